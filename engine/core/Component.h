@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Object.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Collider2D;
+class Engine;
+
+/// Behaviour attached to a scene object. The engine calls the lifecycle hooks in this order:
+/// Awake (creation or first activation), OnEnable, Start (once, before the first Update),
+/// Update (each frame while active and enabled), OnDisable, OnDestroy.
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    /// The object this component belongs to.
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    /// The owner's transform.
+    [[nodiscard]] Transform& transform() const;
+    /// The engine the owner lives in.
+    [[nodiscard]] Engine& engine() const;
+    /// The component's own enabled flag.
+    [[nodiscard]] bool Enabled() const { return enabled_; }
+    /// Enables or disables the component (runs OnEnable/OnDisable when its object is active).
+    void SetEnabled(bool enabled);
+    /// Enabled and its object active in the hierarchy.
+    [[nodiscard]] bool IsActiveAndEnabled() const;
+    /// Another component of the same object, found by class or interface.
+    template <class T>
+    [[nodiscard]] T* GetComponent() const;
+
+    /// Starts a waiting routine owned by this component; it runs at once up to its first wait.
+    /// It is stopped when the object is deactivated or destroyed.
+    RoutineId StartRoutine(Routine routine);
+    /// Stops one routine of this component.
+    void StopRoutine(RoutineId id);
+    /// Stops every routine of this component.
+    void StopAllRoutines();
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    /// Called on the components of an object whose contact-reporting collider began to overlap another.
+    virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    friend class Physics2D;
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+}  // namespace engine

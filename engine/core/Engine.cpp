@@ -1,0 +1,427 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+Engine::Engine(EngineConfig config) : config_(config) {
+    current_ = this;
+    tweens_ = std::make_unique<TweenManager>(*this);
+    physics_ = std::make_unique<Physics2D>(*this);
+    audio_ = std::make_unique<AudioSystem>(*this);
+    render_ = std::make_unique<RenderSystem>(*this);
+    ui_ = std::make_unique<UiSystem>(*this);
+}
+
+Engine::~Engine() {
+    current_ = this;  // hooks that run during teardown still find their engine
+    inFrame_ = true;
+    std::vector<GameObject*> all;
+    for (auto& root : roots_) all.push_back(root.get());
+    for (GameObject* root : all) CallDestroyHooks(*root);
+    for (auto& e : routines_) {
+        if (e.handle) e.handle.destroy();
+    }
+    routines_.clear();
+    tweens_->KillAll();
+    roots_.clear();
+    tweens_.reset();
+    ui_.reset();
+    render_.reset();
+    audio_.reset();
+    physics_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject& Engine::CreateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& obj = *owned;
+    if (parent) {
+        GameObject& p = parent->gameObject();
+        obj.parent_ = &p;
+        obj.activeInHierarchy_ = p.activeInHierarchy_;
+        obj.constructing_ = p.constructing_;
+        p.children_.push_back(std::move(owned));
+    } else {
+        roots_.push_back(std::move(owned));
+    }
+    return obj;
+}
+
+GameObject& Engine::Instantiate(const Template& tmpl, Transform* parent) {
+    GameObject& root = CreateObject(tmpl.Name(), parent);
+    const bool outermost = !root.constructing_;
+    root.constructing_ = true;
+    root.sourceTemplate_ = &tmpl;
+    tmpl.Build(root);
+    if (outermost) FinishConstruction(root);
+    return root;
+}
+
+GameObject& Engine::Instantiate(const Template& tmpl, Vector3 worldPosition, float worldRotation, Transform* parent) {
+    GameObject& root = CreateObject(tmpl.Name(), parent);
+    const bool outermost = !root.constructing_;
+    root.constructing_ = true;
+    root.sourceTemplate_ = &tmpl;
+    tmpl.Build(root);
+    root.transform().SetPosition(worldPosition);
+    root.transform().SetRotation(worldRotation);
+    if (outermost) FinishConstruction(root);
+    return root;
+}
+
+void Engine::FinishConstruction(GameObject& root) {
+    std::vector<GameObject*>& tree = ScratchList();
+    ActivateTree(root, tree);
+    for (size_t i = 0; i < tree.size(); ++i) {
+        GameObject* obj = tree[i];
+        if (obj->activeInHierarchy_ && !obj->destroyPending_) OnBecameActive(*obj);
+    }
+    ReleaseScratchList();
+}
+
+void Engine::ActivateTree(GameObject& obj, std::vector<GameObject*>& list) {
+    obj.constructing_ = false;
+    obj.activeInHierarchy_ = obj.activeSelf_ && (obj.parent_ ? obj.parent_->activeInHierarchy_ : true);
+    list.push_back(&obj);
+    for (auto& child : obj.children_) ActivateTree(*child, list);
+}
+
+void Engine::OnBecameActive(GameObject& obj) {
+    const size_t count = obj.components_.size();
+    for (size_t i = 0; i < count && i < obj.components_.size(); ++i) {
+        if (!obj.activeInHierarchy_) break;
+        Component& c = *obj.components_[i];
+        if (!c.awoken_) {
+            c.awoken_ = true;
+            c.Awake();
+        }
+        if (c.enabled_ && !c.enabledCalled_ && obj.activeInHierarchy_) EnableComponent(c);
+    }
+}
+
+void Engine::OnBecameInactive(GameObject& obj) {
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        StopRoutinesOf(c);
+        if (c.enabledCalled_) DisableComponent(c);
+    }
+}
+
+void Engine::EnableComponent(Component& c) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+    QueueStart(c);
+}
+
+void Engine::DisableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.OnDisable();
+}
+
+void Engine::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void Engine::Destroy(GameObject& obj) {
+    if (obj.destroyPending_) return;
+    obj.destroyPending_ = true;
+    destroyQueue_.emplace_back(&obj);
+}
+
+void Engine::Destroy(GameObject& obj, float delaySeconds) {
+    if (delaySeconds <= 0.0f) {
+        Destroy(obj);
+        return;
+    }
+    timedDestroys_.push_back({Ref<GameObject>(&obj), delaySeconds});
+}
+
+void Engine::MarkPersistent(GameObject& obj) {
+    GameObject* root = &obj;
+    while (root->parent_) root = root->parent_;
+    root->persistent_ = true;
+}
+
+GameObject* Engine::Find(std::string_view pathOrName) const {
+    const size_t slash = pathOrName.find('/');
+    const std::string_view first = pathOrName.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->name != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (Transform* t = root->transform().Find(pathOrName.substr(slash + 1))) return &t->gameObject();
+    }
+    if (slash != std::string_view::npos) return nullptr;
+    // A bare name anywhere in the scene counts only when it is unique.
+    GameObject* found = nullptr;
+    int matches = 0;
+    std::vector<GameObject*> stack;
+    for (const auto& root : roots_) stack.push_back(root.get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->name == pathOrName) {
+            found = o;
+            ++matches;
+        }
+        for (const auto& child : o->children_) stack.push_back(child.get());
+    }
+    return matches == 1 ? found : nullptr;
+}
+
+std::vector<GameObject*> Engine::FindWithTag(std::string_view tag, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (!includeInactive && !o->activeInHierarchy_) continue;
+        if (o->tag == tag) out.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    return out;
+}
+
+std::unique_ptr<GameObject> Engine::DetachFromParent(GameObject& obj) {
+    auto& list = obj.parent_ ? obj.parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    list.erase(it);
+    obj.parent_ = nullptr;
+    return owned;
+}
+
+std::vector<GameObject*>& Engine::ScratchList() {
+    if (scratchDepth_ == scratch_.size()) scratch_.emplace_back();
+    std::vector<GameObject*>& list = scratch_[scratchDepth_++];
+    list.clear();
+    return list;
+}
+
+void Engine::ReleaseScratchList() { --scratchDepth_; }
+
+// ---------------------------------------------------------------- destruction
+
+void Engine::CallDestroyHooks(GameObject& obj) {
+    const bool wasActive = obj.activeInHierarchy_ && !obj.constructing_;
+    obj.destroyPending_ = true;
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        StopRoutinesOf(c);
+        if (wasActive && c.enabledCalled_) DisableComponent(c);
+    }
+    for (size_t i = 0; i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (c.awoken_) c.OnDestroy();
+    }
+    for (size_t i = 0; i < obj.children_.size(); ++i) CallDestroyHooks(*obj.children_[i]);
+}
+
+void Engine::DestroyNow(GameObject& obj) {
+    Ref<GameObject> guard(&obj);
+    CallDestroyHooks(obj);
+    if (GameObject* alive = guard.Get()) {
+        std::unique_ptr<GameObject> owned = DetachFromParent(*alive);
+        owned.reset();
+    }
+}
+
+void Engine::RunEndOfFrame() {
+    for (size_t i = 0; i < timedDestroys_.size(); ++i) {
+        TimedDestroy& t = timedDestroys_[i];
+        t.remaining -= deltaTime_;
+        if (t.remaining <= 0.0f) {
+            if (GameObject* o = t.target.Get()) Destroy(*o);
+            t.target.Reset();
+        }
+    }
+    std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.target; });
+
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = destroyQueue_[i].Get()) DestroyNow(*o);
+    }
+    destroyQueue_.clear();
+
+    if (pendingScene_ >= 0) {
+        const int id = pendingScene_;
+        pendingScene_ = -1;
+        LoadSceneNow(id);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::RegisterScene(int id, std::function<void(Engine&)> builder) { scenes_[id] = std::move(builder); }
+
+void Engine::LoadScene(int id) { pendingScene_ = id; }
+
+void Engine::LoadSceneNow(int id) {
+    std::vector<Ref<GameObject>> doomed;
+    for (auto& root : roots_) {
+        if (!root->persistent_) doomed.emplace_back(root.get());
+    }
+    for (auto& ref : doomed) {
+        if (GameObject* o = ref.Get()) DestroyNow(*o);
+    }
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = destroyQueue_[i].Get()) DestroyNow(*o);
+    }
+    destroyQueue_.clear();
+    activeScene_ = id;
+    auto it = scenes_.find(id);
+    if (it != scenes_.end()) it->second(*this);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::SetScreenSize(int width, int height) {
+    config_.screenWidth = width;
+    config_.screenHeight = height;
+}
+
+void Engine::Tick(float realDelta) {
+    current_ = this;
+    inFrame_ = true;
+    ++frameCount_;
+    unscaledDeltaTime_ = std::clamp(realDelta, 0.0f, config_.maxDelta);
+    deltaTime_ = unscaledDeltaTime_ * timeScale_;
+    gameTime_ += deltaTime_;
+    realTime_ += unscaledDeltaTime_;
+
+    input_.BeginFrame();
+    if (input_.QuitRequested()) quitRequested_ = true;
+    ui_->DispatchEvents();
+    RunStartPhase();
+    RunUpdatePhase();
+    RunRoutinePhase();
+    tweens_->Update(deltaTime_, unscaledDeltaTime_);
+    physics_->RunTriggerPass();
+    RunEndOfFrame();
+    inFrame_ = false;
+}
+
+void Engine::RunStartPhase() {
+    std::swap(startQueue_, startBatch_);
+    for (size_t i = 0; i < startBatch_.size(); ++i) {
+        Component* c = startBatch_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->enabledCalled_ || !c->IsActiveAndEnabled()) continue;
+        c->started_ = true;
+        c->Start();
+    }
+    startBatch_.clear();
+}
+
+void Engine::CollectUpdates(GameObject& obj) {
+    if (!obj.activeInHierarchy_ || obj.constructing_) return;
+    for (auto& c : obj.components_) {
+        if (c->enabled_ && c->started_) updateList_.push_back(c.get());
+    }
+    for (auto& child : obj.children_) CollectUpdates(*child);
+}
+
+void Engine::RunUpdatePhase() {
+    updateList_.clear();
+    for (auto& root : roots_) CollectUpdates(*root);
+    // Objects are only freed at the end of the frame, so these pointers stay valid here.
+    for (Component* c : updateList_) {
+        if (c->enabledCalled_ && !c->owner_->destroyPending_ && c->IsActiveAndEnabled()) c->Update();
+    }
+}
+
+void Engine::Render(IRenderer& renderer) { render_->Render(renderer); }
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    if (!owner.owner_->ActiveInHierarchy() || owner.owner_->destroyPending_) {
+        h.destroy();  // an inactive object cannot run routines
+        return 0;
+    }
+    const RoutineId id = nextRoutineId_++;
+    const size_t index = routines_.size();
+    routines_.push_back({h, &owner, id, false, true});
+    h.resume();
+    routines_[index].running = false;
+    if (h.done()) routines_[index].stopped = true;
+    return id;
+}
+
+void Engine::StopRoutine(RoutineId id) {
+    for (auto& e : routines_) {
+        if (e.id == id) e.stopped = true;
+    }
+}
+
+void Engine::StopRoutinesOf(const Component& owner) {
+    for (auto& e : routines_) {
+        if (e.owner == &owner) e.stopped = true;
+    }
+}
+
+size_t Engine::RoutineCount() const {
+    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped; }));
+}
+
+void Engine::RunRoutinePhase() {
+    const size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (routines_[i].stopped) continue;
+        Routine::promise_type& p = routines_[i].handle.promise();
+        if (frameCount_ <= p.startFrame) continue;
+        bool ready = false;
+        switch (p.kind) {
+            case Routine::WaitKind::None:
+                ready = true;
+                break;
+            case Routine::WaitKind::Frames:
+                ready = frameCount_ >= p.targetFrame;
+                break;
+            case Routine::WaitKind::Seconds:
+                p.remaining -= deltaTime_;
+                ready = p.remaining <= 1e-5f;  // tolerate float drift from summing 1/60 steps
+                break;
+            case Routine::WaitKind::Realtime:
+                p.remaining -= unscaledDeltaTime_;
+                ready = p.remaining <= 1e-5f;
+                break;
+            case Routine::WaitKind::Until:
+                ready = !p.predicate || p.predicate();
+                break;
+        }
+        if (!ready || routines_[i].stopped) continue;
+        Routine::Handle h = routines_[i].handle;
+        routines_[i].running = true;
+        h.resume();
+        routines_[i].running = false;
+        if (h.done()) routines_[i].stopped = true;
+    }
+    CompactRoutines();
+}
+
+void Engine::CompactRoutines() {
+    for (auto& e : routines_) {
+        if (e.stopped && !e.running && e.handle) {
+            e.handle.destroy();
+            e.handle = {};
+        }
+    }
+    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
+}
+
+}  // namespace engine

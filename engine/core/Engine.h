@@ -1,0 +1,243 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Template.h"
+#include "engine/input/Input.h"
+
+namespace engine {
+
+class TweenManager;
+class Physics2D;
+class AudioSystem;
+class RenderSystem;
+class UiSystem;
+class IRenderer;
+class SettingsStore;
+
+/// Start-up values of an engine.
+struct EngineConfig {
+    int screenWidth = 540;            ///< pixels
+    int screenHeight = 960;           ///< pixels
+    float fixedDelta = 1.0f / 60.0f;  ///< the tick length, seconds
+    float maxDelta = 1.0f / 3.0f;     ///< a longer frame is cut to this
+};
+
+/// Owns the scene and runs the frame: clock, input, UI events, Start, Update, routines, tweens,
+/// trigger contacts, deferred destroys and scene load. Rendering is a separate call so a window
+/// can run several ticks per displayed frame.
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The engine created last and still alive (the game's services reach it through this).
+    [[nodiscard]] static Engine* Current() { return current_; }
+
+    // --- objects ---
+    /// Creates an empty active object, as a root or under a parent.
+    GameObject& CreateObject(std::string name, Transform* parent = nullptr);
+    /// Builds an instance of a template, keeping its local placement, then runs Awake/OnEnable.
+    GameObject& Instantiate(const Template& tmpl, Transform* parent = nullptr);
+    /// Builds an instance at a world position and rotation.
+    GameObject& Instantiate(const Template& tmpl, Vector3 worldPosition, float worldRotation, Transform* parent);
+    /// Marks an object (and its subtree) for destruction at the end of the frame.
+    void Destroy(GameObject& obj);
+    /// Destroys an object after a delay in game seconds.
+    void Destroy(GameObject& obj, float delaySeconds);
+    /// Keeps a root object (or the root above it) alive across scene loads.
+    void MarkPersistent(GameObject& obj);
+    /// Root objects in scene order.
+    [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
+    /// Finds an object by a '/'-separated path of names from a root, or else by a unique name anywhere.
+    [[nodiscard]] GameObject* Find(std::string_view pathOrName) const;
+    /// Every object with this tag (active ones only unless asked).
+    [[nodiscard]] std::vector<GameObject*> FindWithTag(std::string_view tag, bool includeInactive = false) const;
+    /// The first active component of type T in the scene (depth first), or null.
+    template <class T>
+    [[nodiscard]] T* FindComponent(bool includeInactive = false) const {
+        for (const auto& root : roots_) {
+            if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+
+    // --- scenes ---
+    /// Registers a scene builder under its number.
+    void RegisterScene(int id, std::function<void(Engine&)> builder);
+    /// Replaces every non-persistent object with scene `id` at the end of this frame.
+    void LoadScene(int id);
+    /// Loads a scene at once (start-up and tests; not from inside a frame).
+    void LoadSceneNow(int id);
+    /// The scene loaded last, -1 before any.
+    [[nodiscard]] int ActiveScene() const { return activeScene_; }
+
+    // --- frame ---
+    /// Runs one frame of the fixed tick length.
+    void Tick() { Tick(config_.fixedDelta); }
+    /// Runs one frame of `realDelta` seconds.
+    void Tick(float realDelta);
+    /// Runs `frames` fixed ticks.
+    void Step(int frames) {
+        for (int i = 0; i < frames; ++i) Tick();
+    }
+    /// Draws the scene through a renderer.
+    void Render(IRenderer& renderer);
+
+    // --- time ---
+    /// Game frame time in seconds (0 while the time scale is 0).
+    [[nodiscard]] float DeltaTime() const { return deltaTime_; }
+    /// Real frame time in seconds.
+    [[nodiscard]] float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+    /// Game-time scale.
+    [[nodiscard]] float TimeScale() const { return timeScale_; }
+    /// Sets the game-time scale (0 pauses motion, waits and game-time tweens).
+    void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    /// Frames run so far.
+    [[nodiscard]] int64_t FrameCount() const { return frameCount_; }
+    /// Game seconds since start.
+    [[nodiscard]] double GameTime() const { return gameTime_; }
+    /// Real seconds since start.
+    [[nodiscard]] double RealTime() const { return realTime_; }
+    /// The fixed tick length.
+    [[nodiscard]] float FixedDelta() const { return config_.fixedDelta; }
+    /// Changes the tick length (a slow device runs longer ticks).
+    void SetFixedDelta(float dt) { config_.fixedDelta = dt; }
+
+    // --- screen and services ---
+    /// Screen width in pixels.
+    [[nodiscard]] int ScreenWidth() const { return config_.screenWidth; }
+    /// Screen height in pixels.
+    [[nodiscard]] int ScreenHeight() const { return config_.screenHeight; }
+    /// Resizes the screen.
+    void SetScreenSize(int width, int height);
+    /// Raw and per-frame input.
+    [[nodiscard]] Input& input() { return input_; }
+    /// Tweens and delayed calls.
+    [[nodiscard]] TweenManager& tweens() { return *tweens_; }
+    /// Colliders, trigger contacts and queries.
+    [[nodiscard]] Physics2D& physics() { return *physics_; }
+    /// Sound output.
+    [[nodiscard]] AudioSystem& audio() { return *audio_; }
+    /// Cameras, sprites and drawing.
+    [[nodiscard]] RenderSystem& render() { return *render_; }
+    /// UI event routing.
+    [[nodiscard]] UiSystem& ui() { return *ui_; }
+    /// The player's settings store, if one is attached.
+    [[nodiscard]] SettingsStore* Settings() const { return settings_; }
+    /// Attaches the settings store (not owned).
+    void SetSettings(SettingsStore* store) { settings_ = store; }
+    /// Opens a web address with the platform's handler, if one is attached; false when refused.
+    bool OpenUrl(const std::string& url) const { return urlOpener_ ? urlOpener_(url) : false; }
+    /// Attaches the web address handler.
+    void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    /// Asks the program to end after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    /// Whether the program was asked to end.
+    [[nodiscard]] bool QuitRequested() const { return quitRequested_; }
+
+    // --- routines (used through Component) ---
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutinesOf(const Component& owner);
+    /// Number of routines running now.
+    [[nodiscard]] size_t RoutineCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+
+    struct RoutineEntry {
+        Routine::Handle handle;
+        const Component* owner;
+        RoutineId id;
+        bool stopped;
+        bool running;
+    };
+    struct TimedDestroy {
+        Ref<GameObject> target;
+        float remaining;
+    };
+
+    void RunStartPhase();
+    void RunUpdatePhase();
+    void CollectUpdates(GameObject& obj);
+    void RunRoutinePhase();
+    void CompactRoutines();
+    void RunEndOfFrame();
+    void DestroyNow(GameObject& obj);
+    void CallDestroyHooks(GameObject& obj);
+    void FinishConstruction(GameObject& root);
+    void ActivateTree(GameObject& obj, std::vector<GameObject*>& changed);
+    void OnBecameActive(GameObject& obj);
+    void OnBecameInactive(GameObject& obj);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void QueueStart(Component& c);
+    std::vector<GameObject*>& ScratchList();
+    void ReleaseScratchList();
+    std::unique_ptr<GameObject> DetachFromParent(GameObject& obj);
+
+    static inline Engine* current_ = nullptr;
+
+    EngineConfig config_;
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::map<int, std::function<void(Engine&)>> scenes_;
+    int activeScene_ = -1;
+    int pendingScene_ = -1;
+
+    float deltaTime_ = 0.0f;
+    float unscaledDeltaTime_ = 0.0f;
+    float timeScale_ = 1.0f;
+    int64_t frameCount_ = 0;
+    double gameTime_ = 0.0;
+    double realTime_ = 0.0;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> startBatch_;
+    std::vector<Component*> updateList_;
+    std::vector<RoutineEntry> routines_;
+    RoutineId nextRoutineId_ = 1;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<TimedDestroy> timedDestroys_;
+    std::vector<std::vector<GameObject*>> scratch_;
+    size_t scratchDepth_ = 0;
+
+    Input input_;
+    std::unique_ptr<TweenManager> tweens_;
+    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<AudioSystem> audio_;
+    std::unique_ptr<RenderSystem> render_;
+    std::unique_ptr<UiSystem> ui_;
+    SettingsStore* settings_ = nullptr;
+    std::function<bool(const std::string&)> urlOpener_;
+};
+
+/// Shorthand for the current engine's frame time and friends, for game code.
+struct Time {
+    /// Game frame time in seconds.
+    [[nodiscard]] static float DeltaTime() { return Engine::Current()->DeltaTime(); }
+    /// Real frame time in seconds.
+    [[nodiscard]] static float UnscaledDeltaTime() { return Engine::Current()->UnscaledDeltaTime(); }
+    /// Frames run so far.
+    [[nodiscard]] static int64_t FrameCount() { return Engine::Current()->FrameCount(); }
+    /// The game-time scale.
+    [[nodiscard]] static float TimeScale() { return Engine::Current()->TimeScale(); }
+    /// Sets the game-time scale.
+    static void SetTimeScale(float s) { Engine::Current()->SetTimeScale(s); }
+};
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+/// Which axes a translation is expressed in.
+enum class Space { World, Self };
+
+/// Placement of a scene object: local position, rotation about z in degrees and scale, relative
+/// to the parent. World values are computed on demand and cached until something above changes.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    /// The object this transform places.
+    [[nodiscard]] GameObject& gameObject() const { return *owner_; }
+    /// The parent's transform, or null for a root.
+    [[nodiscard]] Transform* Parent() const;
+    /// Re-parents, keeping the world placement when `worldPositionStays` (null makes it a root).
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    /// Number of direct children.
+    [[nodiscard]] int ChildCount() const;
+    /// A direct child by index.
+    [[nodiscard]] Transform& GetChild(int index) const;
+    /// Index among the parent's (or the scene's) children.
+    [[nodiscard]] int GetSiblingIndex() const;
+    /// Finds a descendant by a path of names separated by '/'.
+    [[nodiscard]] Transform* Find(std::string_view path) const;
+
+    /// Position relative to the parent.
+    [[nodiscard]] Vector3 LocalPosition() const { return localPosition_; }
+    /// Sets the position relative to the parent.
+    void SetLocalPosition(Vector3 p);
+    /// Rotation about z relative to the parent, degrees.
+    [[nodiscard]] float LocalRotation() const { return localRotation_; }
+    /// Sets the rotation about z relative to the parent, degrees.
+    void SetLocalRotation(float degrees);
+    /// Scale relative to the parent.
+    [[nodiscard]] Vector3 LocalScale() const { return localScale_; }
+    /// Sets the scale relative to the parent.
+    void SetLocalScale(Vector3 s);
+
+    /// World position.
+    [[nodiscard]] Vector3 Position() const;
+    /// Moves the object to a world position.
+    void SetPosition(Vector3 p);
+    /// World rotation about z, degrees.
+    [[nodiscard]] float Rotation() const;
+    /// Sets the world rotation about z, degrees.
+    void SetRotation(float degrees);
+    /// Accumulated scale (product of the scales up the hierarchy).
+    [[nodiscard]] Vector3 LossyScale() const;
+
+    /// The object's x axis in world space, unit length.
+    [[nodiscard]] Vector3 Right() const;
+    /// The object's y axis in world space, unit length.
+    [[nodiscard]] Vector3 Up() const;
+    /// Local point to world point.
+    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
+    /// World point to local point.
+    [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
+    /// Local direction (scaled and rotated) to world.
+    [[nodiscard]] Vector3 TransformVector(Vector3 local) const;
+    /// Moves by a delta in world axes or in the object's own (rotated, unscaled) axes.
+    void Translate(Vector3 delta, Space space = Space::Self);
+    /// Turns about z by degrees.
+    void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
+
+    /// Changes every time the world placement is recomputed after a change.
+    [[nodiscard]] uint32_t WorldVersion() const;
+
+private:
+    friend class GameObject;
+    void MarkDirty();
+    void Recompute() const;
+
+    GameObject* owner_;
+    Vector3 localPosition_{};
+    float localRotation_ = 0.0f;
+    Vector3 localScale_{1.0f, 1.0f, 1.0f};
+
+    // World affine map x' = a*x + c*y + tx, y' = b*x + d*y + ty; z' = z0 + sz*z.
+    mutable float a_ = 1, b_ = 0, c_ = 0, d_ = 1, tx_ = 0, ty_ = 0, tz_ = 0;
+    mutable float worldRotation_ = 0.0f;
+    mutable Vector3 lossyScale_{1.0f, 1.0f, 1.0f};
+    mutable bool dirty_ = true;
+    mutable uint32_t version_ = 0;
+};
+
+}  // namespace engine
