@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/physics/Physics2D.h"
@@ -162,8 +163,9 @@ GameObject* Engine::Find(std::string_view pathOrName) const {
         if (slash == std::string_view::npos) return root.get();
         if (Transform* t = root->transform().Find(pathOrName.substr(slash + 1))) return &t->gameObject();
     }
-    if (slash != std::string_view::npos) return nullptr;
-    // A bare name anywhere in the scene counts only when it is unique.
+    // Otherwise the path may start anywhere: the object whose last names match it, if unique.
+    const size_t lastSlash = pathOrName.rfind('/');
+    const std::string_view last = lastSlash == std::string_view::npos ? pathOrName : pathOrName.substr(lastSlash + 1);
     GameObject* found = nullptr;
     int matches = 0;
     std::vector<GameObject*> stack;
@@ -171,13 +173,26 @@ GameObject* Engine::Find(std::string_view pathOrName) const {
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
-        if (o->name == pathOrName) {
+        if (o->name == last && EndsWithPath(*o, pathOrName)) {
             found = o;
             ++matches;
         }
         for (const auto& child : o->children_) stack.push_back(child.get());
     }
     return matches == 1 ? found : nullptr;
+}
+
+bool Engine::EndsWithPath(const GameObject& obj, std::string_view path) {
+    const GameObject* node = &obj;
+    while (!path.empty()) {
+        if (!node) return false;
+        const size_t slash = path.rfind('/');
+        const std::string_view part = slash == std::string_view::npos ? path : path.substr(slash + 1);
+        if (node->name != part) return false;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash);
+        node = node->parent_;
+    }
+    return true;
 }
 
 std::vector<GameObject*> Engine::FindWithTag(std::string_view tag, bool includeInactive) const {
@@ -362,15 +377,29 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
     return id;
 }
 
+namespace {
+
+// A stopped routine's frame is freed at once (unless it is the one running), so its locals are
+// destroyed while the component they belong to still exists; compaction drops the entry later.
+template <class Entry>
+void EndRoutine(Entry& e) {
+    e.stopped = true;
+    if (e.running || !e.handle) return;
+    const Routine::Handle h = std::exchange(e.handle, {});
+    h.destroy();  // may run destructors that start routines, so callers index, not iterate
+}
+
+}  // namespace
+
 void Engine::StopRoutine(RoutineId id) {
-    for (auto& e : routines_) {
-        if (e.id == id) e.stopped = true;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].id == id) EndRoutine(routines_[i]);
     }
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
-    for (auto& e : routines_) {
-        if (e.owner == &owner) e.stopped = true;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (routines_[i].owner == &owner) EndRoutine(routines_[i]);
     }
 }
 
@@ -385,6 +414,7 @@ void Engine::RunRoutinePhase() {
         Routine::promise_type& p = routines_[i].handle.promise();
         if (frameCount_ <= p.startFrame) continue;
         bool ready = false;
+        routines_[i].running = true;  // a predicate that stops its own routine must not free its frame
         switch (p.kind) {
             case Routine::WaitKind::None:
                 ready = true;
@@ -404,6 +434,7 @@ void Engine::RunRoutinePhase() {
                 ready = !p.predicate || p.predicate();
                 break;
         }
+        routines_[i].running = false;
         if (!ready || routines_[i].stopped) continue;
         Routine::Handle h = routines_[i].handle;
         routines_[i].running = true;

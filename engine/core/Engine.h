@@ -60,7 +60,8 @@ public:
     void MarkPersistent(GameObject& obj);
     /// Root objects in scene order.
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Roots() const { return roots_; }
-    /// Finds an object by a '/'-separated path of names from a root, or else by a unique name anywhere.
+    /// Finds an object by a '/'-separated path of names from a root, or else the unique object
+    /// whose own name and parents' names end with that path (a bare name anywhere, if unique).
     [[nodiscard]] GameObject* Find(std::string_view pathOrName) const;
     /// Every object with this tag (active ones only unless asked).
     [[nodiscard]] std::vector<GameObject*> FindWithTag(std::string_view tag, bool includeInactive = false) const;
@@ -188,6 +189,7 @@ private:
     std::vector<GameObject*>& ScratchList();
     void ReleaseScratchList();
     std::unique_ptr<GameObject> DetachFromParent(GameObject& obj);
+    static bool EndsWithPath(const GameObject& obj, std::string_view path);
 
     static inline Engine* current_ = nullptr;
 

@@ -77,6 +77,10 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
     const Vector2 c{s.center.x * pictureSize.x, s.center.y * pictureSize.y};
     const Vector2 half{s.size.x * pictureSize.x * 0.5f, s.size.y * pictureSize.y * 0.5f};
     const float minSide = std::min(half.x, half.y) * 2.0f;
+    // The shape's own rotation turns it about its centre before the picture is placed.
+    const Affine2D local = s.rotation != 0.0f ? Affine2D::Trs(c, s.rotation, {1, 1}).Then(Affine2D::Trs(-c, 0, {1, 1}))
+                                              : Affine2D{};
+    const Affine2D m = toScreen.Then(local);
     outline_.clear();
     inner_.clear();
     switch (s.kind) {
@@ -111,7 +115,7 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
             for (int i = 0; i < teeth; ++i) {
                 const float x0 = c.x - half.x + w * static_cast<float>(i);
                 const Vector2 p0{x0, c.y - half.y}, p1{x0 + w, c.y - half.y}, p2{x0 + w * 0.5f, c.y + half.y};
-                const Vector2 q0 = toScreen.Apply(p0), q1 = toScreen.Apply(p1), q2 = toScreen.Apply(p2);
+                const Vector2 q0 = m.Apply(p0), q1 = m.Apply(p1), q2 = m.Apply(p2);
                 const int v = AddVertex(q0, color);
                 AddVertex(q1, color);
                 AddVertex(q2, color);
@@ -137,9 +141,6 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
             for (Vector2 p : s.points) outline_.push_back({p.x * pictureSize.x, p.y * pictureSize.y});
             break;
     }
-    const Affine2D local = s.rotation != 0.0f ? Affine2D::Trs(c, s.rotation, {1, 1}).Then(Affine2D::Trs(-c, 0, {1, 1}))
-                                              : Affine2D{};
-    const Affine2D m = toScreen.Then(local);
     for (Vector2& p : outline_) p = m.Apply(p);
     for (Vector2& p : inner_) p = m.Apply(p);
     if (inner_.empty()) {

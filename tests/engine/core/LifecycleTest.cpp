@@ -150,6 +150,8 @@ TEST(Lifecycle, FindByPathOrUniqueName) {
     EXPECT_EQ(engine.Find("Popup"), &popup);
     EXPECT_EQ(engine.Find("Button"), nullptr);  // two of them: ambiguous
     EXPECT_EQ(engine.Find("Canvas/Missing"), nullptr);
+    EXPECT_EQ(engine.Find("Popup/Button"), engine.Find("Canvas/Popup/Button"));  // a unique tail of a path
+    EXPECT_EQ(engine.Find("Other/Button")->ParentObject(), &other);
 }
 
 TEST(Transform, WorldPlacementFollowsParents) {

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/physics/Collider2D.h"
+
+namespace engine {
+
+/// A rectangular trigger area, rotated and scaled with its object.
+class BoxCollider2D final : public Collider2D {
+public:
+    BoxCollider2D() : Collider2D(Type::Box) {}
+    /// A box of the given local size.
+    explicit BoxCollider2D(Vector2 boxSize) : Collider2D(Type::Box), size(boxSize) {}
+
+    Vector2 size{1.0f, 1.0f};  ///< width and height in the object's local units
+
+private:
+    friend class Collider2D;
+    [[nodiscard]] ColliderShape2D BuildBoxShape() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,327 @@
+#include "engine/physics/Physics2D.h"
+
+#include <box2d/b2_dynamic_tree.h>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+namespace {
+
+// Beyond this a ray is first cut to the reach of the colliders, keeping fractions precise.
+constexpr float kLongRay = 1000.0f;
+
+bool IsFinite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+b2Vec2 ToB2(Vector2 v) {
+    return {v.x, v.y};
+}
+
+b2AABB ToAabb(const ColliderShape2D& s) {
+    b2AABB box;
+    box.lowerBound = ToB2(s.min);
+    box.upperBound = ToB2(s.max);
+    return box;
+}
+
+// Destroy marks only the root of the doomed subtree, so look up the parent chain.
+bool IsDoomed(const GameObject& obj) {
+    for (const GameObject* o = &obj; o; o = o->ParentObject()) {
+        if (o->IsDestroyPending()) return true;
+    }
+    return false;
+}
+
+bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
+    return (mask & LayerBit(c.gameObject().Layer())) != 0;
+}
+
+}  // namespace
+
+/// Tree visitor for point queries: colliders containing the point, and the earliest registered one.
+struct Physics2D::PointQuery {
+    const b2DynamicTree* tree;
+    Vector2 point;
+    uint32_t layerMask;
+    std::vector<Collider2D*>* all;
+    Collider2D* first = nullptr;
+
+    bool QueryCallback(int32 proxyId) {
+        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+        if (!AcceptsLayer(layerMask, *c) || !c->shape_.Contains(point) || IsDoomed(c->gameObject())) return true;
+        if (all) all->push_back(c);
+        if (!first || c->serial_ < first->serial_) first = c;
+        return true;
+    }
+};
+
+/// Tree visitor for the trigger pass: colliders whose shape overlaps the reporter's.
+struct Physics2D::OverlapQuery {
+    const b2DynamicTree* tree;
+    const Collider2D* reporter;
+    uint32_t reporterLayerBit;
+    std::vector<Collider2D*>* out;
+
+    bool QueryCallback(int32 proxyId) {
+        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+        if (&c->gameObject() == &reporter->gameObject() || !AcceptsLayer(reporter->contactMask, *c) ||
+            (c->contactMask & reporterLayerBit) == 0)
+            return true;
+        if (!reporter->shape_.Overlaps(c->shape_) || IsDoomed(c->gameObject())) return true;
+        out->push_back(c);
+        return true;
+    }
+};
+
+/// Tree visitor for rays: hands every collider met along the segment to `visit`.
+template <class Visit>
+struct Physics2D::RayQuery {
+    const b2DynamicTree* tree;
+    Vector2 origin;
+    Vector2 direction;  // unit length
+    float reach;
+    uint32_t layerMask;
+    Visit* visit;
+
+    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
+        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
+        if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) return input.maxFraction;
+        if (c->shape_.Contains(origin)) {
+            (*visit)(RaycastHit2D{c, origin, 0.0f, -direction});
+        } else if (const auto hit = c->shape_.RayCast(origin, origin + direction * reach)) {
+            const float distance = hit->fraction * reach;
+            (*visit)(RaycastHit2D{c, origin + direction * distance, distance, hit->normal});
+        }
+        // Never shorten the ray: hits at equal distance are settled by registration order afterwards.
+        return input.maxFraction;
+    }
+};
+
+Physics2D::Physics2D(Engine& engine) : engine_(&engine), tree_(std::make_unique<b2DynamicTree>()) {}
+
+Physics2D::~Physics2D() {
+    for (Collider2D* c : colliders_) {
+        c->physics_ = nullptr;
+        c->index_ = -1;
+        c->proxy_ = -1;
+        c->serial_ = 0;
+    }
+}
+
+// ---------------------------------------------------------------- registration
+
+void Physics2D::Register(Collider2D& collider) {
+    if (collider.physics_) return;
+    collider.physics_ = this;
+    collider.index_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&collider);
+    collider.serial_ = ++nextSerial_;
+    collider.overlaps_.clear();
+    collider.builtVersion_ = collider.transform().WorldVersion();
+    collider.builtOffset_ = collider.offset;
+    collider.builtSettings_ = collider.ShapeSettings();
+    collider.shape_ = collider.BuildWorldShape();
+    collider.proxy_ = tree_->CreateProxy(ToAabb(collider.shape_), &collider);
+}
+
+void Physics2D::Unregister(Collider2D& collider) {
+    if (collider.physics_ != this) return;
+    tree_->DestroyProxy(collider.proxy_);
+    Collider2D* last = colliders_.back();
+    colliders_[static_cast<size_t>(collider.index_)] = last;
+    last->index_ = collider.index_;
+    colliders_.pop_back();
+    collider.physics_ = nullptr;
+    collider.index_ = -1;
+    collider.proxy_ = -1;
+    // A new serial on the next registration makes every earlier overlap with it read as ended.
+    collider.serial_ = 0;
+    collider.overlaps_.clear();
+}
+
+// ---------------------------------------------------------------- keeping shapes current
+
+void Physics2D::Refresh(Collider2D& collider) {
+    const Vector2 oldCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
+    collider.builtOffset_ = collider.offset;
+    collider.builtSettings_ = collider.ShapeSettings();
+    collider.shape_ = collider.BuildWorldShape();
+    const Vector2 newCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
+    // The tree keeps a fattened box and only re-inserts the proxy once the shape leaves it.
+    tree_->MoveProxy(collider.proxy_, ToAabb(collider.shape_), ToB2(newCenter - oldCenter));
+}
+
+void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
+    for (Collider2D* c : colliders_) {
+        const uint32_t version = c->transform().WorldVersion();
+        if (version != c->builtVersion_ || !(c->offset == c->builtOffset_) ||
+            !(c->ShapeSettings() == c->builtSettings_)) {
+            c->builtVersion_ = version;
+            Refresh(*c);
+        }
+        if (!reportersOut) continue;
+        if (c->reportsContacts) {
+            reportersOut->push_back(c);
+        } else if (!c->overlaps_.empty()) {
+            c->overlaps_.clear();  // reporting again later starts from a clean slate
+        }
+    }
+}
+
+void Physics2D::SyncTransforms() {
+    SyncAll(nullptr);
+}
+
+// ---------------------------------------------------------------- trigger pass
+
+void Physics2D::RunTriggerPass() {
+    if (inPass_) return;  // a contact handler asking for another pass gets none
+    inPass_ = true;
+    struct PassGuard {
+        bool& flag;
+        ~PassGuard() { flag = false; }
+    } guard{inPass_};
+
+    reporters_.clear();
+    SyncAll(&reporters_);
+    std::sort(reporters_.begin(), reporters_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+    // Every new contact is found before any is delivered, so handlers that change the scene
+    // cannot disturb the search; delivery then skips what they made obsolete.
+    contacts_.clear();
+    for (Collider2D* reporter : reporters_) CollectContacts(*reporter);
+    DeliverContacts();
+}
+
+void Physics2D::CollectContacts(Collider2D& reporter) {
+    candidates_.clear();
+    if (reporter.shape_.kind == ColliderShape2D::Kind::Empty || IsDoomed(reporter.gameObject())) {
+        reporter.overlaps_.clear();
+        return;
+    }
+    OverlapQuery query{tree_.get(), &reporter, LayerBit(reporter.gameObject().Layer()), &candidates_};
+    tree_->Query(&query, ToAabb(reporter.shape_));
+    std::sort(candidates_.begin(), candidates_.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+    for (Collider2D* other : candidates_) {
+        if (!std::binary_search(reporter.overlaps_.begin(), reporter.overlaps_.end(), other->serial_)) {
+            contacts_.push_back({Ref<Collider2D>(&reporter), Ref<Collider2D>(other), reporter.serial_, other->serial_});
+        }
+    }
+    reporter.overlaps_.clear();
+    for (const Collider2D* other : candidates_) reporter.overlaps_.push_back(other->serial_);
+}
+
+bool Physics2D::StillLive(const Ref<Collider2D>& ref, uint64_t serial) {
+    const Collider2D* c = ref.Get();
+    return c && c->serial_ == serial && c->IsActiveAndEnabled() && !IsDoomed(c->gameObject());
+}
+
+void Physics2D::DeliverContacts() {
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+        const PendingContact contact = contacts_[i];
+        if (!StillLive(contact.reporter, contact.reporterSerial) || !StillLive(contact.other, contact.otherSerial))
+            continue;
+        GameObject& obj = contact.reporter->gameObject();
+        // Handlers may add components; those join in from the next contact on.
+        const size_t count = obj.Components().size();
+        for (size_t k = 0; k < count; ++k) {
+            if (k > 0 && !StillLive(contact.reporter, contact.reporterSerial)) break;
+            Collider2D* other = contact.other.Get();
+            if (!other) break;
+            obj.Components()[k]->OnTriggerEnter2D(*other);
+        }
+    }
+    contacts_.clear();
+}
+
+// ---------------------------------------------------------------- queries
+
+Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
+    if (!IsFinite(point)) return nullptr;
+    SyncTransforms();
+    PointQuery query{tree_.get(), point, layerMask, nullptr};
+    b2AABB box;
+    box.lowerBound = box.upperBound = ToB2(point);
+    tree_->Query(&query, box);
+    return query.first;
+}
+
+size_t Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
+    out.clear();
+    if (!IsFinite(point)) return 0;
+    SyncTransforms();
+    PointQuery query{tree_.get(), point, layerMask, &out};
+    b2AABB box;
+    box.lowerBound = box.upperBound = ToB2(point);
+    tree_->Query(&query, box);
+    std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+    return out.size();
+}
+
+float Physics2D::RayReach(Vector2 origin) const {
+    float reach = 0.0f;
+    for (const Collider2D* c : colliders_) {
+        const float dx = std::fmax(std::fabs(c->shape_.min.x - origin.x), std::fabs(c->shape_.max.x - origin.x));
+        const float dy = std::fmax(std::fabs(c->shape_.min.y - origin.y), std::fabs(c->shape_.max.y - origin.y));
+        reach = std::fmax(reach, std::sqrt(dx * dx + dy * dy));
+    }
+    return reach + 1.0f;
+}
+
+template <class Visit>
+void Physics2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance, uint32_t layerMask, Visit&& visit) {
+    if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f) return;
+    SyncTransforms();
+    const float length = direction.Length();
+    const Vector2 unit = length > 0.0f ? direction / length : Vector2{};
+    float reach = maxDistance;
+    if (length > 0.0f && !(reach <= kLongRay)) reach = std::fmin(reach, RayReach(origin));
+    if (!(length > 0.0f) || !(reach > 1e-6f)) {
+        // A ray that goes nowhere meets only what contains its origin.
+        std::vector<Collider2D*>& inside = candidates_;
+        inside.clear();
+        PointQuery query{tree_.get(), origin, layerMask, &inside};
+        b2AABB box;
+        box.lowerBound = box.upperBound = ToB2(origin);
+        tree_->Query(&query, box);
+        for (Collider2D* c : inside) visit(RaycastHit2D{c, origin, 0.0f, -unit});
+        return;
+    }
+    RayQuery<std::remove_reference_t<Visit>> query{tree_.get(), origin, unit, reach, layerMask, &visit};
+    b2RayCastInput input;
+    input.p1 = ToB2(origin);
+    input.p2 = ToB2(origin + unit * reach);
+    input.maxFraction = 1.0f;
+    tree_->RayCast(&query, input);
+}
+
+std::optional<RaycastHit2D> Physics2D::Raycast(Vector2 origin, Vector2 direction, float maxDistance,
+                                               uint32_t layerMask) {
+    std::optional<RaycastHit2D> best;
+    CastRay(origin, direction, maxDistance, layerMask, [&best](const RaycastHit2D& hit) {
+        if (!best || hit.distance < best->distance ||
+            (hit.distance == best->distance && hit.collider->serial_ < best->collider->serial_)) {
+            best = hit;
+        }
+    });
+    return best;
+}
+
+size_t Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float maxDistance, uint32_t layerMask,
+                             std::vector<RaycastHit2D>& out) {
+    out.clear();
+    CastRay(origin, direction, maxDistance, layerMask, [&out](const RaycastHit2D& hit) { out.push_back(hit); });
+    std::sort(out.begin(), out.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.collider->serial_ < b.collider->serial_;
+    });
+    return out.size();
+}
+
+}  // namespace engine

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace engine {
+
+class Engine;
+class Canvas;
+class GameObject;
+class IRenderer;
+class InputField;
+struct InputEvent;
+
+/// Routes the frame's pointer and text events to UI elements (run by the engine after input).
+/// Only the first finger (finger 0, which is also the mouse) drives the UI. A press goes to the
+/// topmost graphic under it and bubbles up to the nearest handler of each kind; the release goes
+/// back to whatever got the press; a click needs the release over the same click handler with no
+/// drag in between; moving past the drag threshold hands the press to the nearest drag handler.
+class UiSystem {
+public:
+    /// Pointer travel, in reference pixels (times the canvas scale), that turns a press into a drag.
+    static constexpr float kDragThreshold = 10.0f;
+
+    /// The engine's UI router.
+    explicit UiSystem(Engine& engine) : engine_(&engine) {}
+    ~UiSystem();
+    UiSystem(const UiSystem&) = delete;
+    UiSystem& operator=(const UiSystem&) = delete;
+
+    /// Delivers this frame's input events to the UI.
+    void DispatchEvents();
+
+    /// The topmost pointer target under a screen point (bottom-left pixels) over all active canvases, or null.
+    [[nodiscard]] GameObject* RaycastTopmost(Vector2 screenPoint);
+    /// The screen centre (bottom-left pixels) of an object's rect, or nothing when it is not under a canvas.
+    [[nodiscard]] std::optional<Vector2> ScreenCenterOf(GameObject& obj) const;
+    /// Whether the first finger is pressed on a UI element now.
+    [[nodiscard]] bool IsPointerPressedOnUi() const { return pointer_.down && pointer_.pressed.Get() != nullptr; }
+
+    /// Sets the platform hook that shows (true) or hides (false) the text keyboard.
+    void SetTextInputHandler(std::function<void(bool active)> handler) { textInputHandler_ = std::move(handler); }
+    /// The text field taking typed text, or null.
+    [[nodiscard]] InputField* FocusedField() const { return focused_.Get(); }
+    /// Gives a text field the keyboard (the previous one ends its editing).
+    void Focus(InputField& field);
+    /// Takes the keyboard away from a text field, if it has it.
+    void Unfocus(InputField& field);
+
+    /// The renderer texts measure with outside drawing: the last one a canvas drew with, unless
+    /// set here. Set null before destroying a renderer the engine outlives.
+    void SetMeasureRenderer(IRenderer* renderer) { measureRenderer_ = renderer; }
+    /// The renderer texts measure with, or null (they then estimate).
+    [[nodiscard]] IRenderer* MeasureRenderer() const { return measureRenderer_; }
+
+    /// Registers an enabled canvas (called by Canvas).
+    void AddCanvas(Canvas& canvas);
+    /// Unregisters a canvas (called by Canvas).
+    void RemoveCanvas(Canvas& canvas);
+
+private:
+    struct PointerState {
+        bool down = false;
+        bool dragging = false;
+        float dragThreshold = kDragThreshold;
+        Vector2 pressPosition;
+        Vector2 lastPosition;
+        Ref<GameObject> pressed;
+        Ref<IPointerUpHandler> up;
+        Ref<IPointerClickHandler> click;
+        Ref<IBeginDragHandler> beginDrag;
+        Ref<IDragHandler> drag;
+        Ref<IEndDragHandler> endDrag;
+    };
+
+    void HandlePointerDown(Vector2 position);
+    void HandlePointerMove(Vector2 position);
+    void HandlePointerUp(Vector2 position, bool canceled);
+    void HandleTextEvent(const InputEvent& event);
+    [[nodiscard]] PointerEventData MakeData(Vector2 position) const;
+    void SortCanvases();
+
+    Engine* engine_;
+    std::vector<Canvas*> canvases_;  // in registration order, which breaks sorting ties like drawing does
+    std::vector<Canvas*> sorted_;
+    PointerState pointer_;
+    Ref<InputField> focused_;
+    std::function<void(bool)> textInputHandler_;
+    IRenderer* measureRenderer_ = nullptr;
+};
+
+}  // namespace engine
