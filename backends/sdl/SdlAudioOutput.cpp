@@ -1,0 +1,227 @@
+#include "backends/sdl/SdlAudioOutput.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace backends {
+namespace {
+
+constexpr std::size_t kMaxCachedBytes = 256u * 1024u * 1024u;
+constexpr int kMaxSampleRate = 384000;
+bool mixerHeld = false;  // SDL_mixer is one global device; a second output would fight over its channels
+
+int ToMixVolume(float volume) {
+    if (!(volume > 0.0f)) return 0;  // also NaN
+    if (volume >= 1.0f) return MIX_MAX_VOLUME;
+    return static_cast<int>(std::lround(volume * static_cast<float>(MIX_MAX_VOLUME)));
+}
+
+uint64_t Fingerprint(const engine::AudioClip& clip) {
+    uint64_t hash = 1469598103934665603ull ^ clip.samples.size() ^ (static_cast<uint64_t>(clip.sampleRate) << 40);
+    const std::size_t count = clip.samples.size();
+    constexpr std::size_t kProbes = 16;
+    for (std::size_t i = 0; i < kProbes && count > 0; ++i) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &clip.samples[i * (count - 1) / (kProbes - 1)], sizeof(bits));
+        hash = (hash ^ bits) * 1099511628211ull;
+    }
+    return hash;
+}
+
+}  // namespace
+
+SdlAudioOutput::SdlAudioOutput() {
+    if (mixerHeld) {
+        std::fprintf(stderr, "upbounce: audio already in use by another output; this one is silent\n");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        std::fprintf(stderr, "upbounce: no audio device (%s); running silent\n", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0 || channels_ < 1) {
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    Mix_AllocateChannels(kMixerChannels);
+    Mix_ReserveChannels(kReservedChannels);
+    available_ = true;
+    mixerHeld = true;
+}
+
+SdlAudioOutput::~SdlAudioOutput() {
+    if (!available_) return;
+    Mix_HaltChannel(-1);
+    for (auto& [clip, cached] : chunks_) FreeChunk(cached);
+    chunks_.clear();
+    Mix_ReserveChannels(0);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    mixerHeld = false;
+}
+
+void SdlAudioOutput::FreeChunk(CachedChunk& cached) {
+    // Mix_FreeChunk halts any channel still playing it, so the PCM can go right after.
+    if (cached.chunk != nullptr) Mix_FreeChunk(cached.chunk);
+    cached.chunk = nullptr;
+    cached.pcm.clear();
+    cached.pcm.shrink_to_fit();
+}
+
+bool SdlAudioOutput::Convert(const engine::AudioClip& clip, std::vector<Uint8>& pcm) {
+    if (clip.samples.empty() || clip.sampleRate <= 0 || clip.sampleRate > kMaxSampleRate) return false;
+    if (clip.samples.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
+    // SDL's float-to-int conversion has no answer for NaN, so samples are cleaned first.
+    sampleScratch_.resize(clip.samples.size());
+    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
+        const float s = clip.samples[i];
+        sampleScratch_[i] = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : (s == s ? s : 0.0f));
+    }
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
+    if (stream == nullptr) return false;
+    bool ok = SDL_AudioStreamPut(stream, sampleScratch_.data(), static_cast<int>(sampleScratch_.size() * 4)) == 0 &&
+              SDL_AudioStreamFlush(stream) == 0;
+    const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
+    ok = ok && available > 0;
+    if (ok) {
+        pcm.resize(static_cast<std::size_t>(available));
+        ok = SDL_AudioStreamGet(stream, pcm.data(), available) == available;
+    }
+    SDL_FreeAudioStream(stream);
+    sampleScratch_.clear();
+    return ok;
+}
+
+Mix_Chunk* SdlAudioOutput::ChunkFor(const engine::AudioClip& clip) {
+    ++clock_;
+    const uint64_t fingerprint = Fingerprint(clip);
+    auto found = chunks_.find(&clip);
+    if (found != chunks_.end()) {
+        CachedChunk& cached = found->second;
+        if (cached.sampleCount == clip.samples.size() && cached.sampleRate == clip.sampleRate &&
+            cached.fingerprint == fingerprint) {
+            cached.lastUse = clock_;
+            return cached.chunk;
+        }
+        cachedBytes_ -= cached.pcm.size();
+        FreeChunk(cached);
+        chunks_.erase(found);
+    }
+    CachedChunk cached;
+    if (!Convert(clip, cached.pcm)) return nullptr;
+    cached.sampleCount = clip.samples.size();
+    cached.sampleRate = clip.sampleRate;
+    cached.fingerprint = fingerprint;
+    cached.lastUse = clock_;
+    CachedChunk& stored = chunks_.emplace(&clip, std::move(cached)).first->second;
+    // The chunk points into the stored PCM buffer, which stays put from here on.
+    stored.chunk = Mix_QuickLoad_RAW(stored.pcm.data(), static_cast<Uint32>(stored.pcm.size()));
+    if (stored.chunk == nullptr) {
+        chunks_.erase(&clip);
+        return nullptr;
+    }
+    cachedBytes_ += stored.pcm.size();
+    Mix_Chunk* chunk = stored.chunk;
+    EvictOverLimits();
+    return chunk;
+}
+
+void SdlAudioOutput::EvictOverLimits() {
+    while (cachedBytes_ > kMaxCachedBytes && chunks_.size() > 1) {
+        auto oldest = chunks_.begin();
+        for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        cachedBytes_ -= oldest->second.pcm.size();
+        FreeChunk(oldest->second);
+        chunks_.erase(oldest);
+    }
+}
+
+int SdlAudioOutput::FindSlot(int engineChannel) const {
+    for (int i = 0; i < kReservedChannels; ++i) {
+        if (slots_[static_cast<std::size_t>(i)].used &&
+            slots_[static_cast<std::size_t>(i)].engineChannel == engineChannel) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+int SdlAudioOutput::SlotFor(int engineChannel) {
+    int slot = FindSlot(engineChannel);
+    if (slot < 0) {
+        // A silent slot is taken first; with all busy the longest-running clip gives way.
+        for (int i = 0; i < kReservedChannels && slot < 0; ++i) {
+            if (!slots_[static_cast<std::size_t>(i)].used || Mix_Playing(i) == 0) slot = i;
+        }
+        if (slot < 0) {
+            slot = 0;
+            for (int i = 1; i < kReservedChannels; ++i) {
+                if (slots_[static_cast<std::size_t>(i)].startedAt < slots_[static_cast<std::size_t>(slot)].startedAt)
+                    slot = i;
+            }
+        }
+    }
+    Slot& chosen = slots_[static_cast<std::size_t>(slot)];
+    chosen.used = true;
+    chosen.engineChannel = engineChannel;
+    chosen.startedAt = clock_;
+    return slot;
+}
+
+void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop, float volume) {
+    if (!available_) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk == nullptr) {
+        Stop(channel);  // the channel was told to replace its clip; an unplayable one still ends the old
+        return;
+    }
+    const int mixerChannel = SlotFor(channel);
+    Mix_HaltChannel(mixerChannel);
+    Mix_Volume(mixerChannel, ToMixVolume(volume));
+    Mix_PlayChannel(mixerChannel, chunk, loop ? -1 : 0);
+}
+
+void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip, float volume) {
+    if (!available_ || ToMixVolume(volume) == 0) return;
+    // The free channel is picked here, not by the mixer, so its volume is set before it starts.
+    int freeChannel = -1;
+    for (int i = kReservedChannels; i < kMixerChannels && freeChannel < 0; ++i) {
+        if (Mix_Playing(i) == 0) freeChannel = i;
+    }
+    if (freeChannel < 0) return;
+    Mix_Chunk* chunk = ChunkFor(clip);
+    if (chunk == nullptr) return;
+    Mix_Volume(freeChannel, ToMixVolume(volume));
+    Mix_PlayChannel(freeChannel, chunk, 0);
+}
+
+void SdlAudioOutput::Stop(int channel) {
+    if (!available_) return;
+    const int slot = FindSlot(channel);
+    if (slot >= 0) Mix_HaltChannel(slot);
+}
+
+bool SdlAudioOutput::IsPlaying(int channel) const {
+    if (!available_) return false;
+    const int slot = FindSlot(channel);
+    return slot >= 0 && Mix_Playing(slot) != 0;
+}
+
+int SdlAudioOutput::OneShotsPlaying() const {
+    if (!available_) return 0;
+    int count = 0;
+    for (int i = kReservedChannels; i < kMixerChannels; ++i) count += Mix_Playing(i) != 0 ? 1 : 0;
+    return count;
+}
+
+}  // namespace backends

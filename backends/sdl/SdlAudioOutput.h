@@ -1,0 +1,79 @@
+#pragma once
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/IAudioOutput.h"
+
+namespace backends {
+
+/// Sound through SDL2_mixer. Engine channels get mixer channels reserved for them (a new clip
+/// replaces the old one); one-shots take any other free mixer channel and are dropped, never
+/// cutting a sound, when all are busy. Without an audio device it stays silent.
+class SdlAudioOutput final : public engine::IAudioOutput {
+public:
+    /// Mixer channels kept for engine channels; at most this many engine channels sound at once.
+    static constexpr int kReservedChannels = 8;
+    /// All mixer channels, reserved ones included.
+    static constexpr int kMixerChannels = 32;
+
+    /// Opens the default audio device (44.1 kHz, 16 bit); reports once and stays silent when that fails.
+    SdlAudioOutput();
+    ~SdlAudioOutput() override;
+    SdlAudioOutput(const SdlAudioOutput&) = delete;
+    SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
+
+    void Play(int channel, const engine::AudioClip& clip, bool loop, float volume) override;
+    void PlayOneShot(int channel, const engine::AudioClip& clip, float volume) override;
+    void Stop(int channel) override;
+
+    /// Whether a device is open (only one SdlAudioOutput can hold it at a time).
+    [[nodiscard]] bool Available() const { return available_; }
+    /// Whether an engine channel's clip is still sounding.
+    [[nodiscard]] bool IsPlaying(int channel) const;
+    /// How many one-shots are sounding.
+    [[nodiscard]] int OneShotsPlaying() const;
+    /// How many clips are held converted to the device format.
+    [[nodiscard]] std::size_t CachedClipCount() const { return chunks_.size(); }
+
+private:
+    struct Slot {
+        bool used = false;
+        int engineChannel = 0;
+        uint64_t startedAt = 0;
+    };
+    struct CachedChunk {
+        std::size_t sampleCount = 0;
+        int sampleRate = 0;
+        uint64_t fingerprint = 0;
+        std::vector<Uint8> pcm;
+        Mix_Chunk* chunk = nullptr;
+        uint64_t lastUse = 0;
+    };
+
+    [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
+    [[nodiscard]] bool Convert(const engine::AudioClip& clip, std::vector<Uint8>& pcm);
+    [[nodiscard]] int SlotFor(int engineChannel);
+    [[nodiscard]] int FindSlot(int engineChannel) const;
+    void EvictOverLimits();
+    static void FreeChunk(CachedChunk& cached);
+
+    bool available_ = false;
+    int frequency_ = 0;
+    Uint16 format_ = 0;
+    int channels_ = 0;
+    uint64_t clock_ = 0;
+    std::size_t cachedBytes_ = 0;
+    std::array<Slot, kReservedChannels> slots_{};
+    // Keyed by clip address; size, rate and a sample fingerprint catch a different clip reusing the address.
+    std::unordered_map<const engine::AudioClip*, CachedChunk> chunks_;
+    std::vector<float> sampleScratch_;
+};
+
+}  // namespace backends

@@ -1,0 +1,178 @@
+#include "backends/sdl/SdlEventTranslator.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace backends {
+namespace {
+
+using engine::InputEvent;
+using engine::KeyCode;
+
+InputEvent PointerEvent(InputEvent::Type type, int fingerId, engine::Vector2 position) {
+    InputEvent event;
+    event.type = type;
+    event.fingerId = fingerId;
+    event.position = position;
+    return event;
+}
+
+KeyCode MapKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        default:
+            return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+void SdlEventTranslator::SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight) {
+    windowWidth_ = std::max(windowWidth, 1);
+    windowHeight_ = std::max(windowHeight, 1);
+    outputWidth_ = std::max(outputWidth, 1);
+    outputHeight_ = std::max(outputHeight, 1);
+}
+
+engine::Vector2 SdlEventTranslator::FromWindow(int x, int y) const {
+    // The renderer may have more pixels than the window has points (high-DPI screens).
+    const float px = static_cast<float>(x) * static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_);
+    const float py = static_cast<float>(y) * static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_);
+    return {px, static_cast<float>(outputHeight_) - py};
+}
+
+engine::Vector2 SdlEventTranslator::FromNormalized(float x, float y) const {
+    return {x * static_cast<float>(outputWidth_), (1.0f - y) * static_cast<float>(outputHeight_)};
+}
+
+int SdlEventTranslator::FreeTouchId() const {
+    // Finger 0 belongs to the mouse while its button is held.
+    for (int id = mouseHeld_ ? 1 : 0;; ++id) {
+        const bool taken = std::any_of(touches_.begin(), touches_.end(), [id](const Touch& t) { return t.id == id; });
+        if (!taken) return id;
+    }
+}
+
+void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEvent>& out) {
+    switch (event.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+            TranslateMouse(event, out);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            TranslateTouch(event, out);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            TranslateKey(event, out);
+            break;
+        case SDL_TEXTINPUT: {
+            InputEvent text;
+            text.type = InputEvent::Type::TextInput;
+            const std::size_t length = std::min(std::strlen(event.text.text), text.text.size() - 1);
+            std::memcpy(text.text.data(), event.text.text, length);
+            text.text[length] = '\0';
+            out.push_back(text);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers(out);
+            if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
+            [[fallthrough]];
+        case SDL_QUIT:
+            // Closing the last window sends both events; the engine hears it once.
+            if (!quitSent_) {
+                InputEvent quit;
+                quit.type = InputEvent::Type::Quit;
+                out.push_back(quit);
+                quitSent_ = true;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlEventTranslator::TranslateMouse(const SDL_Event& event, std::vector<InputEvent>& out) {
+    // Touches arrive as finger events too; their mouse copies would double every press.
+    if (event.type == SDL_MOUSEMOTION) {
+        if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseHeld_) return;
+        mousePosition_ = FromWindow(event.motion.x, event.motion.y);
+        out.push_back(PointerEvent(InputEvent::Type::PointerMove, 0, mousePosition_));
+        return;
+    }
+    if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT) return;
+    const engine::Vector2 position = FromWindow(event.button.x, event.button.y);
+    if (event.type == SDL_MOUSEBUTTONDOWN) {
+        const bool fingerZeroTaken =
+            std::any_of(touches_.begin(), touches_.end(), [](const Touch& t) { return t.id == 0; });
+        if (mouseHeld_ || fingerZeroTaken) return;
+        mouseHeld_ = true;
+        mousePosition_ = position;
+        out.push_back(PointerEvent(InputEvent::Type::PointerDown, 0, position));
+    } else if (mouseHeld_) {
+        mouseHeld_ = false;
+        out.push_back(PointerEvent(InputEvent::Type::PointerUp, 0, position));
+    }
+}
+
+void SdlEventTranslator::TranslateTouch(const SDL_Event& event, std::vector<InputEvent>& out) {
+    const SDL_TouchFingerEvent& finger = event.tfinger;
+    if (finger.touchId == SDL_MOUSE_TOUCHID) return;  // mouse copies of the mouse events
+    const engine::Vector2 position = FromNormalized(finger.x, finger.y);
+    const auto found = std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) {
+        return t.device == finger.touchId && t.finger == finger.fingerId;
+    });
+    if (event.type == SDL_FINGERDOWN) {
+        if (found != touches_.end() || static_cast<int>(touches_.size()) >= kMaxTouches) return;
+        const int id = FreeTouchId();
+        touches_.push_back({finger.touchId, finger.fingerId, id, position});
+        out.push_back(PointerEvent(InputEvent::Type::PointerDown, id, position));
+        return;
+    }
+    if (found == touches_.end()) return;  // a finger whose press was ignored
+    found->position = position;
+    if (event.type == SDL_FINGERMOTION) {
+        out.push_back(PointerEvent(InputEvent::Type::PointerMove, found->id, position));
+        return;
+    }
+    out.push_back(PointerEvent(InputEvent::Type::PointerUp, found->id, position));
+    touches_.erase(found);
+}
+
+void SdlEventTranslator::TranslateKey(const SDL_Event& event, std::vector<InputEvent>& out) const {
+    const KeyCode key = MapKey(event.key.keysym.sym);
+    if (key == KeyCode::None) return;
+    // Held backspace keeps deleting; a held back key must not leave several screens at once.
+    if (event.key.repeat != 0 && key != KeyCode::Backspace) return;
+    InputEvent keyEvent;
+    keyEvent.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
+    keyEvent.key = key;
+    out.push_back(keyEvent);
+}
+
+void SdlEventTranslator::CancelPointers(std::vector<InputEvent>& out) {
+    if (mouseHeld_) {
+        out.push_back(PointerEvent(InputEvent::Type::PointerCancel, 0, mousePosition_));
+        mouseHeld_ = false;
+    }
+    for (const Touch& touch : touches_)
+        out.push_back(PointerEvent(InputEvent::Type::PointerCancel, touch.id, touch.position));
+    touches_.clear();
+}
+
+}  // namespace backends

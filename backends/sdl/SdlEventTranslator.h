@@ -1,0 +1,50 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "engine/input/InputEvent.h"
+
+namespace backends {
+
+/// Turns SDL events into engine input events: the left mouse button is finger 0, touches get
+/// small finger numbers of their own, and positions become renderer pixels with y up.
+class SdlEventTranslator {
+public:
+    /// Most touches followed at once; further fingers are ignored.
+    static constexpr int kMaxTouches = 10;
+
+    /// Sizes for mapping window coordinates (mouse) and normalized ones (touch) to output pixels.
+    void SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
+    /// Appends the engine events one SDL event stands for (often none).
+    void Translate(const SDL_Event& event, std::vector<engine::InputEvent>& out);
+    /// Ends every held pointer with PointerCancel, e.g. when the window loses focus.
+    void CancelPointers(std::vector<engine::InputEvent>& out);
+
+private:
+    struct Touch {
+        SDL_TouchID device = 0;
+        SDL_FingerID finger = 0;
+        int id = 0;
+        engine::Vector2 position;
+    };
+
+    void TranslateMouse(const SDL_Event& event, std::vector<engine::InputEvent>& out);
+    void TranslateTouch(const SDL_Event& event, std::vector<engine::InputEvent>& out);
+    void TranslateKey(const SDL_Event& event, std::vector<engine::InputEvent>& out) const;
+    [[nodiscard]] engine::Vector2 FromWindow(int x, int y) const;
+    [[nodiscard]] engine::Vector2 FromNormalized(float x, float y) const;
+    [[nodiscard]] int FreeTouchId() const;
+
+    int windowWidth_ = 1;
+    int windowHeight_ = 1;
+    int outputWidth_ = 1;
+    int outputHeight_ = 1;
+    bool mouseHeld_ = false;
+    bool quitSent_ = false;
+    engine::Vector2 mousePosition_;
+    std::vector<Touch> touches_;
+};
+
+}  // namespace backends

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/sdl/SdlCanvasRenderer.h"
+#include "backends/sdl/SdlEventTranslator.h"
+#include "engine/core/Math.h"
+#include "engine/input/InputEvent.h"
+#include "engine/render/IRenderer.h"
+
+namespace backends {
+
+/// The game's resizable portrait window: a vsynced renderer behind an IRenderer, and input.
+class SdlWindow {
+public:
+    /// The default window size, a phone-like portrait.
+    static constexpr int kDefaultWidth = 540;
+    /// The default window size, a phone-like portrait.
+    static constexpr int kDefaultHeight = 960;
+
+    /// Opens a window of the given size (non-positive sides take the defaults); nullptr with the reason in error.
+    [[nodiscard]] static std::unique_ptr<SdlWindow> Open(std::string& error, int width = kDefaultWidth,
+                                                         int height = kDefaultHeight);
+    /// Whether a video display can be opened at all.
+    [[nodiscard]] static bool DisplayAvailable();
+    /// Whether a URL is one OpenUrl passes on: http or https, with no spaces or control characters.
+    [[nodiscard]] static bool IsWebUrl(std::string_view url);
+
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    /// Draws into the window; EndFrame presents.
+    [[nodiscard]] engine::IRenderer& Renderer() { return *canvas_; }
+    /// Appends the input since the last call (y up, renderer pixels); false once the window was closed.
+    bool PollEvents(std::vector<engine::InputEvent>& out);
+    /// Starts delivering TextInput events (and shows an on-screen keyboard where there is one).
+    void StartTextInput();
+    /// Stops delivering TextInput events.
+    void StopTextInput();
+    /// Opens an http(s) URL in the browser; anything else is refused. False when refused or failed.
+    bool OpenUrl(const std::string& url);
+    /// The screen size in renderer pixels, following resizes.
+    [[nodiscard]] engine::Vector2 Size() const;
+    /// Whether the accelerated renderer failed and drawing runs in software (without vsync).
+    [[nodiscard]] bool SoftwareRendering() const { return software_; }
+
+private:
+    SdlWindow(SDL_Window* window, SDL_Renderer* renderer, bool software);
+    void UpdateSizes();
+
+    SDL_Window* window_;
+    SDL_Renderer* renderer_;
+    bool software_;
+    bool open_ = true;
+    std::unique_ptr<SdlCanvasRenderer> canvas_;
+    SdlEventTranslator translator_;
+};
+
+}  // namespace backends
