@@ -1,0 +1,126 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace app {
+
+namespace {
+
+bool ParseInt(const std::string& s, long long& out) {
+    const char* end = s.data() + s.size();
+    auto [ptr, ec] = std::from_chars(s.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+    return "usage: upbounce [options]\n"
+           "  (no options)             play in a window\n"
+           "  --headless --frames N    run N frames without a window\n"
+           "  --screenshot FILE.png    write what the screen shows at the end\n"
+           "  --driver                 JSON-lines automation on stdin/stdout (headless)\n"
+           "  --data-dir DIR           where the player's data lives\n"
+           "  --screen WxH             screen size in pixels (headless default 540x960)\n"
+           "  --seed N                 seed the random generator\n"
+           "  --ads offline            every advertisement load fails\n"
+           "  --signin refuse          the game-services sign-in is refused\n"
+           "  --endless --bot          let the built-in bot play an endless run (with --headless --frames N)\n"
+           "  --gizmos                 draw debug outlines\n"
+           "  --help                   this text\n";
+}
+
+std::string DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/upbounce";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/upbounce";
+    return "upbounce-data";
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = a + " needs " + what;
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--driver") {
+            o.driver = true;
+            o.headless = true;
+        } else if (a == "--frames") {
+            const std::string* v = value("a number of frames");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 0 || n > 100000000) {
+                error = "--frames needs a number from 0 to 100000000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.frames = static_cast<int>(n);
+        } else if (a == "--screenshot") {
+            const std::string* v = value("a file name");
+            if (!v) return std::nullopt;
+            o.screenshot = *v;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("a folder");
+            if (!v) return std::nullopt;
+            o.dataDir = *v;
+        } else if (a == "--screen") {
+            const std::string* v = value("WIDTHxHEIGHT");
+            if (!v) return std::nullopt;
+            const size_t x = v->find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !ParseInt(v->substr(0, x), w) || !ParseInt(v->substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 8192 || h > 8192) {
+                error = "--screen needs WIDTHxHEIGHT between 64 and 8192, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.screenWidth = static_cast<int>(w);
+            o.screenHeight = static_cast<int>(h);
+        } else if (a == "--seed") {
+            const std::string* v = value("a number");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 0) {
+                error = "--seed needs a non-negative number, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--ads") {
+            const std::string* v = value("'offline' or 'online'");
+            if (!v) return std::nullopt;
+            if (*v != "offline" && *v != "online") {
+                error = "--ads takes 'offline' or 'online', not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.adsOffline = *v == "offline";
+        } else if (a == "--signin") {
+            const std::string* v = value("'refuse' or 'accept'");
+            if (!v) return std::nullopt;
+            if (*v != "refuse" && *v != "accept") {
+                error = "--signin takes 'refuse' or 'accept', not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.signInRefused = *v == "refuse";
+        } else if (a == "--endless") {
+            o.endless = true;
+        } else if (a == "--bot") {
+            o.bot = true;
+        } else if (a == "--gizmos") {
+            o.gizmos = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
+    return o;
+}
+
+}  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "app/Options.h"
+
+namespace engine {
+class Engine;
+class SettingsStore;
+}  // namespace engine
+
+namespace app {
+
+/// Runs the game in a window until it is closed; returns the exit code.
+int RunWindow(const Options& options, engine::Engine& engine);
+/// Runs fixed ticks back to back without a window, then writes the screenshot if asked.
+int RunHeadless(const Options& options, engine::Engine& engine);
+/// Answers automation commands on stdin/stdout.
+int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
+
+}  // namespace app

@@ -1,0 +1,10 @@
+#include "game/content/ModeTable.h"
+
+namespace game {
+
+std::vector<CfgGameModePrefab>& ModeTable() {
+    static std::vector<CfgGameModePrefab> table;
+    return table;
+}
+
+}  // namespace game

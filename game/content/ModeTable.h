@@ -1,0 +1,13 @@
+#pragma once
+
+#include <vector>
+
+#include "game/modes/CfgGameModePrefab.h"
+
+namespace game {
+
+/// The mode table the gameplay scene's host is built with: one controller template per mode.
+/// Content registers the modes it has; tests may add their own.
+[[nodiscard]] std::vector<CfgGameModePrefab>& ModeTable();
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "game/content/Scenes.h"
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/GameSetup.h"
+#include "game/content/Audio.h"
+#include "game/content/ModeTable.h"
+#include "game/content/Palette.h"
+#include "game/content/Popups.h"
+#include "game/content/UiKit.h"
+#include "game/gameplay/ObjectPool.h"
+#include "game/gameplay/PoolsManager.h"
+#include "game/modes/DontDestroyOnLoadObj.h"
+#include "game/modes/GameModeController.h"
+#include "game/modes/GameplayScene.h"
+#include "game/modes/LoadingProgress.h"
+#include "game/modes/LoadingScreen.h"
+#include "game/modes/SceneIdEnum.h"
+#include "game/modes/UILocker.h"
+#include "game/services/ListAudioConfig.h"
+#include "game/services/MyAudioManager.h"
+#include "game/ui/PopupManager.h"
+
+namespace game {
+
+namespace {
+
+using kit::Place;
+
+const ListAudioConfig& AudioCatalogue() {
+    static const ListAudioConfig catalogue = BuildAudioCatalogue();
+    return catalogue;
+}
+
+/// The long-lived services, made once when the game starts and kept across scene loads.
+void BuildServices(engine::Engine& engine) {
+    engine::GameObject& lockCanvas = kit::MakeCanvas(engine, "LockCanvas", 1000);
+    lockCanvas.AddComponent<DontDestroyOnLoadObj>();
+    auto& locker = lockCanvas.AddComponent<UILocker>();
+    engine::Image& cover = kit::MakeImage(lockCanvas, "Cover", Place::Stretch(), palette::kCover);
+    cover.gameObject().SetActive(false);
+    locker.imgLock = &cover;
+
+    engine::GameObject& services = engine.CreateObject("Services");
+    services.AddComponent<DontDestroyOnLoadObj>();
+    auto& pools = services.AddComponent<PoolsManager>();
+    engine::GameObject& bulletPool = engine.CreateObject("TurretBulletPool", &services.transform());
+    pools.turretBulletPool = &bulletPool.AddComponent<ObjectPool>();
+
+    engine::GameObject& audio = engine.CreateObject("Audio", &services.transform());
+    auto& music = audio.AddComponent<engine::AudioSource>();
+    music.loop = true;
+    music.volume = 0.55f;
+    auto& sound = audio.AddComponent<engine::AudioSource>();
+    auto& manager = audio.AddComponent<MyAudioManager>();
+    manager.cfgAudio = &AudioCatalogue();
+    manager.sourceMusic = &music;
+    manager.sourceSound = &sound;
+}
+
+/// A full-screen night-sky backdrop with a few soft stars.
+void AddBackdrop(engine::GameObject& canvas) {
+    kit::MakeImage(canvas, "Sky", Place::Stretch(), palette::kSkyBottom);
+    kit::MakeImage(canvas, "SkyGlow", {{0, 0.45f}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, palette::kSkyTop);
+    const engine::Vector2 stars[] = {{0.12f, 0.9f}, {0.8f, 0.84f}, {0.3f, 0.72f}, {0.88f, 0.62f},
+                                     {0.18f, 0.5f}, {0.66f, 0.4f}, {0.42f, 0.93f}, {0.92f, 0.28f}};
+    int i = 0;
+    for (engine::Vector2 p : stars) {
+        const float size = (i % 3 == 0) ? 22.0f : 14.0f;
+        kit::MakeImage(canvas, "SkyStar" + std::to_string(i++), Place::At(p, {0, 0}, {size, size}), palette::kSkyStar,
+                       kit::CircleSprite())
+            .raycastTarget = false;
+    }
+}
+
+void AddTitle(engine::GameObject& canvas, float anchorY) {
+    kit::MakeText(canvas, "Title", Place::At({0.5f, anchorY}, {0, 0}, {1000, 220}),
+                  "Up<color=#FFC83D>bounce</color>", 170.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(canvas, "Tagline", Place::At({0.5f, anchorY}, {0, -150}, {1000, 90}), "bounce your way to the top",
+                  50.0f, palette::kTextMuted);
+}
+
+void BuildLoadingScene(engine::Engine& engine) {
+    BuildServices(engine);
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "LoadingCanvas", 0);
+    AddBackdrop(canvas);
+    AddTitle(canvas, 0.62f);
+    auto& loading = canvas.AddComponent<LoadingScreen>();
+    loading.loadingTime = 1.5f;
+    engine::GameObject& track = kit::MakeImage(canvas, "LoadingBar", Place::At({0.5f, 0.3f}, {0, 0}, {640, 44}),
+                                               palette::kInk, kit::RoundedSprite(0.5f))
+                                    .gameObject();
+    engine::Image& fill = kit::MakeImage(track, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}, {0, 0.5f}}, palette::kAccent,
+                                         kit::RoundedSprite(0.5f));
+    auto& progress = canvas.AddComponent<LoadingProgress>();
+    progress.screen = &loading;
+    progress.fill = fill.gameObject().GetComponent<engine::RectTransform>();
+    kit::MakeText(canvas, "LoadingText", Place::At({0.5f, 0.3f}, {0, -80}, {640, 70}), "Loading...", 44.0f,
+                  palette::kTextMuted);
+}
+
+engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "PopupCanvas", 100);
+    auto& manager = canvas.AddComponent<PopupManager>();
+    manager.config = &PopupCatalogue();
+    return canvas;
+}
+
+void BuildMenuScene(engine::Engine& engine) {
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "MenuCanvas", 0);
+    AddBackdrop(canvas);
+    AddTitle(canvas, 0.72f);
+    BuildPopupLayer(engine);
+}
+
+void BuildGameplayScene(engine::Engine& engine) {
+    engine::GameObject& camObj = engine.CreateObject("MainCamera");
+    auto& cam = camObj.AddComponent<engine::Camera>();
+    cam.orthographicSize = 8.0f;
+    cam.backgroundColor = palette::kSkyBottom;
+    camObj.transform().SetLocalPosition({0.0f, 0.0f, -10.0f});
+
+    engine::GameObject& host = engine.CreateObject("GameModeController");
+    host.AddComponent<GameModeController>().cfgGameModePrefabs = ModeTable();
+
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "GameplayCanvas", 10);
+    engine::GameObject& controls = kit::MakeRect(canvas, "GameplayUI", Place::Stretch());
+    auto& scene = controls.AddComponent<GameplayScene>();
+    engine::Ref<GameplayScene> sceneRef(&scene);
+    kit::MakeButton(controls, "BtnPause", Place::At({1.0f, 1.0f}, {-110, -130}, {150, 150}), "II", palette::kInk,
+                    palette::kSkyBottom, [sceneRef] { if (sceneRef) sceneRef->OnBtnClick_pause(); }, 64.0f);
+    BuildPopupLayer(engine);
+}
+
+}  // namespace
+
+void RegisterScenes(engine::Engine& engine, const GameConfig& /*config*/) {
+    engine.RegisterScene(static_cast<int>(SceneIdEnum::LOADING), BuildLoadingScene);
+    engine.RegisterScene(static_cast<int>(SceneIdEnum::MENU), BuildMenuScene);
+    engine.RegisterScene(static_cast<int>(SceneIdEnum::GAMEPLAY), BuildGameplayScene);
+}
+
+}  // namespace game

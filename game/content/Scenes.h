@@ -1,0 +1,14 @@
+#pragma once
+
+namespace engine {
+class Engine;
+}
+
+namespace game {
+
+struct GameConfig;
+
+/// Registers the loading, menu and gameplay scenes under their numbers.
+void RegisterScenes(engine::Engine& engine, const GameConfig& config);
+
+}  // namespace game

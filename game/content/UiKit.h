@@ -1,0 +1,57 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+class Button;
+class Image;
+class RectTransform;
+}  // namespace engine
+
+namespace game::kit {
+
+/// Placement of a UI rectangle inside its parent (reference pixels).
+struct Place {
+    engine::Vector2 anchorMin{0.5f, 0.5f};
+    engine::Vector2 anchorMax{0.5f, 0.5f};
+    engine::Vector2 position{0.0f, 0.0f};
+    engine::Vector2 size{100.0f, 100.0f};
+    engine::Vector2 pivot{0.5f, 0.5f};
+
+    /// Fills the parent, inset by `margin` on every side.
+    [[nodiscard]] static Place Stretch(float margin = 0.0f) {
+        return {{0, 0}, {1, 1}, {0, 0}, {-2 * margin, -2 * margin}, {0.5f, 0.5f}};
+    }
+    /// A fixed-size rect centred on an anchor point.
+    [[nodiscard]] static Place At(engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 size) {
+        return {anchor, anchor, position, size, {0.5f, 0.5f}};
+    }
+};
+
+/// A screen canvas object (portrait reference 1080x1920).
+engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder);
+/// An empty UI object with a rectangle.
+engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name, const Place& place);
+/// A coloured picture (a plain rectangle when `sprite` is null).
+engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,
+                         std::shared_ptr<const engine::Sprite> sprite = nullptr);
+/// A text label.
+engine::Text& MakeText(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
+                       float fontSize, engine::Color color,
+                       engine::TextAlignment alignment = engine::TextAlignment::MiddleCenter, bool bold = false);
+/// A rounded button with a label, the press effect and a click action.
+engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, const Place& place,
+                           const std::string& label, engine::Color color, engine::Color shade,
+                           std::function<void()> onClick, float fontSize = 56.0f);
+/// A rounded rectangle sprite (corner radius as a fraction of the smaller side).
+[[nodiscard]] std::shared_ptr<const engine::Sprite> RoundedSprite(float cornerRadius = 0.28f);
+/// A circle sprite.
+[[nodiscard]] std::shared_ptr<const engine::Sprite> CircleSprite();
+
+}  // namespace game::kit

@@ -1,0 +1,37 @@
+#include "game/gameplay/BlockRope.h"
+
+#include "engine/data/Random.h"
+
+namespace game {
+
+void BlockRope::Start() {
+    if (!movingBlockPrefab) return;
+    engine::GameObject& block = engine().Instantiate(*movingBlockPrefab, &transform());
+    movingBlock = &block;
+    if (const engine::SpriteRenderer* rope = ropeSprite.Get()) ropeLength = rope->DrawnSize().x;
+    if (const auto* renderer = block.GetComponent<engine::SpriteRenderer>()) {
+        const engine::Vector3 size = renderer->WorldBounds().size;
+        blockLength = isVertical ? size.y : size.x;
+    }
+    const float half = HalfTravel();
+    // Every rope starts with its block at its own random point of the travel.
+    block.transform().SetLocalPosition({engine::Random::Global().Range(-half, half), 0.0f, 0.0f});
+}
+
+void BlockRope::Update() {
+    engine::GameObject* block = movingBlock.Get();
+    if (!block) return;
+    const float d = moveDir * movingSpeed * engine().DeltaTime();
+    block->transform().Translate(isVertical ? engine::Vector3{0.0f, d, 0.0f} : engine::Vector3{d, 0.0f, 0.0f},
+                                 engine::Space::World);
+    // A step past an end is not clipped: the block turns back from where it is.
+    const float x = block->transform().LocalPosition().x;
+    const float half = HalfTravel();
+    if (moveDir > 0.0f && x >= half) {
+        moveDir = -1.0f;
+    } else if (moveDir < 0.0f && x <= -half) {
+        moveDir = 1.0f;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#include "game/gameplay/BlockRopeCircle.h"
+
+#include <cmath>
+
+namespace game {
+
+void BlockRopeCircle::Start() {
+    if (objCenterPrefab) {
+        engine::GameObject& center = engine().Instantiate(*objCenterPrefab, &transform());
+        center.transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+        centerObj = &center;
+    }
+    // A negative count, or no template to carry, means an empty circle.
+    const int count = objMovingPrefab && numObjMoving > 0 ? numObjMoving : 0;
+    movingObj.assign(static_cast<size_t>(count), nullptr);
+    angle.assign(static_cast<size_t>(count), 0.0f);
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<size_t>(i);
+        movingObj[k] = &engine().Instantiate(*objMovingPrefab, &transform());
+        angle[k] = 2.0f * engine::kPi / static_cast<float>(count) * static_cast<float>(i);
+    }
+}
+
+void BlockRopeCircle::Update() {
+    const float dt = engine().DeltaTime();
+    for (size_t i = 0; i < movingObj.size(); ++i) {
+        // The position comes from the angle before the advance.
+        if (engine::GameObject* obj = movingObj[i].Get()) {
+            obj->transform().SetLocalPosition(
+                {std::cos(angle[i]) * movingRadius, std::sin(angle[i]) * movingRadius, 0.0f});
+        }
+        angle[i] += dt * movingSpeed;
+    }
+}
+
+void BlockRopeCircle::ResetBlock(bool /*isResetPos*/) {
+    engine::GameObject* center = centerObj.Get();
+    if (!center) return;
+    // The centre goes back to the middle whatever isResetPos says.
+    center->transform().SetLocalPosition({0.0f, 0.0f, 0.0f});
+    if (auto* resettable = center->GetComponent<IResetBlock>()) resettable->ResetBlock(false);
+}
+
+}  // namespace game

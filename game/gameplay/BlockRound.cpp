@@ -1,0 +1,11 @@
+#include "game/gameplay/BlockRound.h"
+
+#include "game/gameplay/MyTween.h"
+
+namespace game {
+
+void BlockRound::OnHitPlayer() {
+    MyTween::ShakeObjVertical(gameObject(), shakeCfg);
+}
+
+}  // namespace game

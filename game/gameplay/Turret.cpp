@@ -1,0 +1,26 @@
+#include "game/gameplay/Turret.h"
+
+#include "game/gameplay/PoolsManager.h"
+#include "game/gameplay/TurretBullet.h"
+
+namespace game {
+
+void Turret::Update() {
+    timeShoot += engine().DeltaTime();
+    if (timeShoot >= shootingRate) {
+        if (engine::Animator* anim = animator.Get()) anim->SetTrigger("shoot");
+        // The time beyond the interval is dropped, so a long frame still shoots only once.
+        timeShoot = 0.0f;
+    }
+}
+
+void Turret::Shoot() {
+    const engine::GameObject* muzzle = muzzlePos.Get();
+    ObjectPool* pool = PoolsManager::Instance ? PoolsManager::Instance->turretBulletPool.Get() : nullptr;
+    if (!muzzle || !pool || !pool->prefab) return;
+    if (TurretBullet* bullet = pool->Spawn<TurretBullet>()) {
+        bullet->Init(muzzle->transform().Position(), muzzle->transform().Right());
+    }
+}
+
+}  // namespace game

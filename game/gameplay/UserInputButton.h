@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/ui/EventHandlers.h"
+
+namespace game {
+
+/// One on-screen steering button: turns pointer presses and releases into a held state and a
+/// pressed pulse that lasts exactly one frame update.
+class UserInputButton : public engine::Component, public engine::IPointerDownHandler, public engine::IPointerUpHandler {
+public:
+    /// A pointer went down on the button.
+    void OnPointerDown(const engine::PointerEventData& data) override;
+    /// The pointer that pressed the button was released.
+    void OnPointerUp(const engine::PointerEventData& data) override;
+
+    /// The button is held.
+    [[nodiscard]] bool GetKey() const { return isPressing; }
+    /// The press began in this frame.
+    [[nodiscard]] bool GetKeyDown() const { return isDown; }
+
+private:
+    void Update() override;
+    void OnDisable() override;
+
+    bool isPressing = false;
+    bool isDown = false;
+    bool prevIsPressing = false;
+};
+
+}  // namespace game

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+/// Keeps the two killing wall columns on the left and right edges of the view, stacking pieces of
+/// one template in pairs whenever the view climbs past the top or sinks past the bottom of the
+/// stack, and keeps a floor on the bottom edge of the view. Only the ends of the left column are
+/// tracked, so the per-frame cost does not grow with the number of pieces.
+class WallsManager : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> leftWallsParent;   ///< parent of the left pieces, on the view's left edge
+    engine::Ref<engine::GameObject> rightWallsParent;  ///< parent of the right pieces, on the view's right edge
+    engine::Ref<engine::GameObject> bottomWall;        ///< the floor, stretched to the view's width
+    const engine::Template* wallPrefab = nullptr;      ///< one wall piece (pivot at its centre)
+
+    /// The walls of the loaded gameplay scene.
+    static inline engine::Ref<WallsManager> Instance;
+
+    /// The width of one wall piece in world units, measured once from the template (0 without one).
+    [[nodiscard]] float WallWidth();
+
+private:
+    void Awake() override { Instance = this; }
+    void Start() override;
+    void Update() override;
+
+    void CheckFilledWalls();
+    void CreateWalls(bool isTop);
+    void SetBottomWallPos();
+    /// The camera's world y, the centre of the view; false when there is no camera.
+    [[nodiscard]] static bool GetCameraY(float& camY);
+
+    engine::Ref<engine::SpriteRenderer> topSideWall;     // the highest left piece
+    engine::Ref<engine::SpriteRenderer> bottomSideWall;  // the lowest left piece
+    float wallWidth = -1.0f;                             // not yet measured while <= 0
+    bool isPrefabUnusable = false;                       // the template has no sprite of height: stacking stops
+};
+
+}  // namespace game

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+/// The loading scene: waits a fixed time, then opens the menu.
+class LoadingScreen : public engine::Component {
+public:
+    float loadingTime = 1.5f;  ///< seconds of game time the loading scene is shown
+
+    /// Seconds waited so far, for the progress indication.
+    [[nodiscard]] float Elapsed() const { return elapsed; }
+
+private:
+    void Start() override;
+    void Update() override { elapsed += engine().DeltaTime(); }
+    engine::Routine OpenMenuAfterWait();
+
+    float elapsed = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#include "game/ui/PopupBase.h"
+
+#include "engine/tween/Tweens.h"
+#include "game/ui/PopupManager.h"
+
+namespace game {
+
+engine::Vector3 PopupBase::OriContentScale() {
+    if (!oriContentScale) {
+        engine::GameObject* c = content.Get();
+        oriContentScale = c ? c->transform().LocalScale() : engine::Vector3::One();
+    }
+    return *oriContentScale;
+}
+
+void PopupBase::OnShowPopup() {
+    engine::GameObject* c = content.Get();
+    if (!c) return;
+    const engine::Vector3 rest = OriContentScale();
+    c->transform().SetLocalScale(rest * scaleAnimCfg.startScale);
+    engine::Tweens::Scale(c, rest, scaleAnimCfg.timeScale).SetEase(scaleAnimCfg.scaleUpEase).SetRealtime(true);
+}
+
+void PopupBase::ClosePopup(std::function<void()> actionDoneAnim) {
+    engine::GameObject* c = content.Get();
+    if (!c) {
+        ClosePopupImmediate();
+        if (actionDoneAnim) actionDoneAnim();
+        return;
+    }
+    const engine::Vector3 rest = OriContentScale();
+    c->transform().SetLocalScale(rest);
+    engine::Ref<PopupBase> self(this);
+    engine::Tweens::Scale(c, rest * scaleAnimCfg.startScale, scaleAnimCfg.timeScale)
+        .SetEase(scaleAnimCfg.scaleDownEase)
+        .SetRealtime(true)
+        .OnComplete([self, done = std::move(actionDoneAnim)] {
+            if (PopupBase* popup = self.Get()) popup->ClosePopupImmediate();
+            if (done) done();
+        });
+}
+
+void PopupBase::ClosePopupImmediate() {
+    if (PopupManager* manager = PopupManager::Instance.Get()) manager->ClosePopup();
+}
+
+}  // namespace game

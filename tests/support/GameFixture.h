@@ -1,0 +1,43 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/data/MemorySettingsStore.h"
+#include "game/GameSetup.h"
+#include "game/content/ModeTable.h"
+#include "game/modes/GameModeController.h"
+
+namespace test {
+
+/// The real game started headless on an in-memory settings store, with the static game state
+/// (modes, mode table) put back afterwards so tests do not leak into each other.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        savedTable_ = game::ModeTable();
+        game::GameModeController::CurrentMode = game::GameMode::Normal;
+        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
+        engine_.SetSettings(&settings_);
+    }
+    void TearDown() override {
+        game::ModeTable() = savedTable_;
+        game::GameModeController::CurrentMode = game::GameMode::Normal;
+        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
+    }
+    /// Starts the game at the loading scene.
+    void StartGame(const game::GameConfig& config = {}) { game::SetUpGame(engine_, config); }
+    /// Runs ticks until the scene changes to `scene` or `maxFrames` pass; true when it did.
+    bool StepUntilScene(int scene, int maxFrames = 600) {
+        for (int i = 0; i < maxFrames && engine_.ActiveScene() != scene; ++i) engine_.Tick();
+        return engine_.ActiveScene() == scene;
+    }
+
+    engine::MemorySettingsStore settings_;
+    engine::Engine engine_;
+
+private:
+    std::vector<game::CfgGameModePrefab> savedTable_;
+};
+
+}  // namespace test
