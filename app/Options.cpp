@@ -18,7 +18,7 @@ bool ParseInt(const std::string& s, long long& out) {
 std::string UsageText() {
     return "usage: upbounce [options]\n"
            "  (no options)             play in a window\n"
-           "  --headless --frames N    run N frames without a window\n"
+           "  --headless --frames N    run N frames without a window (without --headless: close the window after N)\n"
            "  --screenshot FILE.png    write what the screen shows at the end\n"
            "  --driver                 JSON-lines automation on stdin/stdout (headless)\n"
            "  --data-dir DIR           where the player's data lives\n"

@@ -44,6 +44,7 @@ int RunWindow(const Options& options, engine::Engine& engine) {
     auto last = Clock::now();
     std::vector<engine::InputEvent> events;
     bool open = true;
+    int ticksRun = 0;  // with --frames, the window closes after that many ticks
     while (open && !engine.QuitRequested()) {
         events.clear();
         open = window->PollEvents(events);
@@ -60,15 +61,22 @@ int RunWindow(const Options& options, engine::Engine& engine) {
             engine.Tick();
             pending -= tick;
             ++ticks;
+            ++ticksRun;
         }
         if (ticks == kMaxTicksPerFrame) pending = 0.0;
         engine.Render(window->Renderer());
         if (window->SoftwareRendering()) std::this_thread::sleep_for(std::chrono::milliseconds(8));
+        if (options.frames >= 0 && ticksRun >= options.frames) break;
+    }
+    int code = 0;
+    if (!options.screenshot.empty() && !window->Renderer().SavePng(options.screenshot)) {
+        std::cerr << "upbounce: could not write the screenshot '" << options.screenshot << "'\n";
+        code = 1;
     }
     engine.ui().SetTextInputHandler(nullptr);
     engine.ui().SetMeasureRenderer(nullptr);
     engine.audio().SetOutput(nullptr);
-    return 0;
+    return code;
 }
 
 }  // namespace app

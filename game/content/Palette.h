@@ -55,8 +55,8 @@ inline constexpr engine::Color kViolet = engine::Color::FromHex(0x9C6BFF);
 inline constexpr engine::Color kVioletDark = engine::Color::FromHex(0x5F3BB8);
 inline constexpr engine::Color kIconGrey = engine::Color::FromHex(0x8B92B8);
 inline constexpr engine::Color kIconShadow = engine::Color::FromHex(0x0B0D1A, 0.28f);
-inline constexpr engine::Color kDuskTop = engine::Color::FromHex(0x5A3A86);
-inline constexpr engine::Color kDuskBottom = engine::Color::FromHex(0x1E1535);
+inline constexpr engine::Color kDuskLow = engine::Color::FromHex(0x5A3A86);
+inline constexpr engine::Color kDuskHigh = engine::Color::FromHex(0x1E1535);
 inline constexpr engine::Color kPlanet = engine::Color::FromHex(0x5B66B8);
 inline constexpr engine::Color kDuskSun = engine::Color::FromHex(0xFF9EB5);
 

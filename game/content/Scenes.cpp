@@ -61,10 +61,15 @@ void BuildServices(engine::Engine& engine) {
     manager.sourceSound = &sound;
 }
 
-/// A full-screen night-sky backdrop with a few soft stars.
+/// A full-screen night-sky backdrop: a soft vertical gradient in bands, with a few stars.
 void AddBackdrop(engine::GameObject& canvas) {
-    kit::MakeImage(canvas, "Sky", Place::Stretch(), palette::kSkyBottom);
-    kit::MakeImage(canvas, "SkyGlow", {{0, 0.45f}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, palette::kSkyTop);
+    constexpr int kBands = 12;
+    for (int i = 0; i < kBands; ++i) {
+        const float t0 = static_cast<float>(i) / kBands, t1 = static_cast<float>(i + 1) / kBands;
+        const engine::Color c = engine::Color::Lerp(palette::kSkyBottom, palette::kSkyTop, t0);
+        kit::MakeImage(canvas, "Sky" + std::to_string(i), {{0, t0}, {1, t1}, {0, 0}, {0, 2}, {0.5f, 0.5f}}, c)
+            .raycastTarget = false;
+    }
     const engine::Vector2 stars[] = {{0.12f, 0.9f}, {0.8f, 0.84f}, {0.3f, 0.72f}, {0.88f, 0.62f},
                                      {0.18f, 0.5f}, {0.66f, 0.4f}, {0.42f, 0.93f}, {0.92f, 0.28f}};
     int i = 0;

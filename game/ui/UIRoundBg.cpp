@@ -1,5 +1,6 @@
 #include "game/ui/UIRoundBg.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
 namespace game {
