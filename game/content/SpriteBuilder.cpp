@@ -74,8 +74,7 @@ SpriteBuilder& SpriteBuilder::Triangle(Vector2 center, Vector2 size, Color color
     return Add(ShapeKind::Triangle, center, size, color, degrees);
 }
 
-SpriteBuilder& SpriteBuilder::Star(Vector2 center, float radius, int points, float inner, Color color,
-                                   float degrees) {
+SpriteBuilder& SpriteBuilder::Star(Vector2 center, float radius, int points, float inner, Color color, float degrees) {
     Add(ShapeKind::Star, center, {radius * 2.0f, radius * 2.0f}, color, degrees);
     sprite_.shapes.back().count = points;
     sprite_.shapes.back().innerRatio = inner;
@@ -131,8 +130,7 @@ SpriteBuilder& SpriteBuilder::Arc(Vector2 center, float radius, float fromDegree
     return *this;
 }
 
-SpriteBuilder& SpriteBuilder::Segment(Vector2 center, Vector2 radii, float fromDegrees, float toDegrees,
-                                      Color color) {
+SpriteBuilder& SpriteBuilder::Segment(Vector2 center, Vector2 radii, float fromDegrees, float toDegrees, Color color) {
     constexpr int kPoints = 20;
     std::vector<Vector2> points;
     points.reserve(kPoints + 1);
@@ -175,6 +173,8 @@ SpriteBuilder& SpriteBuilder::Offset(Vector2 offset) {
     return *this;
 }
 
-std::shared_ptr<const engine::Sprite> SpriteBuilder::Build() { return std::make_shared<engine::Sprite>(sprite_); }
+std::shared_ptr<const engine::Sprite> SpriteBuilder::Build() {
+    return std::make_shared<engine::Sprite>(sprite_);
+}
 
 }  // namespace game::sprites

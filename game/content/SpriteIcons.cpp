@@ -31,7 +31,9 @@ SpritePtr MakeIcon(const char* name, const IconDrawing& draw) {
     return b.Build();
 }
 
-Color Ink(bool shadow, Color color = kWhite) { return shadow ? kIconShadow : color; }
+Color Ink(bool shadow, Color color = kWhite) {
+    return shadow ? kIconShadow : color;
+}
 
 void Chevron(SpriteBuilder& b, bool shadow, float direction) {
     const Vector2 tip{direction * 0.13f, 0.0f};
@@ -109,15 +111,15 @@ SpritePtr IconSoundOn() {
 SpritePtr IconSoundOff() {
     static const SpritePtr sprite = MakeIcon("IconSoundOff", [](SpriteBuilder& b, bool s) {
         Speaker(b, s, -0.08f);
-        b.Pill({0.1f, 0.1f}, {0.3f, -0.1f}, 0.08f, Ink(s));
-        b.Pill({0.1f, -0.1f}, {0.3f, 0.1f}, 0.08f, Ink(s));
+        b.Pill({0.09f, 0.13f}, {0.33f, -0.13f}, 0.09f, Ink(s));
+        b.Pill({0.09f, -0.13f}, {0.33f, 0.13f}, 0.09f, Ink(s));
     });
     return sprite;
 }
 
 SpritePtr IconLock() {
     static const SpritePtr sprite = MakeIcon("IconLock", [](SpriteBuilder& b, bool s) {
-        b.Ring({0.0f, 0.14f}, 0.2f, 0.085f, Ink(s, kCardShade));
+        b.Ring({0.0f, 0.14f}, 0.2f, 0.085f, Ink(s, kMetalLight));
         b.Round({0.0f, -0.11f}, {0.6f, 0.46f}, 0.09f, Ink(s, kAccentDark));
         if (s) return;
         b.Round({0.0f, -0.09f}, {0.52f, 0.37f}, 0.07f, kAccent);

@@ -106,10 +106,9 @@ SpritePtr BounceAzure() {
         Platform(b, {1.6f, 0.45f}, {kBlueDeep, kBlueDark, kBlue, kBlueLight});
         b.Round({-0.04f, 0.135f}, {1.26f, 0.055f}, 0.03f, kBlueLight);
         b.Circle({0.67f, 0.135f}, 0.03f, kBlueLight);
-        // Two little coils on the face: "this one bounces".
-        for (const float x : {-0.42f, 0.42f}) {
-            Zigzag(b, {{x - 0.08f, -0.14f}, {x + 0.08f, -0.1f}, {x - 0.08f, -0.06f}, {x + 0.08f, -0.02f}}, 0.035f,
-                   kBlueDeep);
+        // Two little up-chevrons on the face: "this one bounces you up".
+        for (const float x : {-0.45f, 0.45f}) {
+            Zigzag(b, {{x - 0.075f, -0.1f}, {x, -0.035f}, {x + 0.075f, -0.1f}}, 0.04f, kBlueLight.WithAlpha(0.75f));
         }
         return b.Build();
     }();
@@ -177,7 +176,7 @@ SpritePtr FallBlock() {
     static const SpritePtr sprite = [] {
         SpriteBuilder b("FallBlock", {1.6f, 0.45f});
         // Every corner chipped, each differently: a silhouette unlike the smooth platforms.
-        const std::vector<Vector2> outline{{-0.8f, -0.12f}, {-0.72f, -0.225f}, {0.6f, -0.225f}, {0.8f, -0.09f},
+        const std::vector<Vector2> outline{{-0.8f, -0.12f}, {-0.72f, -0.225f}, {0.6f, -0.225f},  {0.8f, -0.09f},
                                            {0.8f, 0.14f},   {0.7f, 0.225f},    {-0.58f, 0.225f}, {-0.8f, 0.07f}};
         b.Polygon(outline, kAmberCrack);
         b.Polygon(SpriteBuilder::Inset(outline, 0.035f), kAmberDark);
@@ -197,11 +196,11 @@ SpritePtr FallBlock() {
 SpritePtr RopeLineSprite() {
     static const SpritePtr sprite = [] {
         // Stretched along x to the rope's length: only full-width bands and thin end caps.
-        SpriteBuilder b("RopeLine", {1.0f, 0.06f});
+        SpriteBuilder b("RopeLineSprite", {1.0f, 0.06f});
         b.Rect({0.0f, 0.0f}, {1.0f, 0.06f}, kRopeDark);
         b.Rect({0.0f, 0.007f}, {1.0f, 0.032f}, kRope);
-        b.Rect({-0.485f, 0.0f}, {0.03f, 0.06f}, kMetalDark);
-        b.Rect({0.485f, 0.0f}, {0.03f, 0.06f}, kMetalDark);
+        b.Rect({-0.485f, 0.0f}, {0.03f, 0.12f}, kMetalLight);
+        b.Rect({0.485f, 0.0f}, {0.03f, 0.12f}, kMetalLight);
         return b.Build();
     }();
     return sprite;
@@ -237,7 +236,7 @@ SpritePtr Turret() {
     static const SpritePtr sprite = [] {
         SpriteBuilder b("Turret", {0.9f, 0.6f});
         b.Round({-0.17f, -0.22f}, {0.6f, 0.16f}, 0.05f, kMetalDark);
-        b.Round({-0.17f, -0.2f}, {0.52f, 0.06f}, 0.03f, kMetal);
+        b.Round({-0.17f, -0.215f}, {0.53f, 0.1f}, 0.03f, kMetal);
         // Barrel along +x, the firing direction.
         b.Round({0.15f, 0.0f}, {0.54f, 0.2f}, 0.05f, kMetalDark);
         b.Round({0.15f, 0.0f}, {0.5f, 0.14f}, 0.04f, kMetal);
@@ -272,8 +271,8 @@ SpritePtr TurretBullet() {
 SpritePtr Star() {
     static const SpritePtr sprite = [] {
         SpriteBuilder b("Star", {0.55f, 0.55f});
-        b.Circle({0.0f, 0.0f}, 0.275f, kAccent.WithAlpha(0.14f));
-        b.Circle({0.0f, 0.0f}, 0.2f, kAccent.WithAlpha(0.18f));
+        // A faint stepped glow: strong warm yellow over the blue night would mix to a muddy grey.
+        for (const float r : {0.275f, 0.235f, 0.195f}) b.Circle({0.0f, 0.0f}, r, kAccent.WithAlpha(0.075f));
         b.Star({0.0f, -0.01f}, 0.26f, 5, 0.5f, kAccentDark);
         b.Star({0.0f, -0.01f}, 0.222f, 5, 0.5f, kAccent);
         b.Star({0.0f, -0.005f}, 0.115f, 5, 0.5f, kAccentLight);
@@ -292,17 +291,17 @@ SpritePtr WinRope() {
             b.Circle({x, 0.085f}, 0.042f, kAccent);
         }
         // A chequered banner: the finish line everyone knows.
-        b.Round({0.0f, 0.0f}, {2.2f, 0.17f}, 0.04f, kVioletDark);
+        b.Round({0.0f, 0.0f}, {2.2f, 0.2f}, 0.05f, kVioletDark);
         constexpr int kColumns = 18;
         constexpr float kCell = 2.1f / kColumns;
         for (int column = 0; column < kColumns; ++column) {
             for (int row = 0; row < 2; ++row) {
                 const Color color = (column + row) % 2 == 0 ? kAccent : kViolet;
-                b.Rect({-1.05f + kCell * (static_cast<float>(column) + 0.5f), (row == 0 ? 1.0f : -1.0f) * 0.029f},
-                       {kCell, 0.058f}, color);
+                b.Rect({-1.05f + kCell * (static_cast<float>(column) + 0.5f), (row == 0 ? 1.0f : -1.0f) * 0.036f},
+                       {kCell, 0.072f}, color);
             }
         }
-        b.Rect({0.0f, 0.048f}, {2.1f, 0.012f}, kWhite.WithAlpha(0.3f));
+        b.Rect({0.0f, 0.062f}, {2.1f, 0.014f}, kWhite.WithAlpha(0.3f));
         return b.Build();
     }();
     return sprite;
@@ -312,24 +311,23 @@ SpritePtr WallPiece() {
     static const SpritePtr sprite = [] {
         SpriteBuilder b("WallPiece", {0.5f, 2.0f});
         // Stone from the outer edge to the danger strip; rows of 0.25 repeat exactly per piece.
-        b.Rect({-0.08f, 0.0f}, {0.34f, 2.0f}, kStoneMortar);
+        b.Rect({-0.09f, 0.0f}, {0.32f, 2.0f}, kStoneMortar);
         constexpr int kRows = 8;
         constexpr float kRow = 2.0f / kRows, kGap = 0.035f;
         for (int row = 0; row < kRows; ++row) {
             const float y = -1.0f + kRow * (static_cast<float>(row) + 0.5f);
-            const float split = row % 2 == 0 ? -0.07f : -0.15f;
-            for (const auto& [left, right] : {std::pair{-0.25f, split}, std::pair{split + kGap, 0.09f}}) {
+            const float split = row % 2 == 0 ? -0.08f : -0.16f;
+            for (const auto& [left, right] : {std::pair{-0.25f, split}, std::pair{split + kGap, 0.07f}}) {
                 b.Rect({(left + right) * 0.5f, y}, {right - left, kRow - kGap}, kStone);
-                b.Rect({(left + right) * 0.5f, y + (kRow - kGap) * 0.5f - 0.015f}, {right - left, 0.03f},
-                       kStoneLight);
+                b.Rect({(left + right) * 0.5f, y + (kRow - kGap) * 0.5f - 0.015f}, {right - left, 0.03f}, kStoneLight);
             }
         }
-        b.Rect({0.105f, 0.0f}, {0.05f, 2.0f}, kDangerDeep);
-        b.Rect({0.108f, 0.0f}, {0.025f, 2.0f}, kHot);
+        b.Rect({0.085f, 0.0f}, {0.05f, 2.0f}, kDangerDeep);
+        b.Rect({0.086f, 0.0f}, {0.022f, 2.0f}, kHot);
         constexpr int kTeeth = 8;
         for (int i = 0; i < kTeeth; ++i) {
             const float y = -1.0f + (2.0f / kTeeth) * (static_cast<float>(i) + 0.5f);
-            OutlinedSpike(b, {0.125f, y}, {1.0f, 0.0f}, 2.0f / kTeeth, 0.125f, 0.016f);
+            OutlinedSpike(b, {0.105f, y}, {1.0f, 0.0f}, 2.0f / kTeeth, 0.145f, 0.016f);
         }
         return b.Build();
     }();

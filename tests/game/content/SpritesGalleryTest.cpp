@@ -25,18 +25,18 @@ using SpriteFactory = sp::SpritePtr (*)();
 
 const std::vector<SpriteFactory>& WorldSprites() {
     static const std::vector<SpriteFactory> all{
-        sp::PlayerBody,   sp::BounceAzure,     sp::BounceGreen, sp::DestroyRect,  sp::DestroyCircle,
-        sp::FallBlock,    sp::RopeLineSprite,  sp::RopeCircleRing, sp::CircleCenterHub, sp::Turret,
-        sp::TurretBullet, sp::Star,            sp::WinRope,     sp::WallPiece,    sp::BottomWall,
-        sp::Background,   sp::BackgroundAlt,   sp::Particle,    sp::Burst};
+        sp::PlayerBody,     sp::BounceAzure,    sp::BounceGreen,     sp::DestroyRect, sp::DestroyCircle, sp::FallBlock,
+        sp::RopeLineSprite, sp::RopeCircleRing, sp::CircleCenterHub, sp::Turret,      sp::TurretBullet,  sp::Star,
+        sp::WinRope,        sp::WallPiece,      sp::BottomWall,      sp::Background,  sp::BackgroundAlt, sp::Particle,
+        sp::Burst};
     return all;
 }
 
 const std::vector<SpriteFactory>& Icons() {
     static const std::vector<SpriteFactory> all{
-        sp::IconArrowLeft, sp::IconArrowRight, sp::IconPause, sp::IconMusicOn,  sp::IconMusicOff,
-        sp::IconSoundOn,   sp::IconSoundOff,   sp::IconLock,  sp::IconStar,     sp::IconStarEmpty,
-        sp::IconHome,      sp::IconReplay,     sp::IconNext,  sp::IconTrophy,   sp::IconShield};
+        sp::IconArrowLeft, sp::IconArrowRight, sp::IconPause, sp::IconMusicOn, sp::IconMusicOff,
+        sp::IconSoundOn,   sp::IconSoundOff,   sp::IconLock,  sp::IconStar,    sp::IconStarEmpty,
+        sp::IconHome,      sp::IconReplay,     sp::IconNext,  sp::IconTrophy,  sp::IconShield};
     return all;
 }
 
@@ -147,8 +147,8 @@ protected:
         for (size_t i = 0; i < icons.size(); ++i) {
             const Vector2 at{-3.0f + 1.2f * static_cast<float>(i % 6), -3.2f - 1.3f * static_cast<float>(i / 6)};
             const sp::SpritePtr icon = icons[i]();
-            const bool golden = icon->name == "IconStar" || icon->name == "IconStarEmpty" ||
-                                icon->name == "IconLock" || icon->name == "IconTrophy";
+            const bool golden = icon->name == "IconStar" || icon->name == "IconStarEmpty" || icon->name == "IconLock" ||
+                                icon->name == "IconTrophy";
             Place(golden ? cardTile : (i % 2 == 0 ? tile : blueTile), at, 2, 1.1f);
             Place(icon, at, 3, 0.8f);
         }
