@@ -26,10 +26,7 @@ Engine::~Engine() {
     std::vector<GameObject*> all;
     for (auto& root : roots_) all.push_back(root.get());
     for (GameObject* root : all) CallDestroyHooks(*root);
-    for (auto& e : routines_) {
-        if (e.handle) e.handle.destroy();
-    }
-    routines_.clear();
+    routines_.DestroyAll();
     tweens_->KillAll();
     roots_.clear();
     tweens_.reset();
@@ -320,7 +317,7 @@ void Engine::Tick(float realDelta) {
     ui_->DispatchEvents();
     RunStartPhase();
     RunUpdatePhase();
-    RunRoutinePhase();
+    routines_.Run(frameCount_, deltaTime_, unscaledDeltaTime_);
     tweens_->Update(deltaTime_, unscaledDeltaTime_);
     physics_->RunTriggerPass();
     RunEndOfFrame();
@@ -362,97 +359,16 @@ void Engine::Render(IRenderer& renderer) { render_->Render(renderer); }
 // ---------------------------------------------------------------- routines
 
 RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
-    Routine::Handle h = routine.Release();
-    if (!h) return 0;
     if (!owner.owner_->ActiveInHierarchy() || owner.owner_->destroyPending_) {
-        h.destroy();  // an inactive object cannot run routines
-        return 0;
+        return 0;  // an inactive object cannot run routines; the routine is freed unstarted
     }
-    const RoutineId id = nextRoutineId_++;
-    const size_t index = routines_.size();
-    routines_.push_back({h, &owner, id, false, true});
-    h.resume();
-    routines_[index].running = false;
-    if (h.done()) routines_[index].stopped = true;
-    return id;
+    return routines_.Start(owner, std::move(routine));
 }
 
-namespace {
+void Engine::StopRoutine(RoutineId id) { routines_.Stop(id); }
 
-// A stopped routine's frame is freed at once (unless it is the one running), so its locals are
-// destroyed while the component they belong to still exists; compaction drops the entry later.
-template <class Entry>
-void EndRoutine(Entry& e) {
-    e.stopped = true;
-    if (e.running || !e.handle) return;
-    const Routine::Handle h = std::exchange(e.handle, {});
-    h.destroy();  // may run destructors that start routines, so callers index, not iterate
-}
+void Engine::StopRoutinesOf(const Component& owner) { routines_.StopOf(owner); }
 
-}  // namespace
-
-void Engine::StopRoutine(RoutineId id) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].id == id) EndRoutine(routines_[i]);
-    }
-}
-
-void Engine::StopRoutinesOf(const Component& owner) {
-    for (size_t i = 0; i < routines_.size(); ++i) {
-        if (routines_[i].owner == &owner) EndRoutine(routines_[i]);
-    }
-}
-
-size_t Engine::RoutineCount() const {
-    return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& e) { return !e.stopped; }));
-}
-
-void Engine::RunRoutinePhase() {
-    const size_t count = routines_.size();
-    for (size_t i = 0; i < count; ++i) {
-        if (routines_[i].stopped) continue;
-        Routine::promise_type& p = routines_[i].handle.promise();
-        if (frameCount_ <= p.startFrame) continue;
-        bool ready = false;
-        routines_[i].running = true;  // a predicate that stops its own routine must not free its frame
-        switch (p.kind) {
-            case Routine::WaitKind::None:
-                ready = true;
-                break;
-            case Routine::WaitKind::Frames:
-                ready = frameCount_ >= p.targetFrame;
-                break;
-            case Routine::WaitKind::Seconds:
-                p.remaining -= deltaTime_;
-                ready = p.remaining <= 1e-5f;  // tolerate float drift from summing 1/60 steps
-                break;
-            case Routine::WaitKind::Realtime:
-                p.remaining -= unscaledDeltaTime_;
-                ready = p.remaining <= 1e-5f;
-                break;
-            case Routine::WaitKind::Until:
-                ready = !p.predicate || p.predicate();
-                break;
-        }
-        routines_[i].running = false;
-        if (!ready || routines_[i].stopped) continue;
-        Routine::Handle h = routines_[i].handle;
-        routines_[i].running = true;
-        h.resume();
-        routines_[i].running = false;
-        if (h.done()) routines_[i].stopped = true;
-    }
-    CompactRoutines();
-}
-
-void Engine::CompactRoutines() {
-    for (auto& e : routines_) {
-        if (e.stopped && !e.running && e.handle) {
-            e.handle.destroy();
-            e.handle = {};
-        }
-    }
-    std::erase_if(routines_, [](const RoutineEntry& e) { return !e.handle; });
-}
+size_t Engine::RoutineCount() const { return routines_.Count(); }
 
 }  // namespace engine

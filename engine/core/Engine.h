@@ -11,6 +11,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/core/Template.h"
 #include "engine/input/Input.h"
 
@@ -159,13 +160,6 @@ private:
     friend class GameObject;
     friend class Component;
 
-    struct RoutineEntry {
-        Routine::Handle handle;
-        const Component* owner;
-        RoutineId id;
-        bool stopped;
-        bool running;
-    };
     struct TimedDestroy {
         Ref<GameObject> target;
         float remaining;
@@ -174,8 +168,6 @@ private:
     void RunStartPhase();
     void RunUpdatePhase();
     void CollectUpdates(GameObject& obj);
-    void RunRoutinePhase();
-    void CompactRoutines();
     void RunEndOfFrame();
     void DestroyNow(GameObject& obj);
     void CallDestroyHooks(GameObject& obj);
@@ -211,8 +203,7 @@ private:
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startBatch_;
     std::vector<Component*> updateList_;
-    std::vector<RoutineEntry> routines_;
-    RoutineId nextRoutineId_ = 1;
+    RoutineScheduler routines_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
     std::vector<std::vector<GameObject*>> scratch_;
