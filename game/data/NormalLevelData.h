@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/data/JsonRecord.h"
+
+namespace game {
+
+/// Stars of the numbered levels. Entry i is the best star count (0 to 3) of level i + 1; a level is unlocked
+/// exactly when it has an entry. Changes are saved through the store (MyStorage::Instance) when there is one.
+struct NormalLevelData {
+    std::vector<int32_t> listLevelStar;
+
+    /// Sum of all entries.
+    [[nodiscard]] int TotalStars() const;
+    /// Raises the entry of level lvlId (from 1) to star, or appends star when lvlId is the level after the last
+    /// one (this unlocks it); saves in every case. A level further on is not added, so the list keeps no gaps.
+    void SetLvlStar(int lvlId, int star);
+    /// The entry of level lvlId (from 1), or -1 when the level is locked.
+    [[nodiscard]] int GetLvlStar(int lvlId) const;
+
+    bool operator==(const NormalLevelData&) const = default;
+};
+
+UPB_JSON_RECORD(NormalLevelData, listLevelStar)
+
+}  // namespace game
