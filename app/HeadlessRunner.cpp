@@ -1,4 +1,8 @@
+#include <chrono>
+#include <cmath>
 #include <iostream>
+
+#include <nlohmann/json.hpp>
 
 #include "app/Driver.h"
 #include "app/Runners.h"
@@ -8,14 +12,56 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/endless/EndlessBot.h"
+#include "game/modes/GameModeController.h"
+#include "game/modes/SceneIdEnum.h"
 
 namespace app {
+
+namespace {
+
+/// Lets the built-in bot play endless mode from the menu for the given frames, then prints one
+/// JSON line with what happened and the average cost of a frame.
+void RunEndlessBot(engine::Engine& engine, int frames) {
+    game::EndlessBot bot;
+    bool started = false;
+    std::chrono::steady_clock::duration ticking{};
+    int ran = 0;
+    for (; ran < frames && !engine.QuitRequested(); ++ran) {
+        if (!started && engine.ActiveScene() == static_cast<int>(game::SceneIdEnum::MENU)) {
+            game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
+            started = true;
+        }
+        bot.Step();
+        const auto t0 = std::chrono::steady_clock::now();
+        engine.Tick();
+        ticking += std::chrono::steady_clock::now() - t0;
+    }
+    const game::EndlessModeController* controller = game::EndlessBot::FindController();
+    const game::ObjectPool* pool = controller ? controller->poolBlocks.Get() : nullptr;
+    const double us = std::chrono::duration<double, std::micro>(ticking).count();
+    nlohmann::ordered_json line;
+    line["frames"] = ran;
+    line["bestDistance"] = bot.GetStats().bestDistance;
+    line["bounces"] = bot.GetStats().bounces;
+    line["runs"] = bot.GetStats().runs;
+    line["liveBlocks"] = controller ? controller->ListBlocks().size() : 0;
+    line["pooledInstances"] = pool ? pool->InstanceCount() : 0;
+    line["usPerFrame"] = ran > 0 ? std::round(us / ran * 10.0) / 10.0 : 0.0;
+    std::cout << line.dump() << std::endl;
+}
+
+}  // namespace
 
 int RunHeadless(const Options& options, engine::Engine& engine) {
     backends::HeadlessAudioOutput audio;
     engine.audio().SetOutput(&audio);
     const int frames = options.frames < 0 ? 600 : options.frames;
-    for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Tick();
+    if (options.endless && options.bot) {
+        RunEndlessBot(engine, frames);
+    } else {
+        for (int i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Tick();
+    }
     int code = 0;
     if (!options.screenshot.empty()) {
         backends::HeadlessRenderer renderer(options.screenWidth, options.screenHeight);

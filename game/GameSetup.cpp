@@ -5,12 +5,15 @@
 #include "game/content/Scenes.h"
 #include "game/modes/GameModeController.h"
 #include "game/modes/SceneIdEnum.h"
+#include "game/services/ServiceSwitches.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {
 
 void SetUpGame(engine::Engine& engine, const GameConfig& config) {
     RegisterMaterials();
+    ServiceSwitches::adsOffline = config.adsOffline;
+    ServiceSwitches::signInRefused = config.signInRefused;
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -206,7 +207,8 @@ private:
     RoutineScheduler routines_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;
-    std::vector<std::vector<GameObject*>> scratch_;
+    // A deque: a nested call that adds a list must not move the lists outer calls still hold.
+    std::deque<std::vector<GameObject*>> scratch_;
     size_t scratchDepth_ = 0;
 
     Input input_;

@@ -1,14 +1,28 @@
 #include "game/content/Popups.h"
 
+#include <cmath>
+#include <string>
+
+#include "engine/render/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/Endless.h"
+#include "game/content/Menu.h"
 #include "game/content/Palette.h"
+#include "game/content/Sprites.h"
 #include "game/content/UiKit.h"
+#include "game/endless/PopupPlayFailEndlessResult.h"
+#include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/gameplay/ObjectPool.h"
+#include "game/ui/ObjStarFly.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/PopupGameModes.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupPlayFail.h"
+#include "game/ui/PopupPlayPassNormalMode.h"
 #include "game/ui/PopupPrefabConfig.h"
+#include "game/ui/UIGrayscale.h"
 
 namespace game {
 
@@ -61,6 +75,110 @@ const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     AddReplayHome(card, popup);
 });
 
+// --- level-pass popup of normal mode ---
+
+constexpr float kStarSize = 210.0f;  // a landed star covers its slot exactly
+constexpr float kSparkRadiusFrom = 70.0f;
+constexpr float kSparkRadiusTo = 190.0f;
+constexpr float kBurstTime = 0.5f;
+constexpr int kSparks = 8;
+
+/// The burst under a landed star: a golden glow that swells and fades, and sparks that shoot
+/// out and fade. It has no rect, so the layout leaves its sparks where the animation puts them.
+void BuildStarBurst(engine::GameObject& star, ObjStarFly& fly) {
+    engine::GameObject& fx = star.engine().CreateObject("FxExplode", &star.transform());
+    kit::MakeImage(fx, "Glow", Place::At({0.5f, 0.5f}, {0, 0}, {260, 260}), palette::kAccentLight, kit::CircleSprite())
+        .raycastTarget = false;
+    engine::AnimationClip clip("Burst", kBurstTime, false);
+    clip.AnimateScale("Glow", {{0.0f, {0.4f, 0.4f, 1.0f}, engine::Ease::OutCubic}, {kBurstTime, {1.5f, 1.5f, 1.0f}}});
+    clip.AnimateColor("Glow", {{0.0f, palette::kAccentLight.WithAlpha(0.85f), engine::Ease::OutQuad},
+                               {kBurstTime, palette::kAccentLight.WithAlpha(0.0f)}});
+    for (int i = 0; i < kSparks; ++i) {
+        const float angle = 2.0f * engine::kPi * static_cast<float>(i) / kSparks;
+        const engine::Vector3 dir{std::cos(angle), std::sin(angle), 0.0f};
+        const std::string name = "Spark" + std::to_string(i);
+        engine::Image& spark =
+            kit::MakeImage(fx, name, Place::At({0.5f, 0.5f}, {0, 0}, {64, 64}), palette::kAccent, sprites::Burst());
+        spark.raycastTarget = false;
+        spark.transform().SetLocalRotation(angle * 180.0f / engine::kPi);
+        clip.AnimatePosition(name, {{0.0f, dir * kSparkRadiusFrom, engine::Ease::OutCubic}, {kBurstTime, dir * kSparkRadiusTo}});
+        clip.AnimateScale(name, {{0.0f, {1.2f, 1.2f, 1.0f}}, {kBurstTime, {0.3f, 0.3f, 1.0f}}});
+        clip.AnimateColor(name, {{0.0f, palette::kAccent, engine::Ease::InQuad}, {kBurstTime, palette::kAccent.WithAlpha(0.0f)}});
+    }
+    auto& anim = fx.AddComponent<engine::Animator>();
+    anim.AddState("Burst", std::move(clip));
+    anim.SetDefaultState("Burst");
+    fx.SetActive(false);
+    fly.objFxExplode = &fx;
+}
+
+/// The pooled flying star: it comes in small and tilted from below its slot and lands upright.
+const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
+    auto& fly = root.AddComponent<ObjStarFly>();
+    fly.fxDuration = 0.45f;
+    fly.easeMove = engine::Ease::OutCubic;
+    fly.easeScale = engine::Ease::OutBack;
+    fly.easeRotate = engine::Ease::OutCubic;
+    fly.startPosition = {260.0f, 460.0f};
+    fly.startScale = 0.35f;
+    fly.startRotation = -150.0f;
+    BuildStarBurst(root, fly);
+    engine::Image& star =
+        kit::MakeImage(root, "Star", Place::At({0.5f, 0.5f}, {0, 0}, {kStarSize, kStarSize}), palette::kText, sprites::IconStar());
+    star.raycastTarget = false;
+    fly.objStar = &star.gameObject();
+});
+
+/// A button with an icon left of its label; `greys` lets MyUtils::SetBtnActive grey it out.
+engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name, const Place& place,
+                               const std::string& label, sprites::SpritePtr icon, engine::Color color,
+                               engine::Color shade, std::function<void()> onClick, bool greys) {
+    engine::Button& btn = kit::MakeButton(card, name, place, "", color, shade, std::move(onClick));
+    engine::GameObject& obj = btn.gameObject();
+    const float h = place.size.y;
+    const float iconSize = h * 0.52f;
+    const float textWidth = static_cast<float>(label.size()) * h * 0.3f;
+    const float left = -(iconSize + 24.0f + textWidth) * 0.5f;
+    kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}), palette::kText,
+                   std::move(icon))
+        .raycastTarget = false;
+    kit::MakeText(obj, "Label", Place::At({0.5f, 0.5f}, {left + iconSize + 24.0f + textWidth * 0.5f, 0}, {textWidth + 40.0f, h}),
+                  label, h * 0.36f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    if (greys) {
+        for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true)) img->gameObject().AddComponent<UIGrayscale>();
+    }
+    return btn;
+}
+
+const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
+    auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
+    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
+    popup.spawnStarsRate = 0.35f;
+
+    engine::GameObject& slots = kit::MakeRect(card, "StarsParent", Place::At({0.5f, 1.0f}, {0, -345}, {760, 280}));
+    const engine::Vector2 slotAt[] = {{-240, -18}, {0, 30}, {240, -18}};  // a little arc, the middle raised
+    for (int i = 0; i < 3; ++i) {
+        kit::MakeImage(slots, "Slot" + std::to_string(i), Place::At({0.5f, 0.5f}, slotAt[i], {kStarSize, kStarSize}),
+                       palette::kText, sprites::IconStarEmpty())
+            .raycastTarget = false;
+    }
+    popup.starsParent = &slots;
+    kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -580}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!", 54.0f,
+                  palette::kTextDark);
+    engine::Ref<PopupPlayPassNormalMode> self(&popup);
+    popup.btnNextLvl = &MakeIconButton(card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next",
+                                       sprites::IconNext(), palette::kGo, palette::kGoDark,
+                                       [self] { if (self) self->OnBtnClick_nextLvl(); }, true);
+    MakeIconButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {175, 165}, {330, 150}), "Replay", sprites::IconReplay(),
+                   palette::kBlue, palette::kBlueDark, [self] { if (self) self->OnBtnClick_replay(); }, false);
+    MakeIconButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-175, 165}, {330, 150}), "Home", sprites::IconHome(),
+                   palette::kViolet, palette::kVioletDark, [self] { if (self) self->OnBtnClick_home(); }, false);
+    // Made last, so the stars draw above the slots and the buttons.
+    auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
+    starPool.prefab = &kStarFly;
+    popup.poolStarFly = &starPool;
+});
+
 const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPause>();
     engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
@@ -78,7 +196,11 @@ const PopupPrefabConfig& PopupCatalogue() {
         PopupPrefabConfig c;
         c.Add<PopupConfirm>(kConfirm);
         c.Add<PopupPlayFail>(kPlayFail);
+        c.Add<PopupPlayPassNormalMode>(kPlayPassNormal);
+        c.Add<PopupPlayFailEndlessResult>(PopupPlayFailEndlessResultTemplate());
+        c.Add<PopupPlayFailEndlessRevive>(PopupPlayFailEndlessReviveTemplate());
         c.Add<PopupPause>(kPause);
+        c.Add<PopupGameModes>(GameModesPopupTemplate());
         return c;
     }();
     return catalogue;

@@ -7,9 +7,12 @@
 #include "engine/ui/RectTransform.h"
 #include "game/GameSetup.h"
 #include "game/content/Audio.h"
+#include "game/content/Backdrop.h"
+#include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
 #include "game/content/Palette.h"
 #include "game/content/GameplaySceneContent.h"
+#include "game/content/Menu.h"
 #include "game/content/Popups.h"
 #include "game/content/UiKit.h"
 #include "game/gameplay/ObjectPool.h"
@@ -22,7 +25,12 @@
 #include "game/modes/SceneIdEnum.h"
 #include "game/modes/UILocker.h"
 #include "game/services/ListAudioConfig.h"
+#include "game/services/MyAds.h"
 #include "game/services/MyAudioManager.h"
+#include "game/services/MyGameServices.h"
+#include "game/services/ServiceSwitches.h"
+#include "game/services/ads/LocalAdNetwork.h"
+#include "game/services/gameservices/LocalGameServices.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {
@@ -50,6 +58,7 @@ void BuildServices(engine::Engine& engine) {
     auto& pools = services.AddComponent<PoolsManager>();
     engine::GameObject& bulletPool = engine.CreateObject("TurretBulletPool", &services.transform());
     pools.turretBulletPool = &bulletPool.AddComponent<ObjectPool>();
+    pools.turretBulletPool->prefab = &TurretBulletTemplate();
 
     engine::GameObject& audio = engine.CreateObject("Audio", &services.transform());
     auto& music = audio.AddComponent<engine::AudioSource>();
@@ -60,33 +69,16 @@ void BuildServices(engine::Engine& engine) {
     manager.cfgAudio = &AudioCatalogue();
     manager.sourceMusic = &music;
     manager.sourceSound = &sound;
-}
 
-/// A full-screen night-sky backdrop: a soft vertical gradient in bands, with a few stars.
-void AddBackdrop(engine::GameObject& canvas) {
-    constexpr int kBands = 12;
-    for (int i = 0; i < kBands; ++i) {
-        const float t0 = static_cast<float>(i) / kBands, t1 = static_cast<float>(i + 1) / kBands;
-        const engine::Color c = engine::Color::Lerp(palette::kSkyBottom, palette::kSkyTop, t0);
-        kit::MakeImage(canvas, "Sky" + std::to_string(i), {{0, t0}, {1, t1}, {0, 0}, {0, 2}, {0.5f, 0.5f}}, c)
-            .raycastTarget = false;
-    }
-    const engine::Vector2 stars[] = {{0.12f, 0.9f}, {0.8f, 0.84f}, {0.3f, 0.72f}, {0.88f, 0.62f},
-                                     {0.18f, 0.5f}, {0.66f, 0.4f}, {0.42f, 0.93f}, {0.92f, 0.28f}};
-    int i = 0;
-    for (engine::Vector2 p : stars) {
-        const float size = (i % 3 == 0) ? 22.0f : 14.0f;
-        kit::MakeImage(canvas, "SkyStar" + std::to_string(i++), Place::At(p, {0, 0}, {size, size}), palette::kSkyStar,
-                       kit::CircleSprite())
-            .raycastTarget = false;
-    }
-}
-
-void AddTitle(engine::GameObject& canvas, float anchorY) {
-    kit::MakeText(canvas, "Title", Place::At({0.5f, anchorY}, {0, 0}, {1000, 220}),
-                  "Up<color=#FFC83D>bounce</color>", 170.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
-    kit::MakeText(canvas, "Tagline", Place::At({0.5f, anchorY}, {0, -150}, {1000, 90}), "bounce your way to the top",
-                  50.0f, palette::kTextMuted);
+    // Advertising and game services run on local stand-ins; the command-line switches make them fail.
+    engine::GameObject& ads = engine.CreateObject("Ads", &services.transform());
+    auto& adNetwork = ads.AddComponent<LocalAdNetwork>();
+    adNetwork.fillAds = !ServiceSwitches::adsOffline;
+    ads.AddComponent<MyAds>().adClient = &adNetwork;
+    engine::GameObject& gameServices = engine.CreateObject("GameServices", &services.transform());
+    auto& gameServicesClient = gameServices.AddComponent<LocalGameServices>();
+    gameServicesClient.refuseSignIn = ServiceSwitches::signInRefused;
+    gameServices.AddComponent<MyGameServices>().client = &gameServicesClient;
 }
 
 void BuildLoadingScene(engine::Engine& engine) {
@@ -119,12 +111,7 @@ engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
 
 namespace {
 
-void BuildMenuScene(engine::Engine& engine) {
-    engine::GameObject& canvas = kit::MakeCanvas(engine, "MenuCanvas", 0);
-    AddBackdrop(canvas);
-    AddTitle(canvas, 0.72f);
-    BuildPopupLayer(engine);
-}
+void BuildMenuScene(engine::Engine& engine) { BuildMenuContent(engine); }
 
 }  // namespace
 

@@ -1,0 +1,239 @@
+#include "game/content/Endless.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/Blocks.h"
+#include "game/content/Menu.h"
+#include "game/content/Palette.h"
+#include "game/content/Player.h"
+#include "game/content/Sprites.h"
+#include "game/content/UiKit.h"
+#include "game/endless/EndlessModeController.h"
+#include "game/endless/PopupPlayFailEndlessResult.h"
+#include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/endless/TabEndlessMode.h"
+#include "game/gameplay/ObjectPool.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using kit::Place;
+
+// --- the course ---
+// A layer is a little lower than three quarters of the body's 3.5-unit bounce, so the next
+// platform is always in reach with room to steer; a step between base blocks is at most about a
+// third of the 8-unit field, which the body crosses in well under one bounce. Obstacles rise
+// from none at the start to seven layers in ten after 80 layers (about 210 m).
+constexpr EndlessSettings kTuning{{2.5f, 2.6f}, 70.0f, 80.0f};
+
+// --- the in-game label, reference pixels (1080 across) ---
+constexpr int kHudSortingOrder = 9;  // under the gameplay controls (10) and the popups (100)
+constexpr float kDistFontSize = 96.0f;
+
+// --- popups, reference pixels ---
+constexpr float kCardWidth = 860.0f;
+constexpr float kReviveCardHeight = 820.0f;
+constexpr float kResultCardHeight = 1040.0f;
+
+EndlessBlockItemConfig Entry(BuildingBlockId id, bool base, bool starting, bool center, bool downDestroy,
+                             bool obstacle) {
+    return {id, base, starting, center, downDestroy, obstacle};
+}
+
+/// The shared frame of the endless popups: a dim backdrop that swallows presses and a rounded
+/// card (the animated content) with a title. Returns the card.
+GameObject& MakeFrame(GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
+    root.AddComponent<engine::RectTransform>().StretchToParent();
+    kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
+    GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {kCardWidth, cardHeight}));
+    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
+                   kit::RoundedSprite(0.12f));
+    kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.12f));
+    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f,
+                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    popup.content = &card;
+    return card;
+}
+
+/// A caption over a large number, one row of the result card.
+engine::Text& MakeScoreRow(GameObject& card, const std::string& name, const std::string& caption, float y,
+                           float numberSize) {
+    kit::MakeText(card, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {700, 70}), caption, 48.0f,
+                  palette::kIconGrey, engine::TextAlignment::MiddleCenter, true);
+    return kit::MakeText(card, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.95f}, {700, numberSize * 1.3f}),
+                         "", numberSize, palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+}
+
+/// The badge shown when a run beats the record: a golden ribbon between two stars.
+GameObject& MakeNewRecordBadge(GameObject& card) {
+    GameObject& badge = kit::MakeRect(card, "FxNewRecord", Place::At({0.5f, 1.0f}, {0, -230}, {640, 110}));
+    kit::MakeImage(badge, "Ribbon", Place::Stretch(), palette::kAccent, kit::RoundedSprite(0.5f));
+    kit::MakeText(badge, "Label", Place::Stretch(), "NEW RECORD!", 56.0f, palette::kTextDark,
+                  engine::TextAlignment::MiddleCenter, true);
+    for (const float side : {-1.0f, 1.0f}) {
+        kit::MakeImage(badge, side < 0.0f ? "StarLeft" : "StarRight",
+                       Place::At({side < 0.0f ? 0.0f : 1.0f, 0.5f}, {side * 20.0f, 0}, {120, 120}), palette::kText,
+                       sprites::IconStar())
+            .raycastTarget = false;
+    }
+    return badge;
+}
+
+const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
+    auto& controller = root.AddComponent<EndlessModeController>();
+    GameObject& pool = root.engine().CreateObject("BlockPool", &root.transform());
+    controller.poolBlocks = &pool.AddComponent<ObjectPool>();
+
+    // A small canvas of the mode's own, so the label comes and goes with the mode.
+    GameObject& hud = root.engine().CreateObject("EndlessHud", &root.transform());
+    hud.AddComponent<engine::RectTransform>();
+    auto& canvas = hud.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.matchWidthOrHeight = 0.0f;
+    canvas.sortingOrder = kHudSortingOrder;
+    controller.txtDist = &kit::MakeText(hud, "TxtDist", Place::At({0.5f, 1.0f}, {0, -270}, {640, 140}), "",
+                                        kDistFontSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+
+    controller.cfgInGameBlocks = &PlayableBlocks();
+    controller.cfgEndlessBlocks = &EndlessCatalogue();
+    controller.playerPrefab = &PlayerTemplate();
+    controller.blocksDistance = kTuning.blocksDistance;
+    controller.obstacleRateMaxPercent = kTuning.obstacleRateMaxPercent;
+    controller.obstacleRateMaxLayers = kTuning.obstacleRateMaxLayers;
+});
+
+const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root) {
+    auto& popup = root.AddComponent<PopupPlayFailEndlessRevive>();
+    GameObject& card = MakeFrame(root, popup, "Keep climbing?", kReviveCardHeight);
+    const engine::Ref<PopupPlayFailEndlessRevive> self(&popup);
+    kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-140, -200}, {0.5f, 0.5f}},
+                  "Watch a short video to jump back\nonto the last block you touched.", 50.0f, palette::kTextDark);
+    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 330}, {560, 170}),
+                                             "Revive", palette::kGo, palette::kGoDark, [self] {
+                                                 if (self) self->OnBtnClick_revive();
+                                             });
+    kit::MakeImage(revive.gameObject(), "Icon", Place::At({0.0f, 0.5f}, {80, 4}, {90, 90}), palette::kText,
+                   sprites::IconNext())
+        .raycastTarget = false;
+    popup.btnRevive = &revive;
+    kit::MakeButton(card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks",
+                    palette::kIconGrey, palette::kMetal, [self] {
+                        if (self) self->OnBtnClick_cancel();
+                    }, 48.0f);
+});
+
+const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root) {
+    auto& popup = root.AddComponent<PopupPlayFailEndlessResult>();
+    GameObject& card = MakeFrame(root, popup, "Game over", kResultCardHeight);
+    popup.objFxNewRecord = &MakeNewRecordBadge(card);
+    popup.txtDist = &MakeScoreRow(card, "TxtDist", "DISTANCE", -340.0f, 130.0f);
+    popup.txtMaxDist = &MakeScoreRow(card, "TxtMaxDist", "BEST", -600.0f, 80.0f);
+    const engine::Ref<PopupPlayFail> self(&popup);
+    kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
+                    palette::kGoDark, [self] { if (self) self->OnBtnClick_replay(); });
+    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
+                    palette::kBlueDark, [self] { if (self) self->OnBtnClick_home(); });
+});
+
+/// A little climb drawn with the game's own pictures: platforms rising to the right, the body above.
+void MakeClimbPicture(GameObject& parent) {
+    GameObject& picture = kit::MakeRect(parent, "Picture", Place::At({0.5f, 0.62f}, {0, 0}, {520, 420}));
+    const struct {
+        engine::Vector2 at;
+        bool green;
+    } steps[] = {{{-170, -150}, false}, {{40, -40}, true}, {{-60, 70}, false}, {{160, 170}, true}};
+    for (const auto& step : steps) {
+        kit::MakeImage(picture, "Step", Place::At({0.5f, 0.5f}, step.at, {step.green ? 150.0f : 200.0f, 56.0f}),
+                       palette::kText, step.green ? sprites::BounceGreen() : sprites::BounceAzure())
+            .raycastTarget = false;
+    }
+    kit::MakeImage(picture, "Body", Place::At({0.5f, 0.5f}, {-40, 160}, {96, 96}), palette::kText,
+                   sprites::PlayerBody())
+        .raycastTarget = false;
+}
+
+}  // namespace
+
+void BuildEndlessTabContent(GameObject& tabRoot) {
+    if (tabRoot.GetComponent<engine::RectTransform>() == nullptr) {
+        tabRoot.AddComponent<engine::RectTransform>().StretchToParent();
+    }
+    auto& tab = tabRoot.AddComponent<TabEndlessMode>();
+    tab.starsToUnlock = menu::kStarsEndless;
+    const engine::Ref<TabEndlessMode> self(&tab);
+
+    GameObject& content = kit::MakeRect(tabRoot, "Content", Place::Stretch());
+    tab.objContent = &content;
+    kit::MakeText(content, "Title", {{0, 1}, {1, 1}, {0, -80}, {-60, 110}, {0.5f, 0.5f}}, "Endless climb", 76.0f,
+                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(content, "Subtitle", {{0, 1}, {1, 1}, {0, -190}, {-80, 120}, {0.5f, 0.5f}},
+                  "The course never ends. How high can you bounce?", 44.0f, palette::kIconGrey);
+    MakeClimbPicture(content);
+    GameObject& record = kit::MakeRect(content, "Record", Place::At({0.5f, 0.0f}, {0, 400}, {720, 110}));
+    kit::MakeImage(record, "Trophy", Place::At({0.0f, 0.5f}, {50, 0}, {96, 96}), palette::kText, sprites::IconTrophy())
+        .raycastTarget = false;
+    tab.txtRecord = &kit::MakeText(record, "TxtRecord", {{0, 0}, {1, 1}, {60, 0}, {-120, 0}, {0.5f, 0.5f}}, "", 64.0f,
+                                   palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeButton(content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo,
+                    palette::kGoDark, [self] { if (self) self->OnBtnClicked_play(); }, 68.0f);
+
+    GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
+    tab.objLock = &lock;
+    kit::MakeImage(lock, "IconLock", Place::At({0.5f, 0.6f}, {0, 0}, {220, 220}), palette::kText, sprites::IconLock())
+        .raycastTarget = false;
+    tab.txtUnlockHint = &kit::MakeText(lock, "TxtUnlockHint", {{0, 0.25f}, {1, 0.45f}, {0, 0}, {-120, 0}, {0.5f, 0.5f}},
+                                       "", 50.0f, palette::kTextDark);
+    lock.SetActive(false);
+}
+
+ListEndlessBlockConfig& EndlessCatalogue() {
+    using Id = BuildingBlockId;
+    // Flags: base, starting, center, down-destroy, obstacle. A kind listed twice is drawn twice as
+    // often. The first two layers are plain platforms; from then on most layers are still plain
+    // or wobbling platforms, with falling platforms, a riding platform and three circles mixed in
+    // (the mined one least). The circle with a falling centre inside orbiting mines is left out: the
+    // hardest landing of all, it would end most runs long before they get hard. Every hazard keeps out of the column above
+    // the platform below it, so bouncing in place is always safe.
+    static ListEndlessBlockConfig catalogue = [] {
+        ListEndlessBlockConfig c;
+        c.listBlocks = {
+            Entry(Id::BounceBlockAzure, true, true, false, false, false),
+            Entry(Id::BounceBlockGreen, true, true, false, false, false),
+            Entry(Id::BounceBlockAzure, true, false, false, false, false),
+            Entry(Id::BounceBlockAzure, true, false, false, false, false),
+            Entry(Id::BounceBlockGreen, true, false, false, false, false),
+            Entry(Id::FallBlock, true, false, false, false, false),
+            Entry(Id::FallBlock, true, false, false, false, false),
+            Entry(Id::RopeLineBounce, true, false, false, false, false),
+            Entry(Id::RopeCircleBounce_1, true, false, true, false, false),
+            Entry(Id::RopeCircleNoCenter, true, false, true, false, false),
+            Entry(Id::RopeCircleBounce_2, true, false, true, false, false),
+            Entry(Id::DestroyBlockRect, false, false, false, true, true),
+            Entry(Id::DestroyBlockRect, false, false, false, true, true),
+            Entry(Id::DestroyBlockCircle, false, false, false, true, true),
+            Entry(Id::DestroyBlockCircle, false, false, false, true, true),
+            Entry(Id::RopeLineDestroyH, false, false, false, true, true),
+            Entry(Id::Turret, false, false, false, true, true),
+        };
+        return c;
+    }();
+    return catalogue;
+}
+
+const EndlessSettings& EndlessTuning() { return kTuning; }
+
+const engine::Template& EndlessModeTemplate() { return kEndlessMode; }
+
+const engine::Template& PopupPlayFailEndlessReviveTemplate() { return kRevive; }
+
+const engine::Template& PopupPlayFailEndlessResultTemplate() { return kResult; }
+
+}  // namespace game

@@ -1,0 +1,256 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "game/content/Levels.h"
+#include "game/content/Menu.h"
+#include "game/content/MenuKit.h"
+#include "game/content/Palette.h"
+#include "game/content/SpriteBuilder.h"
+#include "game/content/Sprites.h"
+#include "game/content/UiKit.h"
+#include "game/gameplay/ObjectPool.h"
+#include "game/services/EffectButtonClick.h"
+#include "game/ui/ChooseNormalLvlItem.h"
+#include "game/ui/GUITab.h"
+#include "game/ui/GUITabItem.h"
+#include "game/ui/PopupGameModes.h"
+#include "game/ui/TabModeBase.h"
+#include "game/ui/TabNormalMode.h"
+
+// The game-modes popup and the contents of its four tabs (declared in Menu.h).
+namespace game {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Template;
+using kit::Place;
+
+// --- layout, reference pixels ---
+constexpr engine::Vector2 kCardSize{980.0f, 1600.0f};
+constexpr float kTabBarTop = 175.0f;  // below the card's top edge
+constexpr float kTabBarHeight = 140.0f;
+constexpr float kContentTop = kTabBarTop + kTabBarHeight + 30.0f;
+constexpr float kContentSide = 40.0f;
+constexpr float kContentBottom = 44.0f;
+constexpr float kTotalHeight = 100.0f;
+constexpr Color kTabShade = Color::FromHex(0xD2C2A6);
+constexpr Color kLockedTint = Color::FromHex(0xA3A8C8);
+constexpr Color kStarEmpty = Color::FromHex(0x1A1D33, 0.4f);
+
+/// A rounded picture with a darker lip below its face and a soft shine on top, baked into one sprite.
+sprites::SpritePtr ChunkySprite(const std::string& name, engine::Vector2 size, float radius, Color face, Color lip,
+                                bool shine) {
+    sprites::SpriteBuilder b(name, size);
+    const engine::Vector2 body{size.x, size.y - 0.1f};
+    b.Round({0.0f, -0.05f}, body, radius, lip);
+    b.Round({0.0f, 0.05f}, body, radius, face);
+    if (shine) b.Round({0.0f, size.y * 0.3f}, {size.x * 0.72f, size.y * 0.14f}, size.y * 0.07f, Color::FromHex(0xFFFFFF, 0.18f));
+    return b.Build();
+}
+
+/// A rect filling its parent inside insets from each edge.
+Place Inset(float left, float right, float top, float bottom) {
+    return {{0, 0}, {1, 1}, {(left - right) / 2.0f, (bottom - top) / 2.0f}, {-(left + right), -(top + bottom)}, {0.5f, 0.5f}};
+}
+
+/// A tab content's root: it fills the content area of the popup.
+void MakeContentRoot(GameObject& root) { root.AddComponent<engine::RectTransform>().StretchToParent(); }
+
+/// The lock panel of a mode tab: a big padlock over the hint; returns the hint.
+engine::Text& MakeLockPanel(GameObject& root, TabModeBase& tab) {
+    GameObject& panel = kit::MakeRect(root, "Lock", Place::Stretch());
+    kit::MakeImage(panel, "Panel", Inset(0, 0, 0, 0), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget = false;
+    kit::MakeImage(panel, "Icon", Place::At({0.5f, 0.5f}, {0, 170}, {260, 260}), palette::kText, sprites::IconLock())
+        .raycastTarget = false;
+    engine::Text& hint = kit::MakeText(panel, "Hint", Place::At({0.5f, 0.5f}, {0, -120}, {720, 240}), "", 54.0f,
+                                       palette::kTextDark, engine::TextAlignment::MiddleCenter);
+    tab.objLock = &panel;
+    tab.txtUnlockHint = &hint;
+    return hint;
+}
+
+/// A mode tab whose content is only its heading for now.
+void BuildHeadingTab(GameObject& root, int starsToUnlock, const std::string& heading) {
+    MakeContentRoot(root);
+    auto& tab = root.AddComponent<TabModeBase>();
+    tab.starsToUnlock = starsToUnlock;
+    GameObject& content = kit::MakeRect(root, "Content", Place::Stretch());
+    kit::MakeText(content, "Heading", {{0, 1}, {1, 1}, {0, -70}, {0, 110}, {0.5f, 0.5f}}, heading, 64.0f,
+                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    tab.objContent = &content;
+    MakeLockPanel(root, tab);
+}
+
+const std::vector<sprites::SpritePtr>& LevelSprites() {
+    static const std::vector<sprites::SpritePtr> list{
+        ChunkySprite("LevelBgBlue", {1.9f, 1.9f}, 0.42f, palette::kBlue, palette::kBlueDark, true),
+        ChunkySprite("LevelBgGreen", {1.9f, 1.9f}, 0.42f, palette::kGo, palette::kGoDark, true),
+        ChunkySprite("LevelBgViolet", {1.9f, 1.9f}, 0.42f, palette::kViolet, palette::kVioletDark, true)};
+    return list;
+}
+
+/// One level button: the number with three stars under it, or a padlock.
+const Template& LevelButtonTemplate() {
+    static const Template t("LevelButton", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        auto& img = root.AddComponent<engine::Image>();
+        img.sprite = LevelSprites().front();
+        auto& button = root.AddComponent<engine::Button>();
+        button.targetGraphic = &img;
+        button.disabledColor = kLockedTint;
+        root.AddComponent<EffectButtonClick>();
+        auto& item = root.AddComponent<ChooseNormalLvlItem>();
+        item.btnItem = &button;
+        item.listSprBtn = LevelSprites();
+        item.colorStarEmpty = kStarEmpty;
+        item.colorStarActive = Color::FromHex(0xFFFFFF);
+        item.txtLvlId = &kit::MakeText(root, "Number", Place::At({0.5f, 0.5f}, {0, 26}, {180, 110}), "", 86.0f,
+                                       palette::kText, engine::TextAlignment::MiddleCenter, true);
+        item.imgLock = &kit::MakeImage(root, "Lock", Place::At({0.5f, 0.5f}, {0, 6}, {104, 104}), palette::kText,
+                                       sprites::IconLock());
+        item.imgLock->raycastTarget = false;
+        GameObject& stars = kit::MakeRect(root, "Stars", Place::At({0.5f, 0.0f}, {0, 46}, {176, 64}));
+        for (int k = 0; k < 3; ++k) {
+            const float size = k == 1 ? 60.0f : 50.0f;  // the middle star stands a little taller
+            kit::MakeImage(stars, "Star" + std::to_string(k), Place::At({0.5f, 0.5f}, {(k - 1) * 56.0f, k == 1 ? 6.0f : 0.0f}, {size, size}),
+                           Color::FromHex(0xFFFFFF), sprites::IconStar())
+                .raycastTarget = false;
+        }
+        item.objStars = &stars;
+        const engine::Ref<ChooseNormalLvlItem> ref(&item);
+        button.onClick.AddListener([ref] {
+            if (ChooseNormalLvlItem* i = ref.Get()) i->OnBtnClicked();
+        });
+    });
+    return t;
+}
+
+const Template& NormalTabTemplate() {
+    static const Template t("TabNormalMode", [](GameObject& root) {
+        MakeContentRoot(root);
+        auto& tab = root.AddComponent<TabNormalMode>();
+        tab.starsToUnlock = menu::kStarsNormalLevels;
+        tab.levelConfig = &NumberedLevels();
+        GameObject& content = kit::MakeRect(root, "Content", Place::Stretch());
+        tab.objContent = &content;
+
+        // The star total on a dark badge, where the yellow number reads well.
+        engine::Image& badge = kit::MakeImage(content, "TotalBadge", {{0.5f, 1}, {0.5f, 1}, {0, -kTotalHeight / 2}, {440, kTotalHeight}, {0.5f, 0.5f}},
+                                              palette::kInk, kit::RoundedSprite(0.5f));
+        badge.raycastTarget = false;
+        kit::MakeImage(badge.gameObject(), "Star", Place::At({0.0f, 0.5f}, {62, 2}, {68, 68}), palette::kText, sprites::IconStar())
+            .raycastTarget = false;
+        tab.txtTotalStars = &kit::MakeText(badge.gameObject(), "Total", Inset(104, 24, 0, 0), "", 52.0f, palette::kText,
+                                           engine::TextAlignment::MiddleCenter, true);
+
+        // The levels scroll when there are more rows than fit.
+        GameObject& view = kit::MakeRect(content, "LevelScroll", Inset(0, 0, kTotalHeight + 20.0f, 0));
+        view.GetComponent<engine::RectTransform>()->clipChildren = true;
+        kit::MakeImage(view, "Catcher", Place::Stretch(), Color{0, 0, 0, 0});  // drags on the gaps still scroll
+        GameObject& grid = kit::MakeRect(view, "Grid", {{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f}});
+        auto& pool = grid.AddComponent<ObjectPool>();
+        pool.prefab = &LevelButtonTemplate();
+        tab.poolItems = &pool;
+        auto& scroll = view.AddComponent<engine::ScrollRect>();
+        scroll.content = grid.GetComponent<engine::RectTransform>();
+
+        MakeLockPanel(root, tab);
+    });
+    return t;
+}
+
+const Template& OwnLevelsTabTemplate() {
+    static const Template t("TabCustomLocalMode",
+                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsOwnLevels, "My Levels"); });
+    return t;
+}
+
+const Template& OnlineLevelsTabTemplate() {
+    static const Template t("TabCustomOnlineMode",
+                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsOnlineLevels, "Online Levels"); });
+    return t;
+}
+
+const Template& EndlessTabTemplate() {
+    static const Template t("TabEndlessMode",
+                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsEndless, "Endless"); });
+    return t;
+}
+
+/// One tab button: a beige tab that turns yellow while its tab is selected.
+const Template& TabButtonTemplate() {
+    static const Template t("TabButton", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>();
+        auto& item = root.AddComponent<GUITabItem>();
+        item.sprNormal = ChunkySprite("TabNormal", {2.1f, 1.4f}, 0.34f, palette::kCardShade, kTabShade, false);
+        item.sprPress = ChunkySprite("TabPress", {2.1f, 1.4f}, 0.34f, palette::kAccent, palette::kAccentDark, true);
+        auto& img = root.AddComponent<engine::Image>();
+        img.sprite = item.sprNormal;
+        auto& button = root.AddComponent<engine::Button>();
+        button.targetGraphic = &img;
+        button.disabledColor = Color::FromHex(0xFFFFFF);  // the selected tab is inert, not dimmed
+        item.imgBtn = &img;
+        item.btn = &button;
+        item.effectClick = &root.AddComponent<EffectButtonClick>();
+        item.txtBtn = &kit::MakeText(root, "Label", Inset(8, 8, 0, 10), "", 44.0f, palette::kTextDark,
+                                     engine::TextAlignment::MiddleCenter, true);
+        item.txtBtn->lineSpacing = 0.9f;
+        const engine::Ref<GUITabItem> ref(&item);
+        button.onClick.AddListener([ref] {
+            if (GUITabItem* i = ref.Get()) i->OnBtnClicked();
+        });
+    });
+    return t;
+}
+
+}  // namespace
+
+const Template& GameModesPopupTemplate() {
+    static const Template t("PopupGameModes", [](GameObject& root) {
+        root.AddComponent<engine::RectTransform>().StretchToParent();
+        auto& popup = root.AddComponent<PopupGameModes>();
+        kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
+        GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, -30}, kCardSize));
+        kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
+                       kit::RoundedSprite(0.08f));
+        kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.08f));
+        kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -95}, {-220, 110}, {0.5f, 0.5f}}, "Choose a Mode", 72.0f,
+                      palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+        popup.content = &card;
+
+        GameObject& bar = kit::MakeRect(card, "TabBar", {{0, 1}, {1, 1}, {0, -kTabBarTop}, {-2 * kContentSide, kTabBarHeight}, {0.5f, 1.0f}});
+        auto& buttons = bar.AddComponent<ObjectPool>();
+        buttons.prefab = &TabButtonTemplate();
+        GameObject& area = kit::MakeRect(card, "TabContent", Inset(kContentSide, kContentSide, kContentTop, kContentBottom));
+        auto& contents = area.AddComponent<ObjectPool>();
+        auto& tabs = card.AddComponent<GUITab>();
+        tabs.poolBtns = &buttons;
+        tabs.poolContent = &contents;
+        // The order is fixed: the navigation modes reopen the popup on these indexes.
+        tabs.cfgListItems = {{"Levels", &NormalTabTemplate()},
+                             {"My\\nLevels", &OwnLevelsTabTemplate()},
+                             {"Online", &OnlineLevelsTabTemplate()},
+                             {"Endless", &EndlessTabTemplate()}};
+        popup.tabModes = &tabs;
+
+        const engine::Ref<PopupGameModes> self(&popup);
+        menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
+                                palette::kDangerDark, menukit::IconClose(), 0.42f,
+                                [self] {
+                                    if (self) self->OnBtnClick_close();
+                                },
+                                true);
+    });
+    return t;
+}
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/modes/LevelConfig.h"
+
+namespace game {
+
+/// One block of a numbered level file: its kind and its position in the level.
+struct LevelBlock {
+    int id = 0;
+    engine::Vector2 pos;
+};
+
+/// A numbered level as authored in assets/levels/level_NN.json.
+struct LevelFile {
+    std::string name;
+    std::vector<LevelBlock> blocks;
+};
+
+/// One steering press or lift of a recorded trace.
+struct TraceEvent {
+    int frame = 0;           ///< frames after the level's start (the first frame in play is 1)
+    std::string button;      ///< "left" or "right"
+    bool down = true;        ///< press or lift
+};
+
+/// An input trace that wins a level, as in assets/levels/level_NN.trace.json.
+struct LevelTrace {
+    int level = 0;
+    int stars = 0;           ///< the stars the trace collects
+    int frames = 0;          ///< frames the trace runs before the win is reported
+    std::vector<TraceEvent> events;
+};
+
+/// The numbered levels, built from the level files compiled into the program.
+[[nodiscard]] const LevelConfig& NumberedLevels();
+/// The parsed level files, in level order (index 0 is level 1).
+[[nodiscard]] const std::vector<LevelFile>& NumberedLevelFiles();
+/// The recorded trace of a level, or null when it has none or it cannot be read.
+[[nodiscard]] const LevelTrace* TraceOfLevel(int lvlId);
+/// Parses a level file; false (with the reason) when it cannot be read.
+bool ParseLevelFile(std::string_view text, LevelFile& out, std::string* error = nullptr);
+
+}  // namespace game

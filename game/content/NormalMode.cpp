@@ -1,0 +1,90 @@
+#include "game/content/NormalMode.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "game/content/Levels.h"
+#include "game/content/Palette.h"
+#include "game/content/Player.h"
+#include "game/content/Sprites.h"
+#include "game/content/UiKit.h"
+#include "game/modes/NormalModeController.h"
+
+namespace game {
+
+namespace {
+
+using kit::Place;
+
+// Reference pixels (1080 across). The label shares the row of the pause button, below the
+// advertising banner along the top edge; the hint sits under it, clear of the steering buttons.
+constexpr float kRowY = -250.0f;
+constexpr engine::Vector2 kLabelSize{470.0f, 124.0f};
+constexpr float kLabelFont = 62.0f;
+constexpr float kHintY = -520.0f;
+constexpr engine::Vector2 kHintSize{940.0f, 250.0f};
+constexpr float kHintFont = 46.0f;
+constexpr float kHintArrow = 96.0f;
+// Under the gameplay controls (10) and over the banner strip (5); it only shows, never takes presses.
+constexpr int kOverlaySortingOrder = 9;
+constexpr engine::Color kPill = engine::Color::FromHex(0x10132A, 0.62f);
+constexpr engine::Color kHintPanel = engine::Color::FromHex(0x10132A, 0.78f);
+constexpr engine::Color kHintRim = engine::Color::FromHex(0x38B6FF, 0.9f);
+constexpr float kStartAboveBlock = 1.0f;
+
+engine::Image& AddPicture(engine::GameObject& parent, const char* name, const Place& place, engine::Color color,
+                          sprites::SpritePtr sprite) {
+    engine::Image& img = kit::MakeImage(parent, name, place, color, std::move(sprite));
+    img.raycastTarget = false;
+    return img;
+}
+
+/// The hint of level 1: a dark rounded panel with a blue rim, the two steering arrows and the text.
+engine::GameObject& BuildHint(engine::GameObject& canvas) {
+    engine::GameObject& hint = kit::MakeRect(canvas, "Hint", Place::At({0.5f, 1.0f}, {0.0f, kHintY}, kHintSize));
+    AddPicture(hint, "Rim", Place::Stretch(-5.0f), kHintRim, kit::RoundedSprite(0.2f));
+    AddPicture(hint, "Panel", Place::Stretch(), kHintPanel, kit::RoundedSprite(0.2f));
+    const float arrowX = kHintSize.x * 0.5f - 80.0f;
+    AddPicture(hint, "ArrowLeft", Place::At({0.5f, 0.5f}, {-arrowX, 0.0f}, {kHintArrow, kHintArrow}), palette::kBlueLight,
+               sprites::IconArrowLeft());
+    AddPicture(hint, "ArrowRight", Place::At({0.5f, 0.5f}, {arrowX, 0.0f}, {kHintArrow, kHintArrow}),
+               palette::kBlueLight, sprites::IconArrowRight());
+    // The text keeps clear of the arrows on both sides.
+    const float inset = 2.0f * (kHintArrow + 90.0f);
+    kit::MakeText(hint, "HintText", {{0, 0}, {1, 1}, {0, 0}, {-inset, -40.0f}, {0.5f, 0.5f}},
+                  "Hold the left or right button to steer.\n<color=#9EE0FF>Land on blue blocks to bounce!</color>",
+                  kHintFont, palette::kText);
+    return hint;
+}
+
+}  // namespace
+
+void BuildNormalMode(engine::GameObject& root, const LevelConfig& levels, const engine::Template& player) {
+    auto& controller = root.AddComponent<NormalModeController>();
+    controller.levelConfig = &levels;
+    controller.playerPrefab = &player;
+    controller.startPlayerPosY = kStartAboveBlock;
+
+    engine::GameObject& canvasObj = root.engine().CreateObject("NormalModeCanvas", &root.transform());
+    canvasObj.AddComponent<engine::RectTransform>();
+    auto& canvas = canvasObj.AddComponent<engine::Canvas>();
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    canvas.matchWidthOrHeight = 0.0f;  // portrait: the width decides, as on every other canvas
+    canvas.sortingOrder = kOverlaySortingOrder;
+
+    engine::GameObject& label =
+        kit::MakeRect(canvasObj, "LevelLabel", Place::At({0.5f, 1.0f}, {0.0f, kRowY}, kLabelSize));
+    AddPicture(label, "Pill", Place::Stretch(), kPill, kit::RoundedSprite(0.5f));
+    controller.txtLevel = &kit::MakeText(label, "TxtLevel", Place::Stretch(), "", kLabelFont, palette::kText,
+                                         engine::TextAlignment::MiddleCenter, true);
+    controller.objHint = &BuildHint(canvasObj);
+}
+
+const engine::Template& NormalModeTemplate() {
+    static const engine::Template normal("NormalMode", [](engine::GameObject& root) {
+        BuildNormalMode(root, NumberedLevels(), PlayerTemplate());
+    });
+    return normal;
+}
+
+}  // namespace game

@@ -1,0 +1,194 @@
+#include "game/endless/EndlessBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "game/endless/PopupPlayFailEndlessResult.h"
+#include "game/gameplay/BlockFall.h"
+#include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/gameplay/UserInput.h"
+#include "game/modes/GameModeController.h"
+#include "game/ui/PopupManager.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kSteerTolerance = 0.08f;  // world units: close enough to a platform's middle
+constexpr float kRiseMargin = 0.45f;  // rising: a platform must lie this far below the apex to be landed on
+constexpr float kFallMargin = 0.1f;   // falling: this far below the body
+constexpr int kStuckBounces = 6;      // bounces without climbing after which the way up counts as gone
+constexpr float kFarAway = 100.0f;    // a steering target beyond either wall
+
+constexpr float kHazardClearance = 0.95f;  // a hazard this close in x to a platform makes landing there a risk
+
+/// Appends the world positions of the objects tagged `tag` in a block's tree.
+void CollectTagged(const engine::GameObject& obj, std::string_view tag, std::vector<engine::Vector2>& out) {
+    if (!obj.ActiveInHierarchy()) return;
+    if (obj.CompareTag(tag)) out.push_back(obj.transform().Position().XY());
+    for (const auto& child : obj.Children()) CollectTagged(*child, tag, out);
+}
+
+}  // namespace
+
+EndlessModeController* EndlessBot::FindController() {
+    const GameModeController* host = GameModeController::Instance.Get();
+    return host ? dynamic_cast<EndlessModeController*>(host->CurrentModeController()) : nullptr;
+}
+
+void EndlessBot::Step() {
+    ++stats_.frames;
+    BindButtons();
+    CloseFullScreenAd();
+    AnswerPopups();
+    EndlessModeController* controller = FindController();
+    MyPlayer* body = controller ? controller->Player() : nullptr;
+    if (controller == nullptr || body == nullptr) return;
+    Observe(*controller, *body);
+    steering_.SetBody(body);
+    const float tx = ChooseTargetX(*controller, *body);
+    static bool dbgActive = true;
+    const bool nowActive = body->gameObject().ActiveInHierarchy();
+    const bool died = dbgActive && !nowActive;
+    dbgActive = nowActive;
+    if (std::getenv("ENDLESS_BOT_POOL") && stats_.frames % 1000 == 0) std::cerr << "pool " << stats_.frames << " " << controller->poolBlocks->InstanceCount() << " live " << controller->ListBlocks().size() << "\n";
+    if (std::getenv("ENDLESS_BOT_DEBUG") && died) {
+        const auto p = body->transform().Position();
+        std::cerr << "f" << stats_.frames << " body(" << p.x << "," << p.y << ") active " << body->gameObject().ActiveInHierarchy() << " v " << body->VVel() << " lastLayer " << lastLayer_ << " tx " << tx << " layers " << controller->NumSpawnedLayers() << " dist " << controller->PlayerDist() << "\n";
+        for (const auto& e : controller->ListBlocks()) if (e.block) std::cerr << "   L" << e.layer << (e.isObstacle ? "o " : "  ") << static_cast<int>(e.id) << " (" << e.block->transform().Position().x << "," << e.block->transform().Position().y << ")\n";
+    }
+    steering_.SteerTowards(tx);
+}
+
+void EndlessBot::BindButtons() {
+    const UserInput* input = UserInput::Instance.Get();
+    UserInputButton* left = input ? input->btnLeft.Get() : nullptr;
+    UserInputButton* right = input ? input->btnRight.Get() : nullptr;
+    if (left == nullptr || right == nullptr || (left == left_.Get() && right == right_.Get())) return;
+    left_ = left;
+    right_ = right;
+    steering_.SetButtons(*left, *right);
+    steering_.SetTolerance(kSteerTolerance);
+}
+
+void EndlessBot::CloseFullScreenAd() {
+    if (!adNetwork_) {
+        if (const engine::Engine* e = engine::Engine::Current()) adNetwork_ = e->FindComponent<LocalAdNetwork>();
+    }
+    if (LocalAdNetwork* network = adNetwork_.Get(); network && network->IsShowingFullScreen()) network->CloseFullScreen();
+}
+
+void EndlessBot::AnswerPopups() {
+    const PopupManager* manager = PopupManager::Instance.Get();
+    if (manager == nullptr) return;
+    const std::vector<PopupBase*> open = manager->ActivePopups();
+    if (PopupBase* answered = answered_.Get();
+        answered && std::find(open.begin(), open.end(), answered) == open.end()) {
+        answered_.Reset();  // it has closed; a later showing is answered again
+    }
+    if (open.empty() || open.back() == answered_.Get()) return;
+    PopupBase* top = open.back();
+    if (auto* revive = dynamic_cast<PopupPlayFailEndlessRevive*>(top)) {
+        answered_ = top;
+        revive->OnBtnClick_cancel();
+    } else if (auto* result = dynamic_cast<PopupPlayFailEndlessResult*>(top)) {
+        answered_ = top;
+        result->OnBtnClick_replay();
+    }
+}
+
+int EndlessBot::LayerAt(const EndlessModeController& controller, engine::Vector3 point) {
+    int layer = -1;
+    float best = 1.0e9f;
+    for (const EndlessModeController::CourseBlock& entry : controller.ListBlocks()) {
+        const engine::GameObject* block = entry.block.Get();
+        if (entry.isObstacle || block == nullptr) continue;
+        const float d = std::fabs(block->transform().Position().y - point.y);
+        if (d < best) {
+            best = d;
+            layer = entry.layer;
+        }
+    }
+    return layer;
+}
+
+void EndlessBot::Observe(EndlessModeController& controller, const MyPlayer& body) {
+    const int dist = controller.PlayerDist();
+    // The best height only rises within a run, and a new run starts again from scratch.
+    if (&controller != controller_.Get() || dist < lastDist_ || controller.NumSpawnedLayers() < lastLayers_) {
+        controller_ = &controller;
+        ++stats_.runs;
+        lastLayer_ = -1;
+        stuckBounces_ = 0;
+        lastVVel_ = body.VVel();
+        steering_.StartTrace();  // keeps the recorded presses to one run
+    }
+    lastDist_ = dist;
+    lastLayers_ = controller.NumSpawnedLayers();
+    if (dist != INT_MIN) stats_.bestDistance = std::max(stats_.bestDistance, dist);
+    // A bounce sets the vertical speed to exactly the bounce speed.
+    const float v = body.VVel();
+    if (body.gameObject().ActiveInHierarchy() && v == body.vBounceVel && lastVVel_ != body.vBounceVel) {
+        ++stats_.bounces;
+        const int layer = LayerAt(controller, body.LastContactPoint());
+        stuckBounces_ = layer > lastLayer_ ? 0 : stuckBounces_ + 1;
+        lastLayer_ = layer;
+    }
+    lastVVel_ = v;
+}
+
+float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const MyPlayer& body) {
+    const engine::Vector3 p = body.transform().Position();
+    const engine::GameObject* next = nullptr;
+    const engine::GameObject* current = nullptr;
+    int nextLayer = INT_MAX;
+    hazards_.clear();
+    for (const EndlessModeController::CourseBlock& entry : controller.ListBlocks()) {
+        const engine::GameObject* block = entry.block.Get();
+        if (block == nullptr) continue;
+        CollectTagged(*block, "destroy_block", hazards_);
+        if (entry.isObstacle) continue;
+        if (entry.layer == lastLayer_) current = block;
+        // A platform that has fallen away is no way up; the layer after it may still be.
+        const BlockFall* fall = block->GetComponent<BlockFall>();
+        if (entry.layer > lastLayer_ && entry.layer < nextLayer && !(fall && fall->IsFalling())) {
+            nextLayer = entry.layer;
+            next = block;
+        }
+    }
+    if (stuckBounces_ >= kStuckBounces) {
+        // The way up is gone (a fallen platform left a gap higher than a bounce): end the run
+        // against the nearer wall, as a player would.
+        return p.x < 0.0f ? -kFarAway : kFarAway;
+    }
+    const float v = body.VVel();
+    const float apex = p.y + (v > 0.0f && body.vAcc > 0.0f ? v * v / (2.0f * body.vAcc) : 0.0f);
+    const engine::GameObject* target = next;
+    // Fallen past the next layer: the only hope is the platform it came from.
+    if (target == nullptr || (v < 0.0f && apex < target->transform().Position().y)) target = current;
+    if (target == nullptr) return p.x;
+
+    platforms_.clear();
+    CollectTagged(*target, "bounce", platforms_);
+    const float reachY = v > 0.0f ? apex - kRiseMargin : p.y - kFallMargin;
+    float bestX = target->transform().Position().x;
+    float bestScore = 1.0e9f;
+    for (const engine::Vector2 platform : platforms_) {
+        if (platform.y >= reachY) continue;
+        // Landing next to a hazard that stands above the platform means falling past it.
+        const bool risky = std::any_of(hazards_.begin(), hazards_.end(), [&](engine::Vector2 h) {
+            return std::fabs(h.x - platform.x) < kHazardClearance && h.y > platform.y - 0.2f && h.y < apex + 0.5f;
+        });
+        const float score = std::fabs(platform.x - p.x) + (risky ? 50.0f : 0.0f);
+        if (score < bestScore) {
+            bestScore = score;
+            bestX = platform.x;
+        }
+    }
+    return bestX;
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "game/endless/EndlessModeController.h"
+#include "game/gameplay/SteeringBot.h"
+#include "game/gameplay/UserInputButton.h"
+#include "game/services/ads/LocalAdNetwork.h"
+#include "game/ui/PopupBase.h"
+
+namespace game {
+
+/// Plays endless mode the way a player would: steers the body towards the next base block above
+/// the one it last bounced on, declines every revive, takes the replay of every result popup at
+/// once and closes full-screen advertisements. It keeps the figures of its session. Call Step()
+/// once before each engine tick; it only reads the scene and presses buttons, so the same seed
+/// gives the same game.
+class EndlessBot {
+public:
+    /// What the bot has seen so far.
+    struct Stats {
+        int64_t frames = 0;    ///< Step calls
+        int bestDistance = 0;  ///< greatest distance of any run, metres
+        int bounces = 0;       ///< bounces of the body
+        int runs = 0;          ///< runs started
+    };
+
+    /// Decides this frame's input.
+    void Step();
+    /// The figures so far.
+    [[nodiscard]] const Stats& GetStats() const { return stats_; }
+    /// The endless controller of the loaded gameplay scene, or null.
+    [[nodiscard]] static EndlessModeController* FindController();
+
+private:
+    void BindButtons();
+    void AnswerPopups();
+    void CloseFullScreenAd();
+    void Observe(EndlessModeController& controller, const MyPlayer& body);
+    /// The layer of the base block nearest to a bounce point.
+    [[nodiscard]] static int LayerAt(const EndlessModeController& controller, engine::Vector3 point);
+    /// Where to steer: a platform of the next layer the body can still reach.
+    [[nodiscard]] float ChooseTargetX(const EndlessModeController& controller, const MyPlayer& body);
+
+    SteeringBot steering_;
+    engine::Ref<UserInputButton> left_;
+    engine::Ref<UserInputButton> right_;
+    engine::Ref<EndlessModeController> controller_;
+    engine::Ref<PopupBase> answered_;  // the popup already answered, while its closing animation runs
+    engine::Ref<LocalAdNetwork> adNetwork_;
+    int lastDist_ = INT_MIN;
+    int lastLayers_ = 0;
+    float lastVVel_ = 0.0f;
+    int lastLayer_ = -1;    // layer of the block last bounced on in this run
+    int stuckBounces_ = 0;  // bounces in a row that did not climb
+    Stats stats_;
+    std::vector<engine::Vector2> hazards_;    // scratch: hazards of the course this frame
+    std::vector<engine::Vector2> platforms_;  // scratch: platforms of the target block
+};
+
+}  // namespace game

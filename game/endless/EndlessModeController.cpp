@@ -1,0 +1,339 @@
+#include "game/endless/EndlessModeController.h"
+
+#include <climits>
+#include <cmath>
+#include <iostream>
+
+#include "engine/data/Random.h"
+#include "engine/render/Camera.h"
+#include "game/endless/EndlessPlacement.h"
+#include "game/endless/PopupPlayFailEndlessResult.h"
+#include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/data/MyStorage.h"
+#include "game/gameplay/BlockFall.h"
+#include "game/gameplay/IResetBlock.h"
+#include "game/gameplay/MyCamera.h"
+#include "game/gameplay/WallsManager.h"
+#include "game/modes/GameModeController.h"
+#include "game/services/GameServiceIds.h"
+#include "game/services/MyAds.h"
+#include "game/services/MyGameServices.h"
+#include "game/ui/PopupManager.h"
+#include "game/util/MyUtils.h"
+
+namespace game {
+
+namespace {
+
+/// Stands in for an endless catalogue that failed its check: the basic block in every role, so a
+/// course can always be made (an obstacle of it is one more platform, never a trap).
+ListEndlessBlockConfig& FallbackCatalogue() {
+    static ListEndlessBlockConfig fallback = [] {
+        ListEndlessBlockConfig c;
+        c.listBlocks.push_back({BuildingBlockId::BounceBlockAzure, true, true, false, false, true});
+        return c;
+    }();
+    return fallback;
+}
+
+/// A height in metres, truncated toward zero; out-of-range heights saturate instead of overflowing.
+int TruncateToMetres(float y) {
+    if (std::isnan(y)) return INT_MIN;
+    if (y >= 2147483520.0f) return INT_MAX;  // the largest float below 2^31
+    if (y <= -2147483648.0f) return INT_MIN;
+    return static_cast<int>(y);
+}
+
+void ResetIfResettable(engine::GameObject& block, bool isResetPos) {
+    if (IResetBlock* reset = block.GetComponent<IResetBlock>()) reset->ResetBlock(isResetPos);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ lifecycle
+
+void EndlessModeController::Awake() {
+    if (cfgInGameBlocks == nullptr) {
+        catalogueError = "there is no block catalogue";
+    } else if (cfgEndlessBlocks == nullptr) {
+        catalogueError = "there is no endless catalogue";
+    } else {
+        catalogueError = cfgEndlessBlocks->Validate(*cfgInGameBlocks);
+    }
+    if (!catalogueError.empty()) {
+        std::clog << "[Endless] the endless catalogue is unusable (" << catalogueError
+                  << "); the course is made of BounceBlockAzure only\n";
+        cfgEndlessBlocks = &FallbackCatalogue();
+    }
+}
+
+void EndlessModeController::OnEnable() {
+    if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
+}
+
+void EndlessModeController::OnDisable() {
+    if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
+}
+
+void EndlessModeController::Update() {
+    SpawnLayers();
+    RemoveObscureBlocks();
+    if (const MyPlayer* body = player.Get()) SetPlayerDist(TruncateToMetres(body->transform().Position().y));
+}
+
+// ------------------------------------------------------------------ the run
+
+void EndlessModeController::StartGame() {
+    if (ObjectPool* pool = poolBlocks.Get()) pool->DespawnAll();
+    listBlocks.clear();
+    prevBlock.Reset();
+    numSpawnedLayers = 0;
+    isRevived = false;
+    playerDist = INT_MIN;  // so that the first frame's height always counts
+    SpawnLayers();
+    SpawnPlayer();
+    if (MyPlayer* body = player.Get()) body->ResetPlayer();
+}
+
+void EndlessModeController::SpawnPlayer() {
+    engine::Vector3 base{0.0f, 0.0f, 0.0f};
+    if (!listBlocks.empty()) {
+        if (const engine::GameObject* first = listBlocks.front().block.Get()) base = first->transform().Position();
+    }
+    if (!player) {
+        if (playerPrefab == nullptr) return;
+        player = engine().Instantiate(*playerPrefab, &transform()).GetComponent<MyPlayer>();
+        if (!player) return;
+    }
+    engine::Transform& t = player->transform();
+    t.SetPosition({base.x, base.y + blocksDistance.y * 0.5f, t.Position().z});
+}
+
+void EndlessModeController::SetPlayerDist(int v) {
+    if (v <= playerDist) return;
+    playerDist = v;
+    if (engine::Text* label = txtDist.Get()) label->text = "<color=yellow>" + std::to_string(v) + "</color>m";
+}
+
+void EndlessModeController::OnFail() {
+    if (isRevived) {
+        ShowResultPopup();
+        return;
+    }
+    PopupManager* popups = PopupManager::Instance.Get();
+    auto* popup = popups ? popups->ShowPopup<PopupPlayFailEndlessRevive>() : nullptr;
+    if (popup == nullptr) {
+        ShowResultPopup();  // no way to offer a revive: the run ends as if it had been declined
+        return;
+    }
+    const engine::Ref<EndlessModeController> self(this);
+    popup->SetData([self] { if (self) self->OnRevive(); }, [self] { if (self) self->ShowResultPopup(); });
+}
+
+void EndlessModeController::OnRevive() {
+    isRevived = true;
+    Revive();
+}
+
+void EndlessModeController::Revive() {
+    for (const CourseBlock& entry : listBlocks) {
+        if (engine::GameObject* block = entry.block.Get()) ResetIfResettable(*block, true);
+    }
+    if (MyPlayer* body = player.Get()) body->RevivePlayer(blocksDistance.y * 0.5f);
+}
+
+void EndlessModeController::ShowResultPopup() {
+    PopupManager* popups = PopupManager::Instance.Get();
+    auto* popup = popups ? popups->ShowPopup<PopupPlayFailEndlessResult>() : nullptr;
+    MyStorage* storage = MyStorage::Instance.Get();
+    const int dist = playerDist;
+    const int maxDist = storage ? storage->GetEndlessRecord() : 0;
+    if (popup != nullptr) {
+        const engine::Ref<EndlessModeController> self(this);
+        popup->SetData(dist, maxDist, [self] { if (self) self->OnPlay(); }, [self] { if (self) self->OnHome(); });
+    }
+    if (storage) storage->SetEndlessRecord(playerDist);
+    if (MyGameServices* services = MyGameServices::Instance.Get()) {
+        services->PostScore(GameServiceIds::leaderboard_endless_distance(), playerDist);
+    }
+}
+
+void EndlessModeController::OnPlay() {
+    const engine::Ref<EndlessModeController> self(this);
+    auto restart = [self] { if (self) self->StartGame(); };
+    if (MyCamera* cam = MyCamera::Instance.Get()) {
+        cam->ResetCam(true, restart);
+    } else {
+        restart();
+    }
+}
+
+void EndlessModeController::OnHome() { GameModeController::ExitGame(); }
+
+// ------------------------------------------------------------------ sizes and chance
+
+float EndlessModeController::MaxBlockHeight() {
+    if (maxBlockHeight > 0.0f) return maxBlockHeight;
+    if (cfgInGameBlocks != nullptr) {
+        for (const ListBlockItem& item : cfgInGameBlocks->listBlocks) {
+            if (item.block == nullptr) continue;
+            const float h = MeasureTemplate(*item.block).y;
+            if (h > maxBlockHeight) maxBlockHeight = h;
+        }
+    }
+    return maxBlockHeight;
+}
+
+engine::Vector2 EndlessModeController::BasicBlockSize() {
+    if (!basicBlockSize) {
+        const engine::Template* basic =
+            cfgInGameBlocks ? cfgInGameBlocks->GetBlock(BuildingBlockId::BounceBlockAzure) : nullptr;
+        basicBlockSize = basic ? MeasureTemplate(*basic) : engine::Vector2{};
+    }
+    return *basicBlockSize;
+}
+
+bool EndlessModeController::IsSpawnObstacle() {
+    const auto n = static_cast<float>(numSpawnedLayers);
+    // A plateau of no layers at all means the full chance from the first layer on.
+    const float t = obstacleRateMaxLayers > 0.0f ? engine::Clamp01(n / obstacleRateMaxLayers) : (n > 0.0f ? 1.0f : 0.0f);
+    const float chance = obstacleRateMaxPercent * t;
+    const float draw = engine::Random::Global().Range(0.0f, 99.9f);
+    // The draw may land on 99.9 itself; a chance of 99.9 or more is a certainty all the same.
+    return draw < chance || chance >= 99.9f;
+}
+
+engine::Vector2 EndlessModeController::MeasureTemplate(const engine::Template& tmpl) {
+    engine::GameObject& holder = engine().CreateObject("EndlessMeasure");
+    holder.SetActive(false);
+    engine::GameObject& copy = engine().Instantiate(tmpl, &holder.transform());
+    const engine::Vector2 size = MyUtils::GetSpriteSizeRecursive(copy);
+    engine().Destroy(holder);
+    return size;
+}
+
+engine::Vector2 EndlessModeController::GetBlockSize(engine::GameObject& block, BuildingBlockId blockId) {
+    if (const auto it = dicBlockSize.find(blockId); it != dicBlockSize.end()) return it->second;
+    const engine::Vector2 size = MyUtils::GetSpriteSizeRecursive(block);
+    dicBlockSize.emplace(blockId, size);
+    return size;
+}
+
+// ------------------------------------------------------------------ the course
+
+bool EndlessModeController::GetCameraY(float& camY) {
+    const engine::Camera* cam = MyCamera::Instance ? MyCamera::Instance->mainCamera.Get() : nullptr;
+    if (cam == nullptr) cam = MyUtils::MainCamera();
+    if (cam == nullptr) return false;
+    camY = cam->transform().Position().y;
+    return true;
+}
+
+void EndlessModeController::SpawnLayers() {
+    float camY = 0.0f;
+    // Without a positive layer height the course would never reach the horizon.
+    if (!(blocksDistance.y > 0.0f) || !GetCameraY(camY)) return;
+    const float horizon = camY + MyUtils::WindowSizeInWorld().y * 0.5f + MaxBlockHeight() * 0.5f;
+    while (BlockYPos() < horizon) SpawnALayer();
+}
+
+void EndlessModeController::SpawnALayer() {
+    const int n = numSpawnedLayers;
+    const BuildingBlockId kind = n <= 1 ? cfgEndlessBlocks->RandomAStartingBlock() : cfgEndlessBlocks->RandomABaseBlock();
+    engine::GameObject* block = SpawnABlock(kind, false);
+    if (block != nullptr) SetBaseBlockPos(*block, kind);
+    if (IsSpawnObstacle() && n >= 1 && block != nullptr) {
+        const BuildingBlockId obstacleKind = cfgEndlessBlocks->RandomAnObstacleBlock();
+        if (engine::GameObject* obstacle = SpawnABlock(obstacleKind, true)) {
+            SetObstacleBlockPos(*obstacle, obstacleKind, *block);
+        }
+    }
+    prevBlock = block;
+    numSpawnedLayers = n + 1;
+}
+
+engine::GameObject* EndlessModeController::SpawnABlock(BuildingBlockId blockId, bool isObstacle) {
+    const engine::Template* tmpl = cfgInGameBlocks ? cfgInGameBlocks->GetBlock(blockId) : nullptr;
+    ObjectPool* pool = poolBlocks.Get();
+    if (tmpl == nullptr || pool == nullptr) return nullptr;
+    engine::GameObject& obj = pool->Spawn(*tmpl);
+    listBlocks.push_back({blockId, &obj, numSpawnedLayers, isObstacle});
+    // A reused block may come back fallen or turned.
+    ResetIfResettable(obj, false);
+    return &obj;
+}
+
+void EndlessModeController::SetBaseBlockPos(engine::GameObject& block, BuildingBlockId blockId) {
+    const float x = CalculateBlockXPos(block, blockId, true, prevBlock.Get());
+    const float y = blocksDistance.y * static_cast<float>(numSpawnedLayers);
+    engine::Transform& t = block.transform();
+    t.SetPosition({x, y, t.Position().z});
+}
+
+void EndlessModeController::SetObstacleBlockPos(engine::GameObject& obstacleBlock, BuildingBlockId obstacleBlockId,
+                                                const engine::GameObject& baseBlock) {
+    const float h = GetBlockSize(obstacleBlock, obstacleBlockId).y;
+    const float x = CalculateBlockXPos(obstacleBlock, obstacleBlockId, false, &baseBlock);
+    const float bh = BasicBlockSize().y;
+    const float dy = blocksDistance.y;
+    const float layerY = dy * static_cast<float>(numSpawnedLayers);
+    const float y = EndlessPlacement::DrawBetween(layerY + bh * 0.5f + h * 0.5f, layerY + dy - bh * 0.5f - h * 0.5f);
+    engine::Transform& t = obstacleBlock.transform();
+    t.SetPosition({x, y, t.Position().z});
+}
+
+float EndlessModeController::CalculateBlockXPos(engine::GameObject& block, BuildingBlockId blockId, bool isBaseBlock,
+                                                const engine::GameObject* prev) {
+    if (cfgEndlessBlocks->IsCenterBlock(blockId)) return 0.0f;
+    const float hw = GetBlockSize(block, blockId).x * 0.5f;
+    const float wallWidth = WallsManager::Instance ? WallsManager::Instance->WallWidth() : 0.0f;
+    const float maxX = MyUtils::WindowSizeInWorld().x * 0.5f - wallWidth - hw;
+    const XRange walls{-maxX, maxX};
+    XRange range = walls;
+    if (prev != nullptr) {
+        const float prevX = prev->transform().Position().x;
+        if (isBaseBlock) {
+            range.minX = std::fmax(range.minX, prevX - blocksDistance.x);
+            range.maxX = std::fmin(range.maxX, prevX + blocksDistance.x);
+        }
+        if (cfgEndlessBlocks->IsDownDestroyBlock(blockId)) {
+            const float bw = BasicBlockSize().x;
+            float left = prevX - bw * 0.5f;
+            float right = prevX + bw * 0.5f;
+            if (!isBaseBlock) {
+                // The obstacle's whole width keeps clear of a basic-sized block at prev.
+                left -= hw;
+                right += hw;
+            }
+            range = EndlessPlacement::CutBand(range, left, right);
+        }
+    }
+    return EndlessPlacement::DrawX(range, walls);
+}
+
+void EndlessModeController::RemoveObscureBlocks() {
+    float camY = 0.0f;
+    if (!GetCameraY(camY)) return;
+    const float bottom = camY - MyUtils::WindowSizeInWorld().y * 0.5f;
+    // Backwards, so an erased entry does not disturb the ones still to be visited.
+    for (size_t i = listBlocks.size(); i-- > 0;) {
+        engine::GameObject* block = listBlocks[i].block.Get();
+        if (block == nullptr) {  // destroyed by something else: nothing left to hand back
+            listBlocks.erase(listBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        const BuildingBlockId kind = listBlocks[i].id;
+        float y = block->transform().Position().y;
+        if (kind == BuildingBlockId::FallBlock) {
+            // A falling block counts at its resting place.
+            if (const BlockFall* fall = block->GetComponent<BlockFall>()) y = fall->StaticPos().y;
+        }
+        const float top = y + GetBlockSize(*block, kind).y * 0.5f;
+        if (top < bottom) {
+            if (ObjectPool* pool = poolBlocks.Get()) pool->Despawn(*block);
+            listBlocks.erase(listBlocks.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,21 @@
+#include "game/endless/PopupPlayFailEndlessResult.h"
+
+#include <string>
+
+namespace game {
+
+namespace {
+
+std::string MetresText(int metres) { return "<color=yellow>" + std::to_string(metres) + "</color>M"; }
+
+}  // namespace
+
+void PopupPlayFailEndlessResult::SetData(int dist, int maxDist, std::function<void()> replay,
+                                         std::function<void()> home) {
+    PopupPlayFail::SetData(std::move(replay), std::move(home));
+    if (engine::Text* label = txtDist.Get()) label->text = MetresText(dist);
+    if (engine::Text* label = txtMaxDist.Get()) label->text = MetresText(maxDist);
+    if (engine::GameObject* fx = objFxNewRecord.Get()) fx->SetActive(dist > maxDist);
+}
+
+}  // namespace game

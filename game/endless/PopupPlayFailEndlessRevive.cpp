@@ -1,0 +1,49 @@
+#include "game/endless/PopupPlayFailEndlessRevive.h"
+
+#include "game/services/MyAds.h"
+#include "game/util/MyUtils.h"
+
+namespace game {
+
+namespace {
+
+bool IsVideoAdsAvailable() {
+    const MyAds* ads = MyAds::Instance.Get();
+    return ads != nullptr && ads->IsVideoAdsAvailable();
+}
+
+}  // namespace
+
+void PopupPlayFailEndlessRevive::SetData(std::function<void()> revive, std::function<void()> cancel) {
+    actionRevive = std::move(revive);
+    actionCancel = std::move(cancel);
+    RestartCheckAdsAvailable();
+}
+
+void PopupPlayFailEndlessRevive::RestartCheckAdsAvailable() {
+    if (checkRoutine != 0) StopRoutine(checkRoutine);
+    checkRoutine = StartRoutine(CheckAdsAvailable());
+}
+
+engine::Routine PopupPlayFailEndlessRevive::CheckAdsAvailable() {
+    if (engine::Button* btn = btnRevive.Get()) MyUtils::SetBtnActive(*btn, false);
+    co_await engine::WaitUntil{[] { return IsVideoAdsAvailable(); }};
+    if (engine::Button* btn = btnRevive.Get()) MyUtils::SetBtnActive(*btn, true);
+}
+
+void PopupPlayFailEndlessRevive::OnBtnClick_revive() {
+    MyAds* ads = MyAds::Instance.Get();
+    if (ads == nullptr) return;
+    const engine::Ref<PopupPlayFailEndlessRevive> self(this);
+    ads->ShowVideoAds(
+        [self] {
+            if (self) self->ClosePopup(self->actionRevive);
+        },
+        [self] {
+            if (self) self->RestartCheckAdsAvailable();
+        });
+}
+
+void PopupPlayFailEndlessRevive::OnBtnClick_cancel() { ClosePopup(actionCancel); }
+
+}  // namespace game

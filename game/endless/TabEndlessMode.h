@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/ui/TabModeBase.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+/// The endless tab of the game-modes popup: shows the stored record and starts an endless run.
+class TabEndlessMode : public TabModeBase {
+public:
+    engine::Ref<engine::Text> txtRecord;  ///< the stored record
+
+    /// Closes the game-modes popup at once and starts an endless run.
+    void OnBtnClicked_play();
+
+protected:
+    /// Shows the stored record.
+    void InitContent() override;
+};
+
+}  // namespace game

@@ -1,0 +1,113 @@
+#include "game/gameplay/SteeringBot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+
+namespace game {
+
+namespace {
+
+[[nodiscard]] int SignOf(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
+
+[[nodiscard]] float FrameTime() {
+    const engine::Engine* e = engine::Engine::Current();
+    return e ? e->FixedDelta() : 1.0f / 60.0f;
+}
+
+}  // namespace
+
+void SteeringBot::SetButtons(UserInputButton& left, UserInputButton& right) {
+    left_ = &left;
+    right_ = &right;
+    held_ = 0;
+    StartTrace();
+}
+
+void SteeringBot::SetBody(MyPlayer* body) { body_ = body; }
+
+void SteeringBot::StartTrace() {
+    trace_.clear();
+    const engine::Engine* e = engine::Engine::Current();
+    startFrame_ = e ? e->FrameCount() : 0;
+    lastPressFrame_ = -1;
+}
+
+int SteeringBot::NextFrame() const {
+    const engine::Engine* e = engine::Engine::Current();
+    return static_cast<int>((e ? e->FrameCount() : 0) - startFrame_) + 1;
+}
+
+MyPlayer* SteeringBot::Body() const {
+    if (MyPlayer* body = body_.Get()) return body;
+    return MyPlayer::Instance.Get();
+}
+
+UserInputButton* SteeringBot::Button(Side side) const {
+    return side == Side::Left ? left_.Get() : right_.Get();
+}
+
+void SteeringBot::Record(Side side, bool down) {
+    trace_.push_back({NextFrame(), side == Side::Left ? "left" : "right", down});
+}
+
+void SteeringBot::Press(Side side) {
+    UserInputButton* button = Button(side);
+    if (!button) return;
+    button->OnPointerDown(pointer_);
+    held_ = side == Side::Left ? -1 : 1;
+    lastPressFrame_ = NextFrame();
+    Record(side, true);
+}
+
+void SteeringBot::Lift(Side side) {
+    UserInputButton* button = Button(side);
+    if (button) button->OnPointerUp(pointer_);
+    held_ = 0;
+    Record(side, false);
+}
+
+void SteeringBot::Release() {
+    if (held_ != 0) Lift(held_ < 0 ? Side::Left : Side::Right);
+}
+
+int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
+    const float dt = FrameTime();
+    const float x = body.transform().Position().x;
+    const float v = body.HVel();
+    const int moving = v > 0.0f ? SignOf(body.HDir().x) : 0;
+    const float dec = body.hDecelerate;
+    // Where the body comes to rest when nothing is held from now on.
+    const float slide = v <= 0.0f ? 0.0f : (dec > 0.0f ? v * v / (2.0f * dec) + v * dt : 1.0e6f);
+    const float stopError = targetX - (x + static_cast<float>(moving) * slide);
+
+    if (held_ != 0) {
+        // The press may not have reached the body yet (the buttons can update after it).
+        if (moving != held_) return NextFrame() - lastPressFrame_ <= 2 ? held_ : 0;
+        // Hold while the resting point still falls short of the target.
+        return stopError * static_cast<float>(held_) > tolerance_ ? held_ : 0;
+    }
+    // The shortest tap: the impulse for a frame, then a slide. Errors it would overshoot are left.
+    const float tapSpeed = body.hImpulseVel + body.hAccelerate * dt;
+    const float tap = body.hImpulseVel * dt + (dec > 0.0f ? tapSpeed * tapSpeed / (2.0f * dec) : 1.0e6f);
+    if (std::fabs(stopError) <= std::max(tolerance_, tap * 0.5f)) return 0;
+    const int want = SignOf(stopError);
+    // A press resets the speed to the impulse: while sliding the right way faster than that, wait.
+    if (moving == want && v > body.hImpulseVel) return 0;
+    return want;
+}
+
+void SteeringBot::SteerTowards(float targetX) {
+    const MyPlayer* body = Body();
+    if (!body || !body->gameObject().ActiveInHierarchy()) {
+        Release();
+        return;
+    }
+    const int choice = Decide(*body, targetX);
+    if (choice == held_) return;
+    Release();
+    if (choice != 0) Press(choice < 0 ? Side::Left : Side::Right);
+}
+
+}  // namespace game

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+
+#include "engine/core/Engine.h"
+#include "game/ui/PopupPlayFail.h"
+
+namespace engine {
+class Button;
+}
+
+namespace game {
+
+class ObjectPool;
+
+/// The level-pass popup of normal mode: the stars earned fly one after another into their slots,
+/// and the player goes on to the next level, replays or goes home.
+class PopupPlayPassNormalMode : public PopupPlayFail {
+public:
+    engine::Ref<ObjectPool> poolStarFly;          ///< pool of the flying stars (each carries an ObjStarFly)
+    float spawnStarsRate = 0.35f;                 ///< seconds between the launch of one star and the next
+    engine::Ref<engine::GameObject> starsParent;  ///< one child per star slot, in slot order
+    engine::Ref<engine::Button> btnNextLvl;       ///< the next-level button
+
+    /// Stores the three callbacks, greys the next-level button out unless `hasNextLvl`, and starts
+    /// the stars' flight (clearing the stars of an earlier showing at once).
+    void SetData(int collectedStars, bool hasNextLvl, std::function<void()> nextLvl, std::function<void()> replay,
+                 std::function<void()> home);
+    /// Closes with the animation, then goes to the next level; nothing while there is none.
+    void OnBtnClick_nextLvl();
+
+private:
+    /// Waits out the opening animation (game time), then launches one star per slot earned.
+    engine::Routine SpawnStars(int collectedStars);
+
+    std::function<void()> actionNextLvl;
+    bool hasNextLvl = false;
+    engine::RoutineId spawnStarsRoutine = 0;
+};
+
+}  // namespace game
