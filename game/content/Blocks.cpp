@@ -188,11 +188,11 @@ void BuildRopeLine(GameObject& root, const Template& carried, bool vertical) {
 }
 
 struct CircleSettings {
-    float radius;                // local units
-    float speed;                 // radians per second, counter-clockwise positive
-    const Template* carried;     // the blocks around
-    int count;                   // how many
-    const Template* center;      // the block in the middle, or none
+    float radius;             // local units
+    float speed;              // radians per second, counter-clockwise positive
+    const Template* carried;  // the blocks around
+    int count;                // how many
+    const Template* center;   // the block in the middle, or none
 };
 
 /// A dotted circular track with blocks carried around it; a hub marks the middle when no block
@@ -216,7 +216,9 @@ const Template& RopeLine(BuildingBlockId id) {
                                    [](GameObject& root) { BuildRopeLine(root, DestroyRectBlock(), false); });
     static const Template destroyV("RopeLineDestroyV",
                                    [](GameObject& root) { BuildRopeLine(root, DestroyCircleBlock(), true); });
-    return id == BuildingBlockId::RopeLineBounce ? bounce : id == BuildingBlockId::RopeLineDestroyH ? destroyH : destroyV;
+    return id == BuildingBlockId::RopeLineBounce     ? bounce
+           : id == BuildingBlockId::RopeLineDestroyH ? destroyH
+                                                     : destroyV;
 }
 
 const Template& RopeCircle(BuildingBlockId id) {
@@ -233,10 +235,14 @@ const Template& RopeCircle(BuildingBlockId id) {
         BuildRopeCircle(root, {1.35f, 0.7f, &SmallPlatform(true), 4, nullptr});
     });
     switch (id) {
-        case BuildingBlockId::RopeCircleBounce_1: return one;
-        case BuildingBlockId::RopeCircleBounce_2: return two;
-        case BuildingBlockId::RopeCircleFall: return fall;
-        default: return noCenter;
+        case BuildingBlockId::RopeCircleBounce_1:
+            return one;
+        case BuildingBlockId::RopeCircleBounce_2:
+            return two;
+        case BuildingBlockId::RopeCircleFall:
+            return fall;
+        default:
+            return noCenter;
     }
 }
 
@@ -258,7 +264,8 @@ const TurretPictures& TurretParts() {
         barrel->name = "TurretBarrel";
         body->shapes.clear();
         barrel->shapes.clear();
-        for (const engine::Shape& shape : whole->shapes) (shape.center.x > 0.0f ? barrel : body)->shapes.push_back(shape);
+        for (const engine::Shape& shape : whole->shapes)
+            (shape.center.x > 0.0f ? barrel : body)->shapes.push_back(shape);
         barrel->pivot = {0.5f + kBarrelRootX / whole->size.x, 0.5f};
         return TurretPictures{body, barrel};
     }();

@@ -28,7 +28,7 @@ struct BurstLayer {
     float sizeEnd = 0.0f;
     Color colorStart;
     Color colorEnd;
-    float gravity = 0.0f;  // downward positive; negative floats up
+    float gravity = 0.0f;        // downward positive; negative floats up
     sprites::SpritePtr picture;  // its brightest layer is the particle; none draws a thin ring
 };
 
@@ -84,9 +84,23 @@ BurstLayer Pop(Color color, float size) {
 const engine::Template& PlayerBurstEffect() {
     static const engine::Template effect("PlayerBurst", [](engine::GameObject& root) {
         BuildEffect(root, {
-                              {16, {0.35f, 0.65f}, {2.5f, 5.5f}, 0.36f, 0.06f, pal::kAccent, pal::kHot.WithAlpha(0.0f),
-                               5.0f, sprites::Burst()},
-                              {18, {0.4f, 0.8f}, {1.0f, 4.0f}, 0.2f, 0.0f, pal::kHot, pal::kDanger.WithAlpha(0.0f), 7.0f,
+                              {16,
+                               {0.35f, 0.65f},
+                               {2.5f, 5.5f},
+                               0.36f,
+                               0.06f,
+                               pal::kAccent,
+                               pal::kHot.WithAlpha(0.0f),
+                               5.0f,
+                               sprites::Burst()},
+                              {18,
+                               {0.4f, 0.8f},
+                               {1.0f, 4.0f},
+                               0.2f,
+                               0.0f,
+                               pal::kHot,
+                               pal::kDanger.WithAlpha(0.0f),
+                               7.0f,
                                sprites::Particle()},
                               Pop(pal::kAccentLight, 1.4f),
                           });
@@ -97,10 +111,24 @@ const engine::Template& PlayerBurstEffect() {
 const engine::Template& StarCollectEffect() {
     static const engine::Template effect("StarCollect", [](engine::GameObject& root) {
         BuildEffect(root, {
-                              {10, {0.35f, 0.6f}, {1.5f, 3.5f}, 0.3f, 0.05f, pal::kAccentLight,
-                               pal::kAccent.WithAlpha(0.0f), -2.0f, sprites::Burst()},
-                              {8, {0.3f, 0.5f}, {0.8f, 2.0f}, 0.14f, 0.0f, pal::kText, pal::kAccentLight.WithAlpha(0.0f),
-                               -1.0f, sprites::Particle()},
+                              {10,
+                               {0.35f, 0.6f},
+                               {1.5f, 3.5f},
+                               0.3f,
+                               0.05f,
+                               pal::kAccentLight,
+                               pal::kAccent.WithAlpha(0.0f),
+                               -2.0f,
+                               sprites::Burst()},
+                              {8,
+                               {0.3f, 0.5f},
+                               {0.8f, 2.0f},
+                               0.14f,
+                               0.0f,
+                               pal::kText,
+                               pal::kAccentLight.WithAlpha(0.0f),
+                               -1.0f,
+                               sprites::Particle()},
                               Pop(pal::kAccent, 0.9f),
                           });
     });
@@ -114,7 +142,14 @@ const engine::Template& RopeSnapEffect() {
         const Color colors[] = {pal::kAccent, pal::kGo, pal::kBlue, pal::kDanger, pal::kViolet};
         for (const Color c : colors) {
             const bool spark = layers.size() % 2 == 0;
-            layers.push_back({9, {0.6f, 1.0f}, {2.0f, 6.0f}, spark ? 0.28f : 0.15f, 0.06f, c, c.WithAlpha(0.0f), 6.0f,
+            layers.push_back({9,
+                              {0.6f, 1.0f},
+                              {2.0f, 6.0f},
+                              spark ? 0.28f : 0.15f,
+                              0.06f,
+                              c,
+                              c.WithAlpha(0.0f),
+                              6.0f,
                               spark ? sprites::Burst() : sprites::Particle()});
         }
         layers.push_back(Pop(pal::kAccentLight, 2.2f));

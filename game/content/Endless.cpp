@@ -19,6 +19,7 @@
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/endless/TabEndlessMode.h"
 #include "game/gameplay/ObjectPool.h"
+#include "game/ui/UIGrayscale.h"
 
 namespace game {
 
@@ -123,6 +124,10 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
     kit::MakeImage(revive.gameObject(), "Icon", Place::At({0.0f, 0.5f}, {80, 4}, {90, 90}), palette::kText,
                    sprites::IconNext())
         .raycastTarget = false;
+    // The face, its shade and the icon grey out together while no advertisement is ready.
+    for (engine::Image* image : revive.gameObject().GetComponentsInChildren<engine::Image>(true)) {
+        image->gameObject().AddComponent<UIGrayscale>();
+    }
     popup.btnRevive = &revive;
     kit::MakeButton(card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks",
                     palette::kIconGrey, palette::kMetal, [self] {

@@ -53,7 +53,7 @@ sprites::SpritePtr ChunkySprite(const std::string& name, engine::Vector2 size, f
     const engine::Vector2 body{size.x, size.y - 0.1f};
     b.Round({0.0f, -0.05f}, body, radius, lip);
     b.Round({0.0f, 0.05f}, body, radius, face);
-    if (shine) b.Round({0.0f, size.y * 0.3f}, {size.x * 0.72f, size.y * 0.14f}, size.y * 0.07f, Color::FromHex(0xFFFFFF, 0.18f));
+    if (shine) b.Round({0.0f, size.y * 0.37f}, {size.x * 0.7f, size.y * 0.09f}, size.y * 0.045f, Color::FromHex(0xFFFFFF, 0.2f));
     return b.Build();
 }
 
@@ -113,12 +113,12 @@ const Template& LevelButtonTemplate() {
         item.listSprBtn = LevelSprites();
         item.colorStarEmpty = kStarEmpty;
         item.colorStarActive = Color::FromHex(0xFFFFFF);
-        item.txtLvlId = &kit::MakeText(root, "Number", Place::At({0.5f, 0.5f}, {0, 26}, {180, 110}), "", 86.0f,
+        item.txtLvlId = &kit::MakeText(root, "Number", Place::At({0.5f, 0.5f}, {0, 30}, {170, 110}), "", 84.0f,
                                        palette::kText, engine::TextAlignment::MiddleCenter, true);
         item.imgLock = &kit::MakeImage(root, "Lock", Place::At({0.5f, 0.5f}, {0, 6}, {104, 104}), palette::kText,
                                        sprites::IconLock());
         item.imgLock->raycastTarget = false;
-        GameObject& stars = kit::MakeRect(root, "Stars", Place::At({0.5f, 0.0f}, {0, 46}, {176, 64}));
+        GameObject& stars = kit::MakeRect(root, "Stars", Place::At({0.5f, 0.0f}, {0, 44}, {176, 64}));
         for (int k = 0; k < 3; ++k) {
             const float size = k == 1 ? 60.0f : 50.0f;  // the middle star stands a little taller
             kit::MakeImage(stars, "Star" + std::to_string(k), Place::At({0.5f, 0.5f}, {(k - 1) * 56.0f, k == 1 ? 6.0f : 0.0f}, {size, size}),

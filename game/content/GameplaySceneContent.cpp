@@ -127,8 +127,11 @@ std::shared_ptr<const engine::Sprite> RingSprite() {
 /// One steering button: a large faint disc with a bright chevron, so the level shows through.
 UserInputButton& MakeSteerButton(GameObject& parent, const std::string& name, bool isLeft) {
     const float x = isLeft ? 0.0f : 1.0f;
-    const Place place{{x, 0.0f}, {x, 0.0f}, {isLeft ? kSteerMargin : -kSteerMargin, kSteerMargin},
-                      {kSteerSize, kSteerSize}, {x, 0.0f}};
+    const Place place{{x, 0.0f},
+                      {x, 0.0f},
+                      {isLeft ? kSteerMargin : -kSteerMargin, kSteerMargin},
+                      {kSteerSize, kSteerSize},
+                      {x, 0.0f}};
     engine::Image& face = kit::MakeImage(parent, name, place, kSteerFace, kit::CircleSprite());
     kit::MakeImage(face.gameObject(), "Rim", Place::Stretch(), kSteerRim, RingSprite()).raycastTarget = false;
     const float icon = kSteerSize * kSteerIcon;
@@ -150,12 +153,11 @@ void BuildControls(engine::Engine& engine) {
     steering.btnRight = &MakeSteerButton(controls, "BtnRight", false);
 
     const engine::Ref<GameplayScene> sceneRef(&scene);
-    engine::Button& pause = kit::MakeButton(
-        controls, "BtnPause", Place::At({1.0f, 1.0f}, kPauseAt, {kPauseSize, kPauseSize}), "",
-        palette::kBlue, palette::kBlueDark,
-        [sceneRef] {
-            if (GameplayScene* s = sceneRef.Get()) s->OnBtnClick_pause();
-        });
+    engine::Button& pause =
+        kit::MakeButton(controls, "BtnPause", Place::At({1.0f, 1.0f}, kPauseAt, {kPauseSize, kPauseSize}), "",
+                        palette::kBlue, palette::kBlueDark, [sceneRef] {
+                            if (GameplayScene* s = sceneRef.Get()) s->OnBtnClick_pause();
+                        });
     kit::MakeImage(pause.gameObject(), "Icon", Place::Stretch(kPauseSize * 0.24f), palette::kText, sprites::IconPause())
         .raycastTarget = false;
 }

@@ -22,9 +22,10 @@ constexpr float kRowY = -250.0f;
 constexpr engine::Vector2 kLabelSize{470.0f, 124.0f};
 constexpr float kLabelFont = 62.0f;
 constexpr float kHintY = -520.0f;
-constexpr engine::Vector2 kHintSize{940.0f, 250.0f};
-constexpr float kHintFont = 46.0f;
-constexpr float kHintArrow = 96.0f;
+constexpr engine::Vector2 kHintSize{1000.0f, 230.0f};
+constexpr float kHintFont = 42.0f;
+constexpr float kHintArrow = 80.0f;
+constexpr float kHintArrowInset = 70.0f;  // arrow centre from the panel's side
 // Under the gameplay controls (10) and over the banner strip (5); it only shows, never takes presses.
 constexpr int kOverlaySortingOrder = 9;
 constexpr engine::Color kPill = engine::Color::FromHex(0x10132A, 0.62f);
@@ -44,15 +45,15 @@ engine::GameObject& BuildHint(engine::GameObject& canvas) {
     engine::GameObject& hint = kit::MakeRect(canvas, "Hint", Place::At({0.5f, 1.0f}, {0.0f, kHintY}, kHintSize));
     AddPicture(hint, "Rim", Place::Stretch(-5.0f), kHintRim, kit::RoundedSprite(0.2f));
     AddPicture(hint, "Panel", Place::Stretch(), kHintPanel, kit::RoundedSprite(0.2f));
-    const float arrowX = kHintSize.x * 0.5f - 80.0f;
+    const float arrowX = kHintSize.x * 0.5f - kHintArrowInset;
     AddPicture(hint, "ArrowLeft", Place::At({0.5f, 0.5f}, {-arrowX, 0.0f}, {kHintArrow, kHintArrow}), palette::kBlueLight,
                sprites::IconArrowLeft());
     AddPicture(hint, "ArrowRight", Place::At({0.5f, 0.5f}, {arrowX, 0.0f}, {kHintArrow, kHintArrow}),
                palette::kBlueLight, sprites::IconArrowRight());
     // The text keeps clear of the arrows on both sides.
-    const float inset = 2.0f * (kHintArrow + 90.0f);
+    const float inset = 2.0f * (kHintArrowInset + kHintArrow * 0.5f + 10.0f);
     kit::MakeText(hint, "HintText", {{0, 0}, {1, 1}, {0, 0}, {-inset, -40.0f}, {0.5f, 0.5f}},
-                  "Hold the left or right button to steer.\n<color=#9EE0FF>Land on blue blocks to bounce!</color>",
+                  "Hold left or right to steer.\n<color=#9EE0FF>Land on blue blocks to bounce!</color>",
                   kHintFont, palette::kText);
     return hint;
 }

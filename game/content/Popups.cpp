@@ -87,18 +87,18 @@ constexpr int kSparks = 8;
 /// out and fade. It has no rect, so the layout leaves its sparks where the animation puts them.
 void BuildStarBurst(engine::GameObject& star, ObjStarFly& fly) {
     engine::GameObject& fx = star.engine().CreateObject("FxExplode", &star.transform());
-    kit::MakeImage(fx, "Glow", Place::At({0.5f, 0.5f}, {0, 0}, {260, 260}), palette::kAccentLight, kit::CircleSprite())
+    kit::MakeImage(fx, "Glow", Place::At({0.5f, 0.5f}, {0, 0}, {230, 230}), palette::kAccentLight, kit::CircleSprite())
         .raycastTarget = false;
     engine::AnimationClip clip("Burst", kBurstTime, false);
-    clip.AnimateScale("Glow", {{0.0f, {0.4f, 0.4f, 1.0f}, engine::Ease::OutCubic}, {kBurstTime, {1.5f, 1.5f, 1.0f}}});
-    clip.AnimateColor("Glow", {{0.0f, palette::kAccentLight.WithAlpha(0.85f), engine::Ease::OutQuad},
+    clip.AnimateScale("Glow", {{0.0f, {0.5f, 0.5f, 1.0f}, engine::Ease::OutCubic}, {kBurstTime, {1.3f, 1.3f, 1.0f}}});
+    clip.AnimateColor("Glow", {{0.0f, palette::kAccentLight.WithAlpha(0.75f), engine::Ease::OutCubic},
                                {kBurstTime, palette::kAccentLight.WithAlpha(0.0f)}});
     for (int i = 0; i < kSparks; ++i) {
         const float angle = 2.0f * engine::kPi * static_cast<float>(i) / kSparks;
         const engine::Vector3 dir{std::cos(angle), std::sin(angle), 0.0f};
         const std::string name = "Spark" + std::to_string(i);
         engine::Image& spark =
-            kit::MakeImage(fx, name, Place::At({0.5f, 0.5f}, {0, 0}, {64, 64}), palette::kAccent, sprites::Burst());
+            kit::MakeImage(fx, name, Place::At({0.5f, 0.5f}, {0, 0}, {84, 84}), palette::kAccent, sprites::Burst());
         spark.raycastTarget = false;
         spark.transform().SetLocalRotation(angle * 180.0f / engine::kPi);
         clip.AnimatePosition(name, {{0.0f, dir * kSparkRadiusFrom, engine::Ease::OutCubic}, {kBurstTime, dir * kSparkRadiusTo}});
@@ -137,13 +137,18 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
     engine::GameObject& obj = btn.gameObject();
     const float h = place.size.y;
     const float iconSize = h * 0.52f;
-    const float textWidth = static_cast<float>(label.size()) * h * 0.3f;
-    const float left = -(iconSize + 24.0f + textWidth) * 0.5f;
+    const float fontSize = h * 0.33f;
+    constexpr float kGap = 22.0f;
+    // Icon and label are centred together; the label is measured only when drawn, so its width
+    // is estimated from the bold font's average advance and the label starts right after the icon.
+    const float textWidth = static_cast<float>(label.size()) * fontSize * 0.7f;
+    const float left = -(iconSize + kGap + textWidth) * 0.5f;
     kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}), palette::kText,
                    std::move(icon))
         .raycastTarget = false;
-    kit::MakeText(obj, "Label", Place::At({0.5f, 0.5f}, {left + iconSize + 24.0f + textWidth * 0.5f, 0}, {textWidth + 40.0f, h}),
-                  label, h * 0.36f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    const float textLeft = left + iconSize + kGap;
+    kit::MakeText(obj, "Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {textLeft, 0}, {place.size.x * 0.5f - textLeft, h}, {0, 0.5f}},
+                  label, fontSize, palette::kText, engine::TextAlignment::MiddleLeft, true);
     if (greys) {
         for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true)) img->gameObject().AddComponent<UIGrayscale>();
     }
@@ -169,9 +174,9 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
     popup.btnNextLvl = &MakeIconButton(card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next",
                                        sprites::IconNext(), palette::kGo, palette::kGoDark,
                                        [self] { if (self) self->OnBtnClick_nextLvl(); }, true);
-    MakeIconButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {175, 165}, {330, 150}), "Replay", sprites::IconReplay(),
+    MakeIconButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
                    palette::kBlue, palette::kBlueDark, [self] { if (self) self->OnBtnClick_replay(); }, false);
-    MakeIconButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-175, 165}, {330, 150}), "Home", sprites::IconHome(),
+    MakeIconButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
                    palette::kViolet, palette::kVioletDark, [self] { if (self) self->OnBtnClick_home(); }, false);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();

@@ -78,11 +78,20 @@ struct GameplayScene {
         Place(Id::Turret, -3.2f, 9.0f);
         Place(Id::Turret, 3.2f, 10.5f, 180.0f);
         // The rest climbs above in rows of the other kinds, in turn.
-        const Id others[] = {Id::BounceBlockAzure,   Id::BounceBlockGreen,   Id::DestroyBlockRect,
-                             Id::DestroyBlockCircle, Id::FallBlock,          Id::RopeLineBounce,
-                             Id::RopeLineDestroyH,   Id::RopeLineDestroyV,   Id::RopeCircleBounce_1,
-                             Id::RopeCircleBounce_2, Id::RopeCircleFall,     Id::RopeCircleNoCenter,
-                             Id::Star,               Id::RopeWin};
+        const Id others[] = {Id::BounceBlockAzure,
+                             Id::BounceBlockGreen,
+                             Id::DestroyBlockRect,
+                             Id::DestroyBlockCircle,
+                             Id::FallBlock,
+                             Id::RopeLineBounce,
+                             Id::RopeLineDestroyH,
+                             Id::RopeLineDestroyV,
+                             Id::RopeCircleBounce_1,
+                             Id::RopeCircleBounce_2,
+                             Id::RopeCircleFall,
+                             Id::RopeCircleNoCenter,
+                             Id::Star,
+                             Id::RopeWin};
         constexpr int kOthers = sizeof(others) / sizeof(others[0]);
         for (int i = 0; i < kBlockCount - 5; ++i) {
             const float x = (i % 2 == 0) ? -1.9f : 1.9f;

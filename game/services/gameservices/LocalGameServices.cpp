@@ -1,5 +1,7 @@
 #include "game/services/gameservices/LocalGameServices.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
@@ -133,7 +135,10 @@ std::string LocalGameServices::Today() const {
 }
 
 void LocalGameServices::Log(std::string_view line) const {
-    if (debugLog_) std::clog << "[LocalGameServices] " << line << '\n';
+    // The game's own log holds only the online level service; the stand-in client's debug
+    // lines appear only when asked for, so a player's terminal stays quiet.
+    static const bool wanted = std::getenv("UPBOUNCE_SERVICES_LOG") != nullptr;
+    if (debugLog_ && wanted) std::clog << "[LocalGameServices] " << line << '\n';
 }
 
 }  // namespace game

@@ -29,8 +29,8 @@ const engine::Template kDeathCounter("DeathCounter", [](GameObject& root) { root
 
 /// What a long run of bounces looked like.
 struct BounceRecord {
-    std::vector<float> apexes;                            // highest y between two bounces
-    float lowest = std::numeric_limits<float>::max();     // lowest y of the whole run
+    std::vector<float> apexes;                         // highest y between two bounces
+    float lowest = std::numeric_limits<float>::max();  // lowest y of the whole run
     int bounces = 0;
 };
 
@@ -45,7 +45,8 @@ protected:
         StartGame();
         game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
         engine_.Step(2);
-        block_ = &engine_.Instantiate(*game::PlayableBlocks().GetBlock(game::BuildingBlockId::BounceBlockAzure), nullptr);
+        block_ =
+            &engine_.Instantiate(*game::PlayableBlocks().GetBlock(game::BuildingBlockId::BounceBlockAzure), nullptr);
         block_->transform().SetPosition({0.0f, kBlockY, 0.0f});
         GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
         body.transform().SetPosition({0.0f, kBlockY + 3.0f, 0.0f});

@@ -34,7 +34,10 @@ LevelRun::LevelRun(int level) {
     GameModeController::CurrentMode = GameMode::Normal;
     GameModeController::CurrentNavMode = NavGameMode::None;
     engine.SetSettings(&settings);
-    game::SetUpGame(engine, {});
+    // No advertisement loads, so no interstitial covers the level and stops game time.
+    game::GameConfig config;
+    config.adsOffline = true;
+    game::SetUpGame(engine, config);
     for (int i = 0; i < 1200 && engine.ActiveScene() != kMenu; ++i) engine.Tick();
     if (engine.ActiveScene() != kMenu) return;
     game::NormalModeController::SelectedLvl = level;

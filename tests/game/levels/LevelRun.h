@@ -12,7 +12,7 @@
 namespace levels {
 
 /// One headless play of a numbered level in the real game, started the way the level list
-/// starts it: the game boots to the menu, the level is selected, the shared random generator is
+/// starts it: the game boots to the menu (advertisements offline), the level is selected, the shared random generator is
 /// seeded with 1 (the ropes start at random points) and the normal game is started. The run
 /// counts frames from the first frame in which the level's body is in play. Static game state
 /// touched on the way is put back when the run ends.

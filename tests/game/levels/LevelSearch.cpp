@@ -249,7 +249,18 @@ struct Search {
     int runs = 0;
     std::map<std::pair<int, int>, int> visits;
     std::optional<PlanResult> found;
-    std::ostringstream log;
+    // The furthest the search got: stars first, then height; for the log of a failed search.
+    int bestStars = -1;
+    float bestY = -1.0e9f;
+    std::vector<Leg> bestPlan;
+
+    void Remember(const std::vector<Leg>& plan, const Snapshot& s) {
+        if (s.starsTaken > bestStars || (s.starsTaken == bestStars && s.baseY > bestY)) {
+            bestStars = s.starsTaken;
+            bestY = s.baseY;
+            bestPlan = plan;
+        }
+    }
 
     bool Accept(const PlanResult& r, const Snapshot& from) const {
         if (r.died || r.starMissed || !r.started) return false;
@@ -271,6 +282,7 @@ struct Search {
                     found = std::move(r);
                     return true;
                 }
+                Remember(plan, r.end);
                 if (!LeftAStarBehind(r.end) && Dfs(plan, r.end)) return true;
             }
             plan.pop_back();
@@ -296,6 +308,9 @@ std::optional<game::LevelTrace> SearchWinningTrace(int level, int maxRuns, std::
         if (ok) {
             s << ", " << plan.size() << " legs, win reported at frame " << search.found->reportFrame << "\n";
             for (const Leg& leg : plan) s << "  " << leg.Describe() << "\n";
+        } else {
+            s << "; furthest: " << search.bestStars << " stars on a block at y " << search.bestY << " after "
+              << search.bestPlan.size() << " legs\n";
         }
         *log = s.str();
     }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/JsonRecord.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -174,7 +175,7 @@ TEST_F(NormalMode, EachLevelStartsWithItsLabelItsHintAndTheBodyAboveItsStartBloc
 
 TEST_F(NormalMode, ALevelNumberOutsideTheCatalogueIsPlayedAsTheNearestLevel) {
     NormalModeController& mode = Play(1);
-    for (const auto [asked, played] : {std::pair{0, 1}, {-3, 1}, {4, 3}, {99, 3}}) {
+    for (const auto& [asked, played] : {std::pair{0, 1}, {-3, 1}, {4, 3}, {99, 3}}) {
         NormalModeController::SelectedLvl = asked;
         mode.StartALevel();
         EXPECT_EQ(NormalModeController::SelectedLvl, played) << asked;
@@ -231,13 +232,14 @@ TEST_F(NormalMode, AWinKeepsTheBestStarsAndUnlocksTheNextLevel) {
         for (int i = 0; i < c.collected; ++i) mode.OnCollectStar();
         mode.OnSuccess();
         EXPECT_EQ(Stars(), c.after);
+        game::NormalLevelData saved;
+        ASSERT_TRUE(engine::TryFromJsonText(settings_.GetString("KEY_NORMAL_LEVEL_DATA", ""), saved));
+        EXPECT_EQ(saved.listLevelStar, c.after) << "the record is saved whole";
         auto* pass = TopPopup<game::PopupPlayPassNormalMode>();
         ASSERT_NE(pass, nullptr);
         EXPECT_TRUE(pass->btnNextLvl->interactable);
         game::PopupManager::Instance->ClosePopup();
     }
-    const std::string saved = settings_.GetString("KEY_NORMAL_LEVEL_DATA", "");
-    EXPECT_NE(saved.find('3'), std::string::npos) << "the record is written to the settings store: " << saved;
 }
 
 TEST_F(NormalMode, NextLevelPlaysTheFollowingLevelFromNoStars) {

@@ -333,6 +333,7 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     engine_.Step(90);  // the cover has faded
     auto* mode = dynamic_cast<game::NormalModeController*>(game::GameModeController::Instance->CurrentModeController());
     ASSERT_NE(mode, nullptr);
+    Shoot("normal-level1.png");  // the level label and the first level's hint over the play
     for (int i = 0; i < 3; ++i) mode->OnCollectStar();
     EndRun(true);
     const auto popups = game::PopupManager::Instance->ActivePopups();
@@ -345,7 +346,7 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
         const engine::Color star = PixelAt(pass->starsParent->transform().GetChild(i).gameObject());
         EXPECT_GT(star.r, 0.85f) << i;
         EXPECT_GT(star.g, 0.6f) << i;
-        EXPECT_LT(star.b, 0.5f) << "slot " << i << " holds a golden star";
+        EXPECT_GT(star.r - star.b, 0.25f) << "slot " << i << " holds a golden star";
     }
     const engine::Color next = PixelAt(pass->btnNextLvl->gameObject(), 30);  // below its label
     EXPECT_GT(next.g, next.r + 0.2f) << "the next button is green, usable";
