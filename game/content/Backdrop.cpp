@@ -18,7 +18,7 @@ void AddBackdrop(engine::GameObject& canvas) {
         kit::MakeImage(canvas, "Sky" + std::to_string(i), {{0, t0}, {1, t1}, {0, 0}, {0, 2}, {0.5f, 0.5f}}, c)
             .raycastTarget = false;
     }
-    const engine::Vector2 stars[] = {{0.12f, 0.9f}, {0.8f, 0.84f}, {0.3f, 0.72f}, {0.88f, 0.62f},
+    const engine::Vector2 stars[] = {{0.12f, 0.9f}, {0.8f, 0.84f}, {0.3f, 0.72f},  {0.88f, 0.62f},
                                      {0.18f, 0.5f}, {0.66f, 0.4f}, {0.42f, 0.93f}, {0.92f, 0.28f}};
     int i = 0;
     for (engine::Vector2 p : stars) {
@@ -30,8 +30,8 @@ void AddBackdrop(engine::GameObject& canvas) {
 }
 
 void AddTitle(engine::GameObject& canvas, float anchorY) {
-    kit::MakeText(canvas, "Title", Place::At({0.5f, anchorY}, {0, 0}, {1000, 220}),
-                  "Up<color=#FFC83D>bounce</color>", 170.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(canvas, "Title", Place::At({0.5f, anchorY}, {0, 0}, {1000, 220}), "Up<color=#FFC83D>bounce</color>",
+                  170.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     kit::MakeText(canvas, "Tagline", Place::At({0.5f, anchorY}, {0, -150}, {1000, 90}), "bounce your way to the top",
                   50.0f, palette::kTextMuted);
 }

@@ -41,7 +41,7 @@ constexpr float kDistFontSize = 96.0f;
 
 // --- popups, reference pixels ---
 constexpr float kCardWidth = 860.0f;
-constexpr float kReviveCardHeight = 820.0f;
+constexpr float kReviveCardHeight = 880.0f;
 constexpr float kResultCardHeight = 1040.0f;
 
 EndlessBlockItemConfig Entry(BuildingBlockId id, bool base, bool starting, bool center, bool downDestroy,
@@ -64,13 +64,13 @@ GameObject& MakeFrame(GameObject& root, PopupBase& popup, const std::string& tit
     return card;
 }
 
-/// A caption over a large number, one row of the result card.
-engine::Text& MakeScoreRow(GameObject& card, const std::string& name, const std::string& caption, float y,
+/// A caption over a large number, one row of the result card's score plate.
+engine::Text& MakeScoreRow(GameObject& plate, const std::string& name, const std::string& caption, float y,
                            float numberSize) {
-    kit::MakeText(card, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {700, 70}), caption, 48.0f,
-                  palette::kIconGrey, engine::TextAlignment::MiddleCenter, true);
-    return kit::MakeText(card, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.95f}, {700, numberSize * 1.3f}),
-                         "", numberSize, palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {640, 64}), caption, 44.0f,
+                  palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
+    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.9f}, {640, numberSize * 1.3f}),
+                         "", numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
 }
 
 /// The badge shown when a run beats the record: a golden ribbon between two stars.
@@ -115,9 +115,9 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
     auto& popup = root.AddComponent<PopupPlayFailEndlessRevive>();
     GameObject& card = MakeFrame(root, popup, "Keep climbing?", kReviveCardHeight);
     const engine::Ref<PopupPlayFailEndlessRevive> self(&popup);
-    kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-140, -200}, {0.5f, 0.5f}},
-                  "Watch a short video to jump back\nonto the last block you touched.", 50.0f, palette::kTextDark);
-    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 330}, {560, 170}),
+    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -300}, {760, 180}),
+                  "Watch a short video to jump\nback onto your last block.", 48.0f, palette::kTextDark);
+    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 320}, {560, 170}),
                                              "Revive", palette::kGo, palette::kGoDark, [self] {
                                                  if (self) self->OnBtnClick_revive();
                                              });
@@ -139,8 +139,12 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
     auto& popup = root.AddComponent<PopupPlayFailEndlessResult>();
     GameObject& card = MakeFrame(root, popup, "Game over", kResultCardHeight);
     popup.objFxNewRecord = &MakeNewRecordBadge(card);
-    popup.txtDist = &MakeScoreRow(card, "TxtDist", "DISTANCE", -340.0f, 130.0f);
-    popup.txtMaxDist = &MakeScoreRow(card, "TxtMaxDist", "BEST", -600.0f, 80.0f);
+    // The numbers are yellow: they sit on a dark plate, where yellow reads well.
+    GameObject& plate = kit::MakeImage(card, "ScorePlate", Place::At({0.5f, 1.0f}, {0, -510}, {700, 440}),
+                                       palette::kInk, kit::RoundedSprite(0.14f))
+                            .gameObject();
+    popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
+    popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "BEST", -280.0f, 80.0f);
     const engine::Ref<PopupPlayFail> self(&popup);
     kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
                     palette::kGoDark, [self] { if (self) self->OnBtnClick_replay(); });

@@ -53,22 +53,31 @@ sprites::SpritePtr ChunkySprite(const std::string& name, engine::Vector2 size, f
     const engine::Vector2 body{size.x, size.y - 0.1f};
     b.Round({0.0f, -0.05f}, body, radius, lip);
     b.Round({0.0f, 0.05f}, body, radius, face);
-    if (shine) b.Round({0.0f, size.y * 0.37f}, {size.x * 0.7f, size.y * 0.09f}, size.y * 0.045f, Color::FromHex(0xFFFFFF, 0.2f));
+    if (shine)
+        b.Round({0.0f, size.y * 0.37f}, {size.x * 0.7f, size.y * 0.09f}, size.y * 0.045f,
+                Color::FromHex(0xFFFFFF, 0.2f));
     return b.Build();
 }
 
 /// A rect filling its parent inside insets from each edge.
 Place Inset(float left, float right, float top, float bottom) {
-    return {{0, 0}, {1, 1}, {(left - right) / 2.0f, (bottom - top) / 2.0f}, {-(left + right), -(top + bottom)}, {0.5f, 0.5f}};
+    return {{0, 0},
+            {1, 1},
+            {(left - right) / 2.0f, (bottom - top) / 2.0f},
+            {-(left + right), -(top + bottom)},
+            {0.5f, 0.5f}};
 }
 
 /// A tab content's root: it fills the content area of the popup.
-void MakeContentRoot(GameObject& root) { root.AddComponent<engine::RectTransform>().StretchToParent(); }
+void MakeContentRoot(GameObject& root) {
+    root.AddComponent<engine::RectTransform>().StretchToParent();
+}
 
 /// The lock panel of a mode tab: a big padlock over the hint; returns the hint.
 engine::Text& MakeLockPanel(GameObject& root, TabModeBase& tab) {
     GameObject& panel = kit::MakeRect(root, "Lock", Place::Stretch());
-    kit::MakeImage(panel, "Panel", Inset(0, 0, 0, 0), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget = false;
+    kit::MakeImage(panel, "Panel", Inset(0, 0, 0, 0), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget =
+        false;
     kit::MakeImage(panel, "Icon", Place::At({0.5f, 0.5f}, {0, 170}, {260, 260}), palette::kText, sprites::IconLock())
         .raycastTarget = false;
     engine::Text& hint = kit::MakeText(panel, "Hint", Place::At({0.5f, 0.5f}, {0, -120}, {720, 240}), "", 54.0f,
@@ -121,7 +130,8 @@ const Template& LevelButtonTemplate() {
         GameObject& stars = kit::MakeRect(root, "Stars", Place::At({0.5f, 0.0f}, {0, 44}, {176, 64}));
         for (int k = 0; k < 3; ++k) {
             const float size = k == 1 ? 60.0f : 50.0f;  // the middle star stands a little taller
-            kit::MakeImage(stars, "Star" + std::to_string(k), Place::At({0.5f, 0.5f}, {(k - 1) * 56.0f, k == 1 ? 6.0f : 0.0f}, {size, size}),
+            kit::MakeImage(stars, "Star" + std::to_string(k),
+                           Place::At({0.5f, 0.5f}, {(k - 1) * 56.0f, k == 1 ? 6.0f : 0.0f}, {size, size}),
                            Color::FromHex(0xFFFFFF), sprites::IconStar())
                 .raycastTarget = false;
         }
@@ -144,10 +154,12 @@ const Template& NormalTabTemplate() {
         tab.objContent = &content;
 
         // The star total on a dark badge, where the yellow number reads well.
-        engine::Image& badge = kit::MakeImage(content, "TotalBadge", {{0.5f, 1}, {0.5f, 1}, {0, -kTotalHeight / 2}, {440, kTotalHeight}, {0.5f, 0.5f}},
-                                              palette::kInk, kit::RoundedSprite(0.5f));
+        engine::Image& badge = kit::MakeImage(
+            content, "TotalBadge", {{0.5f, 1}, {0.5f, 1}, {0, -kTotalHeight / 2}, {440, kTotalHeight}, {0.5f, 0.5f}},
+            palette::kInk, kit::RoundedSprite(0.5f));
         badge.raycastTarget = false;
-        kit::MakeImage(badge.gameObject(), "Star", Place::At({0.0f, 0.5f}, {62, 2}, {68, 68}), palette::kText, sprites::IconStar())
+        kit::MakeImage(badge.gameObject(), "Star", Place::At({0.0f, 0.5f}, {62, 2}, {68, 68}), palette::kText,
+                       sprites::IconStar())
             .raycastTarget = false;
         tab.txtTotalStars = &kit::MakeText(badge.gameObject(), "Total", Inset(104, 24, 0, 0), "", 52.0f, palette::kText,
                                            engine::TextAlignment::MiddleCenter, true);
@@ -227,10 +239,12 @@ const Template& GameModesPopupTemplate() {
                       palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
         popup.content = &card;
 
-        GameObject& bar = kit::MakeRect(card, "TabBar", {{0, 1}, {1, 1}, {0, -kTabBarTop}, {-2 * kContentSide, kTabBarHeight}, {0.5f, 1.0f}});
+        GameObject& bar = kit::MakeRect(
+            card, "TabBar", {{0, 1}, {1, 1}, {0, -kTabBarTop}, {-2 * kContentSide, kTabBarHeight}, {0.5f, 1.0f}});
         auto& buttons = bar.AddComponent<ObjectPool>();
         buttons.prefab = &TabButtonTemplate();
-        GameObject& area = kit::MakeRect(card, "TabContent", Inset(kContentSide, kContentSide, kContentTop, kContentBottom));
+        GameObject& area =
+            kit::MakeRect(card, "TabContent", Inset(kContentSide, kContentSide, kContentTop, kContentBottom));
         auto& contents = area.AddComponent<ObjectPool>();
         auto& tabs = card.AddComponent<GUITab>();
         tabs.poolBtns = &buttons;
@@ -243,12 +257,13 @@ const Template& GameModesPopupTemplate() {
         popup.tabModes = &tabs;
 
         const engine::Ref<PopupGameModes> self(&popup);
-        menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
-                                palette::kDangerDark, menukit::IconClose(), 0.42f,
-                                [self] {
-                                    if (self) self->OnBtnClick_close();
-                                },
-                                true);
+        menukit::MakeIconButton(
+            card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
+            menukit::IconClose(), 0.42f,
+            [self] {
+                if (self) self->OnBtnClick_close();
+            },
+            true);
     });
     return t;
 }

@@ -37,16 +37,16 @@ using kit::Place;
 constexpr float kCameraDepth = -10.0f;
 constexpr engine::Vector2 kReferenceScreen{1080.0f, 1920.0f};
 constexpr float kReferenceSize = 8.0f;
-constexpr float kRingY = -1.2f;        // the circle's centre, a little below the middle of the screen
-constexpr float kRingScale = 1.55f;    // the authored circle made roomy enough to frame the play button
-constexpr int kRingPlatforms = 8;      // close enough that one is always under the body at the top
-constexpr float kRingSpeed = 0.5f;     // radians per second, counter-clockwise
+constexpr float kRingY = -1.2f;           // the circle's centre, a little below the middle of the screen
+constexpr float kRingScale = 1.55f;       // the authored circle made roomy enough to frame the play button
+constexpr int kRingPlatforms = 8;         // close enough that one is always under the body at the top
+constexpr float kRingSpeed = 0.5f;        // radians per second, counter-clockwise
 constexpr float kMenuBounceSpeed = 6.5f;  // lower hops than in play, so the body stays clear of the title
 
 // --- the screen (reference pixels, 1080 x 1920) ---
 constexpr float kTitleY = 0.86f;
 constexpr float kPlaySize = 330.0f;
-constexpr float kRowY = 210.0f;        // the bottom row of small buttons
+constexpr float kRowY = 210.0f;  // the bottom row of small buttons
 constexpr float kSmallSize = 170.0f;
 constexpr float kRowStep = 230.0f;
 
@@ -96,9 +96,10 @@ GameObject& BuildDecoration(engine::Engine& engine) {
 /// A small square button in the bottom row, at slot `slot` (-1.5 .. 1.5 from the middle).
 engine::Button& MakeRowButton(GameObject& canvas, const std::string& name, float slot, engine::Color face,
                               engine::Color shade, const sprites::SpritePtr& icon, std::function<void()> onClick) {
-    return menukit::MakeIconButton(canvas, name, Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {slot * kRowStep, kRowY},
-                                                       {kSmallSize, kSmallSize}, {0.5f, 0.5f}},
-                                   face, shade, icon, 0.56f, std::move(onClick), false);
+    return menukit::MakeIconButton(
+        canvas, name,
+        Place{{0.5f, 0.0f}, {0.5f, 0.0f}, {slot * kRowStep, kRowY}, {kSmallSize, kSmallSize}, {0.5f, 0.5f}}, face,
+        shade, icon, 0.56f, std::move(onClick), false);
 }
 
 /// A sound switch: its icon and grey-out follow the stored setting once it is shown.

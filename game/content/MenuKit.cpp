@@ -37,12 +37,13 @@ engine::Button& MakeIconButton(engine::GameObject& parent, const std::string& na
     const sprites::SpritePtr shape = round ? kit::CircleSprite() : kit::RoundedSprite();
     engine::GameObject& obj = kit::MakeRect(parent, name, place);
     // A darker copy below the face gives the button its pressable look; presses land on the face.
-    engine::Image& shadeImg = kit::MakeImage(obj, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, shade, shape);
+    engine::Image& shadeImg =
+        kit::MakeImage(obj, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, shade, shape);
     shadeImg.raycastTarget = false;
     engine::Image& faceImg = kit::MakeImage(obj, "Face", Place::Stretch(), face, shape);
     const float side = place.size.x < place.size.y ? place.size.x : place.size.y;
-    engine::Image& iconImg = kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {0, 0}, {side * iconScale, side * iconScale}),
-                                            palette::kText, icon);
+    engine::Image& iconImg = kit::MakeImage(
+        obj, "Icon", Place::At({0.5f, 0.5f}, {0, 0}, {side * iconScale, side * iconScale}), palette::kText, icon);
     iconImg.raycastTarget = false;
     for (engine::Image* img : {&shadeImg, &faceImg, &iconImg}) img->gameObject().AddComponent<UIGrayscale>();
     auto& button = obj.AddComponent<engine::Button>();

@@ -46,15 +46,15 @@ engine::GameObject& BuildHint(engine::GameObject& canvas) {
     AddPicture(hint, "Rim", Place::Stretch(-5.0f), kHintRim, kit::RoundedSprite(0.2f));
     AddPicture(hint, "Panel", Place::Stretch(), kHintPanel, kit::RoundedSprite(0.2f));
     const float arrowX = kHintSize.x * 0.5f - kHintArrowInset;
-    AddPicture(hint, "ArrowLeft", Place::At({0.5f, 0.5f}, {-arrowX, 0.0f}, {kHintArrow, kHintArrow}), palette::kBlueLight,
-               sprites::IconArrowLeft());
+    AddPicture(hint, "ArrowLeft", Place::At({0.5f, 0.5f}, {-arrowX, 0.0f}, {kHintArrow, kHintArrow}),
+               palette::kBlueLight, sprites::IconArrowLeft());
     AddPicture(hint, "ArrowRight", Place::At({0.5f, 0.5f}, {arrowX, 0.0f}, {kHintArrow, kHintArrow}),
                palette::kBlueLight, sprites::IconArrowRight());
     // The text keeps clear of the arrows on both sides.
     const float inset = 2.0f * (kHintArrowInset + kHintArrow * 0.5f + 10.0f);
     kit::MakeText(hint, "HintText", {{0, 0}, {1, 1}, {0, 0}, {-inset, -40.0f}, {0.5f, 0.5f}},
-                  "Hold left or right to steer.\n<color=#9EE0FF>Land on blue blocks to bounce!</color>",
-                  kHintFont, palette::kText);
+                  "Hold left or right to steer.\n<color=#9EE0FF>Land on blue blocks to bounce!</color>", kHintFont,
+                  palette::kText);
     return hint;
 }
 
@@ -82,9 +82,8 @@ void BuildNormalMode(engine::GameObject& root, const LevelConfig& levels, const 
 }
 
 const engine::Template& NormalModeTemplate() {
-    static const engine::Template normal("NormalMode", [](engine::GameObject& root) {
-        BuildNormalMode(root, NumberedLevels(), PlayerTemplate());
-    });
+    static const engine::Template normal(
+        "NormalMode", [](engine::GameObject& root) { BuildNormalMode(root, NumberedLevels(), PlayerTemplate()); });
     return normal;
 }
 

@@ -101,9 +101,11 @@ void BuildStarBurst(engine::GameObject& star, ObjStarFly& fly) {
             kit::MakeImage(fx, name, Place::At({0.5f, 0.5f}, {0, 0}, {84, 84}), palette::kAccent, sprites::Burst());
         spark.raycastTarget = false;
         spark.transform().SetLocalRotation(angle * 180.0f / engine::kPi);
-        clip.AnimatePosition(name, {{0.0f, dir * kSparkRadiusFrom, engine::Ease::OutCubic}, {kBurstTime, dir * kSparkRadiusTo}});
+        clip.AnimatePosition(
+            name, {{0.0f, dir * kSparkRadiusFrom, engine::Ease::OutCubic}, {kBurstTime, dir * kSparkRadiusTo}});
         clip.AnimateScale(name, {{0.0f, {1.2f, 1.2f, 1.0f}}, {kBurstTime, {0.3f, 0.3f, 1.0f}}});
-        clip.AnimateColor(name, {{0.0f, palette::kAccent, engine::Ease::InQuad}, {kBurstTime, palette::kAccent.WithAlpha(0.0f)}});
+        clip.AnimateColor(
+            name, {{0.0f, palette::kAccent, engine::Ease::InQuad}, {kBurstTime, palette::kAccent.WithAlpha(0.0f)}});
     }
     auto& anim = fx.AddComponent<engine::Animator>();
     anim.AddState("Burst", std::move(clip));
@@ -123,8 +125,8 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
     fly.startScale = 0.35f;
     fly.startRotation = -150.0f;
     BuildStarBurst(root, fly);
-    engine::Image& star =
-        kit::MakeImage(root, "Star", Place::At({0.5f, 0.5f}, {0, 0}, {kStarSize, kStarSize}), palette::kText, sprites::IconStar());
+    engine::Image& star = kit::MakeImage(root, "Star", Place::At({0.5f, 0.5f}, {0, 0}, {kStarSize, kStarSize}),
+                                         palette::kText, sprites::IconStar());
     star.raycastTarget = false;
     fly.objStar = &star.gameObject();
 });
@@ -143,14 +145,16 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
     // is estimated from the bold font's average advance and the label starts right after the icon.
     const float textWidth = static_cast<float>(label.size()) * fontSize * 0.7f;
     const float left = -(iconSize + kGap + textWidth) * 0.5f;
-    kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}), palette::kText,
-                   std::move(icon))
+    kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}),
+                   palette::kText, std::move(icon))
         .raycastTarget = false;
     const float textLeft = left + iconSize + kGap;
-    kit::MakeText(obj, "Label", {{0.5f, 0.5f}, {0.5f, 0.5f}, {textLeft, 0}, {place.size.x * 0.5f - textLeft, h}, {0, 0.5f}},
-                  label, fontSize, palette::kText, engine::TextAlignment::MiddleLeft, true);
+    kit::MakeText(obj, "Label",
+                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {textLeft, 0}, {place.size.x * 0.5f - textLeft, h}, {0, 0.5f}}, label,
+                  fontSize, palette::kText, engine::TextAlignment::MiddleLeft, true);
     if (greys) {
-        for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true)) img->gameObject().AddComponent<UIGrayscale>();
+        for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true))
+            img->gameObject().AddComponent<UIGrayscale>();
     }
     return btn;
 }
@@ -168,16 +172,30 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
             .raycastTarget = false;
     }
     popup.starsParent = &slots;
-    kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -580}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!", 54.0f,
-                  palette::kTextDark);
+    kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -545}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!",
+                  54.0f, palette::kTextDark);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
-    popup.btnNextLvl = &MakeIconButton(card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next",
-                                       sprites::IconNext(), palette::kGo, palette::kGoDark,
-                                       [self] { if (self) self->OnBtnClick_nextLvl(); }, true);
-    MakeIconButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-                   palette::kBlue, palette::kBlueDark, [self] { if (self) self->OnBtnClick_replay(); }, false);
-    MakeIconButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-                   palette::kViolet, palette::kVioletDark, [self] { if (self) self->OnBtnClick_home(); }, false);
+    popup.btnNextLvl = &MakeIconButton(
+        card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next", sprites::IconNext(), palette::kGo,
+        palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClick_nextLvl();
+        },
+        true);
+    MakeIconButton(
+        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
+        palette::kBlue, palette::kBlueDark,
+        [self] {
+            if (self) self->OnBtnClick_replay();
+        },
+        false);
+    MakeIconButton(
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
+        palette::kViolet, palette::kVioletDark,
+        [self] {
+            if (self) self->OnBtnClick_home();
+        },
+        false);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
     starPool.prefab = &kStarFly;

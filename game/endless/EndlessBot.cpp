@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <iostream>
 
 #include "engine/core/Engine.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
@@ -49,18 +47,7 @@ void EndlessBot::Step() {
     if (controller == nullptr || body == nullptr) return;
     Observe(*controller, *body);
     steering_.SetBody(body);
-    const float tx = ChooseTargetX(*controller, *body);
-    static bool dbgActive = true;
-    const bool nowActive = body->gameObject().ActiveInHierarchy();
-    const bool died = dbgActive && !nowActive;
-    dbgActive = nowActive;
-    if (std::getenv("ENDLESS_BOT_POOL") && stats_.frames % 1000 == 0) std::cerr << "pool " << stats_.frames << " " << controller->poolBlocks->InstanceCount() << " live " << controller->ListBlocks().size() << "\n";
-    if (std::getenv("ENDLESS_BOT_DEBUG") && died) {
-        const auto p = body->transform().Position();
-        std::cerr << "f" << stats_.frames << " body(" << p.x << "," << p.y << ") active " << body->gameObject().ActiveInHierarchy() << " v " << body->VVel() << " lastLayer " << lastLayer_ << " tx " << tx << " layers " << controller->NumSpawnedLayers() << " dist " << controller->PlayerDist() << "\n";
-        for (const auto& e : controller->ListBlocks()) if (e.block) std::cerr << "   L" << e.layer << (e.isObstacle ? "o " : "  ") << static_cast<int>(e.id) << " (" << e.block->transform().Position().x << "," << e.block->transform().Position().y << ")\n";
-    }
-    steering_.SteerTowards(tx);
+    steering_.SteerTowards(ChooseTargetX(*controller, *body));
 }
 
 void EndlessBot::BindButtons() {

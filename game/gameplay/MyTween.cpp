@@ -94,9 +94,11 @@ void LaunchParticle(const std::shared_ptr<FlyToBarState>& st) {
     seq.Append(engine::Tweens::MoveLocal(particle, {scatter.x, scatter.y, 0.0f}, cfg.move1Time).SetEase(cfg.move1Ease))
         .Join(engine::Tweens::ScaleUniform(particle, 1.0f, cfg.move1Time).SetEase(cfg.scale1Ease))
         .Join(engine::Tweens::Rotate(particle, 0.0f, cfg.move1Time).SetEase(cfg.rotation1Ease));
-    seq.Append(engine::Tweens::Move(particle, iconPos, cfg.move2Time)
-                   .SetEase(cfg.move2Ease)
-                   .OnComplete([st, particle] { ArriveAtBar(*st, particle); }))
+    const engine::TweenHandle arrival =
+        engine::Tweens::Move(particle, iconPos, cfg.move2Time).SetEase(cfg.move2Ease).OnComplete([st, particle] {
+            ArriveAtBar(*st, particle);
+        });
+    seq.Append(arrival)
         .Join(engine::Tweens::ScaleUniform(particle, cfg.scale2End, cfg.move2Time).SetEase(cfg.scale2Ease))
         .Join(engine::Tweens::Rotate(particle, cfg.rotation2End, cfg.move2Time).SetEase(cfg.rotation2Ease));
 }

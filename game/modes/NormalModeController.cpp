@@ -97,7 +97,13 @@ void NormalModeController::OnFail() {
     PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
     if (!popup) return;
     const engine::Ref<NormalModeController> self(this);
-    popup->SetData([self] { if (self) self->OnPlay(); }, [self] { if (self) self->OnHome(); });
+    popup->SetData(
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
 }
 
 void NormalModeController::OnSuccess() {
@@ -113,8 +119,16 @@ void NormalModeController::OnSuccess() {
     if (!popup) return;
     const engine::Ref<NormalModeController> self(this);
     popup->SetData(
-        collectedStars, hasNextLvl, [self] { if (self) self->OnNextLevel(); }, [self] { if (self) self->OnPlay(); },
-        [self] { if (self) self->OnHome(); });
+        collectedStars, hasNextLvl,
+        [self] {
+            if (self) self->OnNextLevel();
+        },
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
 }
 
 void NormalModeController::OnNextLevel() {
@@ -124,7 +138,9 @@ void NormalModeController::OnNextLevel() {
 
 void NormalModeController::OnPlay() {
     const engine::Ref<NormalModeController> self(this);
-    auto rebuild = [self] { if (self) self->StartALevel(); };
+    auto rebuild = [self] {
+        if (self) self->StartALevel();
+    };
     if (MyCamera* cam = MyCamera::Instance.Get()) {
         cam->ResetCam(true, rebuild);
     } else {
@@ -132,6 +148,8 @@ void NormalModeController::OnPlay() {
     }
 }
 
-void NormalModeController::OnHome() { GameModeController::ExitGame(); }
+void NormalModeController::OnHome() {
+    GameModeController::ExitGame();
+}
 
 }  // namespace game

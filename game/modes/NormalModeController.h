@@ -16,11 +16,11 @@ namespace game {
 /// offers replay and home. Replays and next levels rebuild the level behind the camera reset.
 class NormalModeController : public engine::Component, public IGameMode {
 public:
-    const LevelConfig* levelConfig = nullptr;          ///< the level catalogue
-    const engine::Template* playerPrefab = nullptr;    ///< the player body
-    float startPlayerPosY = 1.0f;                      ///< start height above the start block, world units
-    engine::Ref<engine::Text> txtLevel;                ///< shows the level number
-    engine::Ref<engine::GameObject> objHint;           ///< the hint shown on level 1 only
+    const LevelConfig* levelConfig = nullptr;        ///< the level catalogue
+    const engine::Template* playerPrefab = nullptr;  ///< the player body
+    float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
+    engine::Ref<engine::Text> txtLevel;              ///< shows the level number
+    engine::Ref<engine::GameObject> objHint;         ///< the hint shown on level 1 only
 
     /// The level to play, counting from 1; set by the level list before the mode starts.
     static inline int SelectedLvl = 0;

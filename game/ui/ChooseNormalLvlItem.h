@@ -20,13 +20,14 @@ namespace game {
 /// unlocked level starts it.
 class ChooseNormalLvlItem : public engine::Component {
 public:
-    engine::Ref<engine::Button> btnItem;                          ///< the level button (image, press effect)
-    std::vector<std::shared_ptr<const engine::Sprite>> listSprBtn;  ///< backgrounds, one per group of four levels in turn
-    engine::Ref<engine::Text> txtLvlId;                           ///< the level number
-    engine::Ref<engine::Image> imgLock;                           ///< the lock symbol
-    engine::Ref<engine::GameObject> objStars;                     ///< holds the three star images as its first children
-    engine::Color colorStarEmpty{1.0f, 1.0f, 1.0f, 0.3f};        ///< tint of a star not earned
-    engine::Color colorStarActive{1.0f, 1.0f, 1.0f, 1.0f};       ///< tint of an earned star
+    engine::Ref<engine::Button> btnItem;  ///< the level button (image, press effect)
+    std::vector<std::shared_ptr<const engine::Sprite>>
+        listSprBtn;                                         ///< backgrounds, one per group of four levels in turn
+    engine::Ref<engine::Text> txtLvlId;                     ///< the level number
+    engine::Ref<engine::Image> imgLock;                     ///< the lock symbol
+    engine::Ref<engine::GameObject> objStars;               ///< holds the three star images as its first children
+    engine::Color colorStarEmpty{1.0f, 1.0f, 1.0f, 0.3f};   ///< tint of a star not earned
+    engine::Color colorStarActive{1.0f, 1.0f, 1.0f, 1.0f};  ///< tint of an earned star
 
     /// Shows level `lvlId` (from 1) with its stars from the store, or locked.
     void SetData(int lvlId);

@@ -15,10 +15,10 @@ class ObjectPool;
 /// taken from a second pool, so switching tabs reuses the contents made before.
 class GUITab : public engine::Component {
 public:
-    engine::Ref<ObjectPool> poolBtns;        ///< makes the tab buttons (its template carries a GUITabItem)
-    engine::Ref<ObjectPool> poolContent;     ///< makes and keeps the tab contents
-    std::vector<GUITabItemCfg> cfgListItems; ///< the tabs, in display order
-    float buttonGap = 16.0f;                 ///< space between two tab buttons, in the bar's units
+    engine::Ref<ObjectPool> poolBtns;         ///< makes the tab buttons (its template carries a GUITabItem)
+    engine::Ref<ObjectPool> poolContent;      ///< makes and keeps the tab contents
+    std::vector<GUITabItemCfg> cfgListItems;  ///< the tabs, in display order
+    float buttonGap = 16.0f;                  ///< space between two tab buttons, in the bar's units
 
     /// Builds the buttons on first use, then selects tab `itemIdx` as if its button had been clicked.
     void Init(int itemIdx);

@@ -22,13 +22,13 @@ class EffectButtonClick;
 /// then cannot be clicked.
 class GUITabItem : public engine::Component {
 public:
-    engine::Ref<engine::Image> imgBtn;               ///< the button's background
-    engine::Ref<engine::Text> txtBtn;                ///< the tab's name
-    engine::Ref<engine::Button> btn;                 ///< its click calls OnBtnClicked
+    engine::Ref<engine::Image> imgBtn;                ///< the button's background
+    engine::Ref<engine::Text> txtBtn;                 ///< the tab's name
+    engine::Ref<engine::Button> btn;                  ///< its click calls OnBtnClicked
     std::shared_ptr<const engine::Sprite> sprNormal;  ///< background of an unselected tab
     std::shared_ptr<const engine::Sprite> sprPress;   ///< background of the selected tab
-    engine::Ref<EffectButtonClick> effectClick;      ///< the press effect
-    std::function<void(GUITabItem&)> OnClicked;      ///< told when the button is clicked
+    engine::Ref<EffectButtonClick> effectClick;       ///< the press effect
+    std::function<void(GUITabItem&)> OnClicked;       ///< told when the button is clicked
 
     /// Shows `txtStr` (each backslash-n pair becomes a line break) and keeps the click callback.
     void SetData(const std::string& txtStr, std::function<void(GUITabItem&)> onClicked);

@@ -54,14 +54,18 @@ engine::Routine MainMenuScreen::EnableLeaderboardWhenSignedIn() {
     if (engine::Button* lb = btnLb.Get()) MyUtils::SetBtnActive(*lb, true);
 }
 
-void MainMenuScreen::OnBtnClicked_play() { PopupGameModes::OpenPopup(NavGameMode::None); }
+void MainMenuScreen::OnBtnClicked_play() {
+    PopupGameModes::OpenPopup(NavGameMode::None);
+}
 
 void MainMenuScreen::OnBtnClicked_leaderboard() {
     if (!IsSignedIn()) return;
     MyGameServices::Instance->ShowLeaderboard();
 }
 
-void MainMenuScreen::OnBtnClicked_policy() { engine().OpenUrl(PrivacyUrl()); }
+void MainMenuScreen::OnBtnClicked_policy() {
+    engine().OpenUrl(PrivacyUrl());
+}
 
 std::string MainMenuScreen::PrivacyUrl() const {
     const engine::SettingsStore* settings = engine().Settings();

@@ -9,9 +9,9 @@ namespace game {
 /// grows and turns upright, then lands with a sound and a small burst.
 class ObjStarFly : public engine::Component {
 public:
-    engine::Ref<engine::GameObject> objStar;       ///< the star picture that moves, scales and turns
-    engine::Ref<engine::GameObject> objFxExplode;  ///< the burst, switched on when the star lands
-    float fxDuration = 0.5f;                       ///< flight duration, seconds
+    engine::Ref<engine::GameObject> objStar;          ///< the star picture that moves, scales and turns
+    engine::Ref<engine::GameObject> objFxExplode;     ///< the burst, switched on when the star lands
+    float fxDuration = 0.5f;                          ///< flight duration, seconds
     engine::Ease easeMove = engine::Ease::OutQuad;    ///< ease of the flight
     engine::Ease easeScale = engine::Ease::OutBack;   ///< ease of the growth to full size
     engine::Ease easeRotate = engine::Ease::OutQuad;  ///< ease of the turn upright

@@ -7,10 +7,14 @@ namespace game {
 
 int PopupGameModes::TabIndexOf(NavGameMode navGameMode) {
     switch (navGameMode) {
-        case NavGameMode::Endless: return 3;
-        case NavGameMode::CustomLocal: return 1;
-        case NavGameMode::CustomOnline: return 2;
-        default: return 0;
+        case NavGameMode::Endless:
+            return 3;
+        case NavGameMode::CustomLocal:
+            return 1;
+        case NavGameMode::CustomOnline:
+            return 2;
+        default:
+            return 0;
     }
 }
 

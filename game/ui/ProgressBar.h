@@ -10,7 +10,8 @@ class Text;
 namespace game {
 
 /// A bar that shows a count out of a maximum (stars of a level), with an icon that reward
-/// particles fly into. The player cannot drag it.
+/// particles fly into. The player cannot drag it. A bar that MyTween::FlyToProgressBar shakes
+/// should sit on an object without a RectTransform: the canvas layout pins a rect's local position.
 class ProgressBar : public engine::Component {
 public:
     engine::Ref<engine::Slider> slider;      ///< shows the fraction

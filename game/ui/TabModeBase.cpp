@@ -15,7 +15,8 @@ std::string TabModeBase::FormatLabel(std::string pattern, const std::string& val
 }
 
 std::string TabModeBase::UnlockHint(int stars) {
-    return FormatLabel("Collect <color=red>{0} stars</color> from normal mode to unlock this mode", std::to_string(stars));
+    return FormatLabel("Collect <color=red>{0} stars</color> from normal mode to unlock this mode",
+                       std::to_string(stars));
 }
 
 int TabModeBase::TotalNormalStars() {

@@ -49,7 +49,8 @@ void TabNormalMode::FitPoolHeight(int count) const {
     if (rt == nullptr) return;
     const int cols = std::max(1, columns);
     const int rows = (count + cols - 1) / cols;
-    const float height = rows > 0 ? static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y : 0.0f;
+    const float height =
+        rows > 0 ? static_cast<float>(rows) * cellSize.y + static_cast<float>(rows - 1) * spacing.y : 0.0f;
     rt->SetSizeWithCurrentAnchors(engine::Axis::Vertical, height + 2.0f * padding);
 }
 

@@ -21,10 +21,10 @@ public:
     engine::Ref<ObjectPool> poolItems;         ///< makes the level buttons (its template carries a ChooseNormalLvlItem)
     engine::Ref<engine::Text> txtTotalStars;   ///< the star total
 
-    int columns = 4;                         ///< buttons per row
-    engine::Vector2 cellSize{180.0f, 180.0f}; ///< size of a button, in the pool's units
-    engine::Vector2 spacing{36.0f, 36.0f};    ///< space between buttons
-    float padding = 16.0f;                   ///< space around the grid, so the press effect is never clipped
+    int columns = 4;                           ///< buttons per row
+    engine::Vector2 cellSize{180.0f, 180.0f};  ///< size of a button, in the pool's units
+    engine::Vector2 spacing{36.0f, 36.0f};     ///< space between buttons
+    float padding = 16.0f;                     ///< space around the grid, so the press effect is never clipped
 
 protected:
     void InitContent() override;

@@ -7,6 +7,7 @@
 #include "game/GameSetup.h"
 #include "game/content/ModeTable.h"
 #include "game/modes/GameModeController.h"
+#include "game/ui/MainMenuScreen.h"
 
 namespace test {
 
@@ -18,9 +19,11 @@ protected:
         savedTable_ = game::ModeTable();
         game::GameModeController::CurrentMode = game::GameMode::Normal;
         game::GameModeController::CurrentNavMode = game::NavGameMode::None;
+        game::MainMenuScreen::ResetPlayingBgMusic();  // each test is a fresh run of the game
         engine_.SetSettings(&settings_);
     }
     void TearDown() override {
+        game::MainMenuScreen::ResetPlayingBgMusic();
         game::ModeTable() = savedTable_;
         game::GameModeController::CurrentMode = game::GameMode::Normal;
         game::GameModeController::CurrentNavMode = game::NavGameMode::None;

@@ -42,6 +42,12 @@ protected:
         engine::Random::Global().Seed(424242);
         StartGame();
         endlesstest::InstallFakes(ads_, services_);
+        if (!game::MyStorage::Instance) {
+            // A game whose services do not hold the store yet gets one of the same kind.
+            engine::GameObject& store = engine_.CreateObject("Storage");
+            engine_.MarkPersistent(store);
+            store.AddComponent<game::MyStorage>();
+        }
         ASSERT_TRUE(StepUntilScene(kMenu));
     }
     /// Enters endless mode from the menu and waits for the run to start.
@@ -198,6 +204,7 @@ TEST_F(EndlessRun, AnEqualledRecordShowsNoEffectStoresNothingAndIsStillPosted) {
 
 TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     EndlessModeController& run = Enter();
+    ads_->CloseInterstitial();  // a next one is ready: a replay asking for it would show it
     Die();
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
@@ -209,7 +216,6 @@ TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     Die();
     auto* result = Top<PopupPlayFailEndlessResult>();
     ASSERT_NE(result, nullptr);
-    const engine::Ref<engine::GameObject> firstBlock = run.ListBlocks().front().block;
     result->OnBtnClick_replay();
     engine_.Step(kPopupCloseFrames + 45);  // the closing animation, then the camera glides home behind the cover
     EXPECT_FALSE(run.IsRevived());
@@ -263,6 +269,8 @@ TEST_F(EndlessRun, RendersTheRunAndTheResult) {
     SaveScreenshot("endless-play.png");
     Lift(57.0f);
     Die();
+    engine_.Step(20);
+    SaveScreenshot("endless-revive.png");
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
     engine_.Step(kPopupCloseFrames + 30);
     ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);

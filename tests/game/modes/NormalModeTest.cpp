@@ -142,9 +142,9 @@ TEST_F(NormalMode, EachLevelStartsWithItsLabelItsHintAndTheBodyAboveItsStartBloc
         bool hint;
     };
     const Case cases[] = {
-        {1, {-2.0f, -4.0f, -0.5f}, true},  // the lowest bounce child, 1 above it
+        {1, {-2.0f, -4.0f, -0.5f}, true},   // the lowest bounce child, 1 above it
         {2, {-1.0f, -2.0f, -0.5f}, false},  // of two equally low ones the first in child order, in world units
-        {3, {0.25f, 3.0f, -0.5f}, false},  // no start block: above the level's origin
+        {3, {0.25f, 3.0f, -0.5f}, false},   // no start block: above the level's origin
     };
     NormalModeController& mode = Play(1);
     for (const Case& c : cases) {
@@ -191,7 +191,8 @@ TEST_F(NormalMode, StarsOfAFailedAttemptAreLostAndTheReplayStartsFromNone) {
     mode.OnCollectStar();
     mode.OnCollectStar();
     EXPECT_EQ(mode.CollectedStars(), 2);
-    EXPECT_EQ(output_.OneShots(), (std::vector<std::string>{ClipName(AudioKey::COLLECT_STAR_1), ClipName(AudioKey::COLLECT_STAR_2)}));
+    EXPECT_EQ(output_.OneShots(),
+              (std::vector<std::string>{ClipName(AudioKey::COLLECT_STAR_1), ClipName(AudioKey::COLLECT_STAR_2)}));
     mode.OnFail();
     auto* fail = TopPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);

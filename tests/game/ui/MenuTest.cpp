@@ -56,8 +56,10 @@ TEST_F(MainMenu, ReturningFromAGameReopensTheTabOfItsMode) {
         NavGameMode nav;
         int tab;
         const char* content;
-    } cases[] = {{NavGameMode::Endless, 3, "TabEndlessMode"},       {NavGameMode::CustomLocal, 1, "TabCustomLocalMode"},
-                 {NavGameMode::CustomOnline, 2, "TabCustomOnlineMode"}, {NavGameMode::Normal, 0, "TabNormalMode"},
+    } cases[] = {{NavGameMode::Endless, 3, "TabEndlessMode"},
+                 {NavGameMode::CustomLocal, 1, "TabCustomLocalMode"},
+                 {NavGameMode::CustomOnline, 2, "TabCustomOnlineMode"},
+                 {NavGameMode::Normal, 0, "TabNormalMode"},
                  {NavGameMode::PreviewCustom, 0, "TabNormalMode"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.nav));
@@ -156,9 +158,13 @@ protected:
     }
 };
 
-TEST_F(MenuLeaderboard, ButtonTurnsUsableWhenTheSignInSucceeds) { Check(false); }
+TEST_F(MenuLeaderboard, ButtonTurnsUsableWhenTheSignInSucceeds) {
+    Check(false);
+}
 
-TEST_F(MenuLeaderboard, ButtonStaysGreyedAndInertWhenTheSignInIsRefused) { Check(true); }
+TEST_F(MenuLeaderboard, ButtonStaysGreyedAndInertWhenTheSignInIsRefused) {
+    Check(true);
+}
 
 TEST_F(MainMenu, ComingBackToTheMenuDoesNotRestartTheMusic) {
     audiotest::RecordingAudioOutput output;
@@ -200,8 +206,9 @@ TEST_F(MainMenu, PrivacyButtonOpensTheAddressFromTheSettingsWithoutWritingIt) {
     Click("MenuCanvas/BtnPrivacy");
     settings_.SetString("SETTING_PRIVACY_URL", "");
     Click("MenuCanvas/BtnPrivacy");
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://upbounce.example/privacy", "https://policies.example.org/upbounce",
-                                                "https://upbounce.example/privacy"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://upbounce.example/privacy", "https://policies.example.org/upbounce",
+                                        "https://upbounce.example/privacy"}));
 }
 
 TEST_F(MainMenu, RendersTheTitleScreen) {
@@ -217,8 +224,8 @@ TEST_F(MainMenu, RendersTheTitleScreen) {
     // The play button's disc is drawn in its colour over the middle of the circle.
     auto* screen = engine_.FindComponent<game::MainMenuScreen>();
     const auto center = engine_.ui().ScreenCenterOf(screen->btnPlay->gameObject());
-    const engine::Color px = renderer.ReadPixel(static_cast<int>(center->x) - 60,
-                                                engine_.ScreenHeight() - static_cast<int>(center->y));
+    const engine::Color px =
+        renderer.ReadPixel(static_cast<int>(center->x) - 60, engine_.ScreenHeight() - static_cast<int>(center->y));
     EXPECT_NEAR(px.r, 1.0f, 0.05f);
     EXPECT_NEAR(px.g, 0.784f, 0.05f);
     engine_.ui().SetMeasureRenderer(nullptr);

@@ -124,13 +124,14 @@ TEST_F(NormalTab, PressingAnUnlockedLevelHandsItOverClosesThePopupAndStartsTheGa
 
 TEST_F(NormalTab, EveryShowingRebuildsFromThePoolWithCurrentStars) {
     game::TabNormalMode& tab = Open({3, 1});
+    const size_t created = tab.poolItems->InstanceCount();
     SetStars({3, 3, 2});
     game::PopupGameModes* modes = OpenModes();
     Click(modes->tabModes->TabButtons()[1]->gameObject());
     Click(modes->tabModes->TabButtons()[0]->gameObject());
     const std::vector<ChooseNormalLvlItem*> items = Items(tab);
     ASSERT_EQ(items.size(), 20u);
-    EXPECT_EQ(tab.poolItems->InstanceCount(), 20u);  // the same buttons again
+    EXPECT_EQ(tab.poolItems->InstanceCount(), created);  // the same buttons again
     const engine::Color on = items[0]->colorStarActive, off = items[0]->colorStarEmpty;
     EXPECT_EQ(StarColors(*items[1]), (std::vector<engine::Color>{on, on, on}));
     EXPECT_EQ(StarColors(*items[2]), (std::vector<engine::Color>{on, on, off}));

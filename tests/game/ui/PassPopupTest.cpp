@@ -41,7 +41,9 @@ using game::ObjStarFly;
 using game::PopupPlayPassNormalMode;
 using Strings = std::vector<std::string>;
 
-bool Near(Vector3 a, Vector3 b, float tolerance = 0.01f) { return (a - b).Length() <= tolerance; }
+bool Near(Vector3 a, Vector3 b, float tolerance = 0.01f) {
+    return (a - b).Length() <= tolerance;
+}
 
 /// A popup canvas with the game's catalogue, and a sound service whose clips are named after their keys.
 class PassPopup : public ::testing::Test {
@@ -120,7 +122,8 @@ TEST_F(PassPopup, EachStarSetsOutFromItsOwnSideOfTheSlot) {
         ASSERT_NE(star, nullptr);
         star->PlayFx(i);
         const engine::Transform& t = star->objStar->transform();
-        EXPECT_TRUE(Near(t.LocalPosition(), {star->startPosition.x * static_cast<float>(i - 1), -star->startPosition.y, 0.0f}));
+        EXPECT_TRUE(
+            Near(t.LocalPosition(), {star->startPosition.x * static_cast<float>(i - 1), -star->startPosition.y, 0.0f}));
         EXPECT_FLOAT_EQ(t.LocalScale().x, star->startScale);
         EXPECT_FLOAT_EQ(t.LocalRotation(), star->startRotation);
     }
@@ -220,7 +223,7 @@ TEST_F(FlyToBar, EachArrivalRaisesTheBarOneShareAndTheLastOneToTheFullGain) {
     const Case cases[] = {
         {2, 10, 3, 5, {"2/10", "3/10", "4/10", "5/10"}},  // three particles, +1 +2 +3
         {0, 10, 5, 3, {"0/10", "1/10", "3/10", "5/10"}},  // three particles, +1 +3 (10/3) +5
-        {4, 10, 0, 5, {"4/10"}},                           // nothing to gain
+        {4, 10, 0, 5, {"4/10"}},                          // nothing to gain
         {4, 10, -2, 5, {"4/10"}},
         {0, 0, 2, 5, {"0/0", "1/0", "2/0"}},  // an empty maximum: the slider stays empty
     };
@@ -268,8 +271,11 @@ TEST_F(FlyToBar, TheBarShowsBothNumbersAndCannotBeDragged) {
     EXPECT_TRUE(slider_->interactable);
     engine_.Tick();
     EXPECT_FALSE(slider_->interactable) << "made read-only before its first frame";
-    for (const auto& [val, maxVal, fraction, text] : {std::tuple{5, 10, 0.5f, "5/10"}, {3, 3, 1.0f, "3/3"},
-                                                       {0, 0, 0.0f, "0/0"}, {2, 0, 0.0f, "2/0"}, {1, -4, 0.0f, "1/-4"}}) {
+    for (const auto& [val, maxVal, fraction, text] : {std::tuple{5, 10, 0.5f, "5/10"},
+                                                      {3, 3, 1.0f, "3/3"},
+                                                      {0, 0, 0.0f, "0/0"},
+                                                      {2, 0, 0.0f, "2/0"},
+                                                      {1, -4, 0.0f, "1/-4"}}) {
         bar_->SetValue(val, maxVal);
         EXPECT_FLOAT_EQ(slider_->NormalizedValue(), fraction) << text;
         EXPECT_EQ(Shown(), text);

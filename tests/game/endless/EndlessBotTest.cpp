@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "engine/data/Random.h"
+#include "game/content/Blocks.h"
+#include "game/endless/EndlessBot.h"
+#include "game/gameplay/WallsManager.h"
+#include "game/modes/SceneIdEnum.h"
+#include "game/util/MyUtils.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+using game::EndlessBot;
+
+class EndlessBotPlay : public test::GameFixture {};
+
+TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCourse) {
+    engine::Random::Global().Seed(5150);
+    StartGame();
+    ASSERT_TRUE(StepUntilScene(static_cast<int>(game::SceneIdEnum::MENU)));
+    game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
+
+    EndlessBot bot;
+    std::map<const engine::Template*, size_t> peakInUse;
+    size_t maxLive = 0;
+    size_t instancesAtHalf = 0;
+    size_t instancesAtEnd = 0;
+    int aliveFrames = 0;
+    constexpr int kFrames = 20000;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        bot.Step();
+        engine_.Tick();
+        const game::EndlessModeController* controller = EndlessBot::FindController();
+        if (controller == nullptr || controller->Player() == nullptr) continue;
+        const game::MyPlayer& body = *controller->Player();
+        if (body.gameObject().ActiveInHierarchy()) {
+            ++aliveFrames;
+            const float field = game::MyUtils::WindowSizeInWorld().x / 2.0f - game::WallsManager::Instance->WallWidth();
+            ASSERT_LT(std::fabs(body.transform().Position().x), field) << "frame " << frame;
+        }
+        maxLive = std::max(maxLive, controller->ListBlocks().size());
+        ASSERT_LE(controller->ListBlocks().size(), 20u) << "frame " << frame;
+        // Every kind's instances are no more than the most of it ever in use at once (plus the one
+        // a frame may make before it hands back the block that left the view): blocks are reused.
+        const game::ObjectPool& pool = *controller->poolBlocks;
+        for (const game::ListBlockItem& item : game::PlayableBlocks().listBlocks) {
+            const auto instances = pool.Instances(*item.block);
+            const auto inUse = static_cast<size_t>(std::count_if(
+                instances.begin(), instances.end(), [](const engine::GameObject* o) { return o->ActiveSelf(); }));
+            size_t& peak = peakInUse[item.block];
+            peak = std::max(peak, inUse);
+            ASSERT_LE(instances.size(), peak + 1) << item.block->Name() << " at frame " << frame;
+        }
+        if (frame == kFrames / 2) instancesAtHalf = pool.InstanceCount();
+        if (frame == kFrames) instancesAtEnd = pool.InstanceCount();
+    }
+    const EndlessBot::Stats& stats = bot.GetStats();
+    EXPECT_GT(stats.runs, 1);
+    EXPECT_GT(stats.bounces, 150);
+    EXPECT_GT(stats.bestDistance, 50);
+    EXPECT_GT(aliveFrames, kFrames / 2);
+    EXPECT_GT(maxLive, 5u);
+    // Warm by half-time: the second half adds at most a few kinds' new peaks, not a block per layer.
+    EXPECT_LE(instancesAtEnd, instancesAtHalf + instancesAtHalf / 8) << instancesAtHalf << " -> " << instancesAtEnd;
+}
+
+}  // namespace
