@@ -121,19 +121,22 @@ Driver::Json Driver::Pointer(const Json& cmd, bool down, bool up) {
     if (!center) throw CommandError("'" + obj.name + "' is not on a canvas");
     engine::InputEvent e;
     e.position = *center;
+    // press and release only queue the event (it takes effect in the next step); click runs the
+    // press frame and the lift frame itself, since a click needs both.
     int frames = 0;
     if (down) {
         e.type = engine::InputEvent::Type::PointerDown;
         engine_->input().Push(e);
     }
     if (down && up) {
-        // A press and its lift are seen in two frames; run the press frame here.
         engine_->Tick();
         ++frames;
     }
     if (up) {
         e.type = engine::InputEvent::Type::PointerUp;
         engine_->input().Push(e);
+    }
+    if (down && up) {
         engine_->Tick();
         ++frames;
     }

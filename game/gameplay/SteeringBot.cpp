@@ -83,10 +83,12 @@ int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
     const float stopError = targetX - (x + static_cast<float>(moving) * slide);
 
     if (held_ != 0) {
-        // The press may not have reached the body yet (the buttons can update after it).
+        // The press may not have reached the body yet (the buttons can update after it); a
+        // press it never saw is lifted so the next frame can press again.
         if (moving != held_) return NextFrame() - lastPressFrame_ <= 2 ? held_ : 0;
-        // Hold while the resting point still falls short of the target.
-        return stopError * static_cast<float>(held_) > tolerance_ ? held_ : 0;
+        // Hold while the resting point still falls short of the target; past it, decide afresh
+        // (which may press the other button at once).
+        if (stopError * static_cast<float>(held_) > tolerance_) return held_;
     }
     // The shortest tap: the impulse for a frame, then a slide. Errors it would overshoot are left.
     const float tapSpeed = body.hImpulseVel + body.hAccelerate * dt;

@@ -1,5 +1,8 @@
 #include "game/gameplay/WallsManager.h"
 
+#include <cmath>
+
+#include "engine/physics/Collider2D.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/util/MyUtils.h"
 
@@ -42,6 +45,7 @@ void WallsManager::Start() {
 void WallsManager::Update() {
     CheckFilledWalls();
     SetBottomWallPos();
+    RestFarPieces();
 }
 
 bool WallsManager::GetCameraY(float& camY) {
@@ -78,10 +82,12 @@ void WallsManager::CreateWalls(bool isTop) {
         left.transform().SetLocalPosition({0.0f, y, 0.0f});
         right.transform().SetLocalPosition({0.0f, y, 0.0f});
         (isTop ? topSideWall : bottomSideWall) = left.GetComponent<engine::SpriteRenderer>();
+        AddPair(left, right, isTop);
         return;
     }
     engine::GameObject& left = engine().Instantiate(*wallPrefab, &leftParent);
-    engine().Instantiate(*wallPrefab, &rightParent);
+    engine::GameObject& right = engine().Instantiate(*wallPrefab, &rightParent);
+    AddPair(left, right, true);
     auto* renderer = left.GetComponent<engine::SpriteRenderer>();
     // Pieces without height would all stand at one place and the stack would grow by a pair
     // every frame for ever; such a template gets its one pair and nothing more.
@@ -91,6 +97,72 @@ void WallsManager::CreateWalls(bool isTop) {
     }
     topSideWall = renderer;
     bottomSideWall = renderer;
+}
+
+void WallsManager::AddPair(engine::GameObject& left, engine::GameObject& right, bool isTop) {
+    const PiecePair pair{&left, &right};
+    if (isTop) {
+        pairs.push_back(pair);
+        if (awakeHigh == pairs.size() - 1) {
+            ++awakeHigh;
+        } else {
+            SetAwake(pair, false);
+        }
+        return;
+    }
+    // Only a reset of the camera below the stack adds pairs at the bottom, rarely; the shift is cheap.
+    pairs.insert(pairs.begin(), pair);
+    ++awakeHigh;
+    if (awakeLow == 0) return;  // next to the awake ones: it stays awake
+    ++awakeLow;
+    SetAwake(pair, false);
+}
+
+int WallsManager::Side(const PiecePair& pair, float low, float high) const {
+    const engine::GameObject* piece = pair.left.Get();
+    const auto* renderer = piece ? piece->GetComponent<engine::SpriteRenderer>() : nullptr;
+    if (renderer == nullptr) return 0;
+    const engine::Bounds b = renderer->WorldBounds();
+    if (b.Max().y < low) return -1;
+    if (b.Min().y > high) return 1;
+    return 0;
+}
+
+void WallsManager::SetAwake(const PiecePair& pair, bool awake) {
+    for (const engine::Ref<engine::GameObject>& piece : {pair.left, pair.right}) {
+        const engine::GameObject* obj = piece.Get();
+        if (obj == nullptr) continue;
+        for (const auto& component : obj->Components()) {
+            if (dynamic_cast<engine::SpriteRenderer*>(component.get()) || dynamic_cast<engine::Collider2D*>(component.get())) {
+                component->SetEnabled(awake);
+            }
+        }
+    }
+}
+
+void WallsManager::RestFarPieces() {
+    float camY = 0.0f;
+    if (pairs.empty() || !GetCameraY(camY)) return;
+    const float viewHeight = MyUtils::WindowSizeInWorld().y;
+    // A view height of margin on each side, and twice the last frame's move on top: the camera's
+    // glides move it after this runs, and a piece must wake before it can be seen or touched.
+    const float margin = viewHeight * 1.5f + 2.0f * std::fabs(camY - lastRestCamY);
+    lastRestCamY = camY;
+    const float low = camY - margin;
+    const float high = camY + margin;
+    // The awake pairs stay one run of the stack; its ends move by a few pairs per frame at most,
+    // so this costs the same whatever the height of the stack.
+    while (awakeLow > 0 && Side(pairs[awakeLow - 1], low, high) == 0) SetAwake(pairs[--awakeLow], true);
+    while (awakeHigh < pairs.size() && Side(pairs[awakeHigh], low, high) == 0) SetAwake(pairs[awakeHigh++], true);
+    while (awakeLow < awakeHigh && Side(pairs[awakeLow], low, high) < 0) SetAwake(pairs[awakeLow++], false);
+    while (awakeHigh > awakeLow && Side(pairs[awakeHigh - 1], low, high) > 0) SetAwake(pairs[--awakeHigh], false);
+    if (awakeLow < awakeHigh) return;
+    // The view jumped clear of every awake pair: start the run again where the view is.
+    size_t i = awakeLow;
+    while (i > 0 && Side(pairs[i - 1], low, high) >= 0) --i;
+    while (i < pairs.size() && Side(pairs[i], low, high) < 0) ++i;
+    awakeLow = awakeHigh = i;
+    while (awakeHigh < pairs.size() && Side(pairs[awakeHigh], low, high) == 0) SetAwake(pairs[awakeHigh++], true);
 }
 
 void WallsManager::SetBottomWallPos() {

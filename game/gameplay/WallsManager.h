@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 
@@ -8,7 +10,9 @@ namespace game {
 /// Keeps the two killing wall columns on the left and right edges of the view, stacking pieces of
 /// one template in pairs whenever the view climbs past the top or sinks past the bottom of the
 /// stack, and keeps a floor on the bottom edge of the view. Only the ends of the left column are
-/// tracked, so the per-frame cost does not grow with the number of pieces.
+/// tracked, so the per-frame cost does not grow with the number of pieces. Pieces more than a view
+/// height beyond the view rest with their pictures and colliders switched off, so a stack grown
+/// over a long climb costs no more per frame than a short one.
 class WallsManager : public engine::Component {
 public:
     engine::Ref<engine::GameObject> leftWallsParent;   ///< parent of the left pieces, on the view's left edge
@@ -27,8 +31,21 @@ private:
     void Start() override;
     void Update() override;
 
+    /// A left piece and the right piece at its height.
+    struct PiecePair {
+        engine::Ref<engine::GameObject> left;
+        engine::Ref<engine::GameObject> right;
+    };
+
     void CheckFilledWalls();
     void CreateWalls(bool isTop);
+    /// Records a new pair at the top or the bottom of the stack, awake only when next to the awake ones.
+    void AddPair(engine::GameObject& left, engine::GameObject& right, bool isTop);
+    /// Wakes the pairs within a view height of the view and puts the ones beyond it to rest.
+    void RestFarPieces();
+    /// Whether a pair lies wholly below `low` (-1), wholly above `high` (+1) or between (0).
+    [[nodiscard]] int Side(const PiecePair& pair, float low, float high) const;
+    static void SetAwake(const PiecePair& pair, bool awake);
     void SetBottomWallPos();
     /// The camera's world y, the centre of the view; false when there is no camera.
     [[nodiscard]] static bool GetCameraY(float& camY);
@@ -37,6 +54,10 @@ private:
     engine::Ref<engine::SpriteRenderer> bottomSideWall;  // the lowest left piece
     float wallWidth = -1.0f;                             // not yet measured while <= 0
     bool isPrefabUnusable = false;                       // the template has no sprite of height: stacking stops
+    std::vector<PiecePair> pairs;                        // every pair, lowest first
+    size_t awakeLow = 0;                                 // pairs [awakeLow, awakeHigh) have their parts on
+    size_t awakeHigh = 0;
+    float lastRestCamY = 0.0f;                           // the camera's y when the awake pairs were last chosen
 };
 
 }  // namespace game

@@ -20,6 +20,7 @@ size_t ChooseNormalLvlItem::SpriteIndexOf(int id) {
 
 void ChooseNormalLvlItem::SetData(int id) {
     lvlId = id;
+    gameObject().name = "Level" + std::to_string(id);  // pooled buttons take the name of the level they show
     MyStorage* storage = MyStorage::Instance.Get();
     const int stars = storage != nullptr ? storage->NormalLevelData().GetLvlStar(id) : -1;
     const bool unlocked = stars >= 0;

@@ -29,6 +29,8 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
     size_t maxLive = 0;
     size_t instancesAtHalf = 0;
     size_t instancesAtEnd = 0;
+    int layersInSecondHalf = 0;  // layers made after half-time, over all runs
+    int lastLayers = 0;
     int aliveFrames = 0;
     constexpr int kFrames = 20000;
     for (int frame = 1; frame <= kFrames; ++frame) {
@@ -42,6 +44,9 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
             const float field = game::MyUtils::WindowSizeInWorld().x / 2.0f - game::WallsManager::Instance->WallWidth();
             ASSERT_LT(std::fabs(body.transform().Position().x), field) << "frame " << frame;
         }
+        const int layers = controller->NumSpawnedLayers();
+        if (frame > kFrames / 2 && layers > lastLayers) layersInSecondHalf += layers - lastLayers;
+        lastLayers = layers;
         maxLive = std::max(maxLive, controller->ListBlocks().size());
         ASSERT_LE(controller->ListBlocks().size(), 20u) << "frame " << frame;
         // Every kind's instances are no more than the most of it ever in use at once (plus the one
@@ -64,8 +69,11 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
     EXPECT_GT(stats.bestDistance, 50);
     EXPECT_GT(aliveFrames, kFrames / 2);
     EXPECT_GT(maxLive, 5u);
-    // Warm by half-time: the second half adds at most a few kinds' new peaks, not a block per layer.
-    EXPECT_LE(instancesAtEnd, instancesAtHalf + instancesAtHalf / 8) << instancesAtHalf << " -> " << instancesAtEnd;
+    // Warm by half-time: nine in ten of the blocks the second half places are reused ones (a new
+    // one comes only when a kind reaches a new peak of blocks in view at once).
+    ASSERT_GT(layersInSecondHalf, 100);
+    EXPECT_LE((instancesAtEnd - instancesAtHalf) * 10, static_cast<size_t>(layersInSecondHalf))
+        << instancesAtHalf << " -> " << instancesAtEnd << " over " << layersInSecondHalf << " layers";
 }
 
 }  // namespace

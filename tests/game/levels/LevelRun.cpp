@@ -2,7 +2,6 @@
 
 #include "engine/data/Random.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/GameSetup.h"
 #include "game/gameplay/BlockRopeWin.h"
 #include "game/gameplay/UserInput.h"
 #include "game/modes/GameModeController.h"
@@ -21,6 +20,7 @@ using game::NavGameMode;
 
 constexpr int kMenu = static_cast<int>(game::SceneIdEnum::MENU);
 constexpr int kGameplay = static_cast<int>(game::SceneIdEnum::GAMEPLAY);
+constexpr int kBootFrames = 1200;  // far more than the loading wait and a scene load take
 
 bool InPlay() {
     const game::MyPlayer* body = game::MyPlayer::Instance.Get();
@@ -29,30 +29,37 @@ bool InPlay() {
 
 }  // namespace
 
-LevelRun::LevelRun(int level) {
-    savedSelected_ = game::NormalModeController::SelectedLvl;
+game::GameConfig LevelTestConfig() {
+    game::GameConfig config;
+    config.adsOffline = true;
+    return config;
+}
+
+OwnGame::OwnGame() {
     GameModeController::CurrentMode = GameMode::Normal;
     GameModeController::CurrentNavMode = NavGameMode::None;
     engine.SetSettings(&settings);
-    // No advertisement loads, so no interstitial covers the level and stops game time.
-    game::GameConfig config;
-    config.adsOffline = true;
-    game::SetUpGame(engine, config);
-    for (int i = 0; i < 1200 && engine.ActiveScene() != kMenu; ++i) engine.Tick();
+    game::SetUpGame(engine, LevelTestConfig());
+    for (int i = 0; i < kBootFrames && engine.ActiveScene() != kMenu; ++i) engine.Tick();
+}
+
+OwnGame::~OwnGame() {
+    GameModeController::CurrentMode = GameMode::Normal;
+    GameModeController::CurrentNavMode = NavGameMode::None;
+}
+
+LevelRun::LevelRun(engine::Engine& e, int level) : engine(e) {
+    savedSelected_ = game::NormalModeController::SelectedLvl;
     if (engine.ActiveScene() != kMenu) return;
     game::NormalModeController::SelectedLvl = level;
     engine::Random::Global().Seed(1);
     GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
-    for (int i = 0; i < 600 && !(engine.ActiveScene() == kGameplay && InPlay()); ++i) engine.Tick();
+    for (int i = 0; i < kBootFrames && !(engine.ActiveScene() == kGameplay && InPlay()); ++i) engine.Tick();
     started_ = engine.ActiveScene() == kGameplay && InPlay();
     starsAtStart_ = static_cast<int>(engine.FindWithTag("star").size());
 }
 
-LevelRun::~LevelRun() {
-    game::NormalModeController::SelectedLvl = savedSelected_;
-    GameModeController::CurrentMode = GameMode::Normal;
-    GameModeController::CurrentNavMode = NavGameMode::None;
-}
+LevelRun::~LevelRun() { game::NormalModeController::SelectedLvl = savedSelected_; }
 
 void LevelRun::Tick() {
     engine.Tick();
@@ -109,11 +116,9 @@ void LevelRun::Apply(const game::TraceEvent& event) {
     }
 }
 
-void LevelRun::Replay(const game::LevelTrace& trace, int extraFrames) {
+void LevelRun::Replay(const game::LevelTrace& trace) {
     size_t next = 0;
-    const int last = trace.events.empty() ? 0 : trace.events.back().frame;
-    const int end = std::max(trace.frames, last) + extraFrames;
-    while (frame_ < end) {
+    while (frame_ < trace.frames) {
         while (next < trace.events.size() && trace.events[next].frame <= frame_ + 1) Apply(trace.events[next++]);
         Tick();
     }

@@ -1,24 +1,37 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
+#include "game/GameSetup.h"
 #include "game/content/Levels.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInputButton.h"
 
 namespace levels {
 
-/// One headless play of a numbered level in the real game, started the way the level list
-/// starts it: the game boots to the menu (advertisements offline), the level is selected, the shared random generator is
-/// seeded with 1 (the ropes start at random points) and the normal game is started. The run
-/// counts frames from the first frame in which the level's body is in play. Static game state
-/// touched on the way is put back when the run ends.
+/// How the level tests boot the game: advertisements offline, so no interstitial covers a level
+/// and stops game time (a trace counts frames, paused or not).
+[[nodiscard]] game::GameConfig LevelTestConfig();
+
+/// The real game on its own in-memory store, booted to the menu; static game state is put back
+/// when it ends. The recorder makes one per attempt, so every attempt starts alike.
+struct OwnGame {
+    OwnGame();
+    ~OwnGame();
+    OwnGame(const OwnGame&) = delete;
+    OwnGame& operator=(const OwnGame&) = delete;
+
+    engine::MemorySettingsStore settings;
+    engine::Engine engine;
+};
+
+/// One play of a numbered level on a game standing at the menu, started the way the level list
+/// starts it: the level is selected, the shared random generator is seeded with 1 (the ropes
+/// start at random points) and the normal game is started. Frames are counted from the first
+/// frame in which the level's body is in play. The selected level is put back when it ends.
 class LevelRun {
 public:
-    explicit LevelRun(int level);
+    LevelRun(engine::Engine& engine, int level);
     ~LevelRun();
     LevelRun(const LevelRun&) = delete;
     LevelRun& operator=(const LevelRun&) = delete;
@@ -47,12 +60,10 @@ public:
 
     /// Presses or lifts a steering button now, as a finger would.
     void Apply(const game::TraceEvent& event);
-    /// Replays a trace: its events at their frames, then `extraFrames` more frames (the report
-    /// of the outcome comes a second after the body stops).
-    void Replay(const game::LevelTrace& trace, int extraFrames);
+    /// Replays a trace: each event just before the frame it names, until the trace's last frame.
+    void Replay(const game::LevelTrace& trace);
 
-    engine::MemorySettingsStore settings;
-    engine::Engine engine;
+    engine::Engine& engine;
 
 private:
     bool started_ = false;

@@ -84,7 +84,8 @@ std::string Leg::Describe() const {
 
 PlanResult RunPlan(int level, const std::vector<Leg>& plan) {
     PlanResult r;
-    LevelRun run(level);
+    OwnGame game;
+    LevelRun run(game.engine, level);
     if (!run.Started()) return r;
     r.started = true;
     std::vector<engine::Ref<GameObject>> allStars;
