@@ -194,12 +194,14 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
     kit::MakeButton(content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo,
                     palette::kGoDark, [self] { if (self) self->OnBtnClicked_play(); }, 68.0f);
 
+    // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
     tab.objLock = &lock;
-    kit::MakeImage(lock, "IconLock", Place::At({0.5f, 0.6f}, {0, 0}, {220, 220}), palette::kText, sprites::IconLock())
+    kit::MakeImage(lock, "Panel", Place::Stretch(), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget = false;
+    kit::MakeImage(lock, "Icon", Place::At({0.5f, 0.5f}, {0, 170}, {260, 260}), palette::kText, sprites::IconLock())
         .raycastTarget = false;
-    tab.txtUnlockHint = &kit::MakeText(lock, "TxtUnlockHint", {{0, 0.25f}, {1, 0.45f}, {0, 0}, {-120, 0}, {0.5f, 0.5f}},
-                                       "", 50.0f, palette::kTextDark);
+    tab.txtUnlockHint = &kit::MakeText(lock, "Hint", Place::At({0.5f, 0.5f}, {0, -120}, {720, 240}), "", 54.0f,
+                                       palette::kTextDark, engine::TextAlignment::MiddleCenter);
     lock.SetActive(false);
 }
 

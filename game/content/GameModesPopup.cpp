@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/content/Endless.h"
 #include "game/content/Levels.h"
 #include "game/content/Menu.h"
 #include "game/content/MenuKit.h"
@@ -194,7 +195,7 @@ const Template& OnlineLevelsTabTemplate() {
 
 const Template& EndlessTabTemplate() {
     static const Template t("TabEndlessMode",
-                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsEndless, "Endless"); });
+                            [](GameObject& root) { BuildEndlessTabContent(root); });
     return t;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/gameplay/TraceEvent.h"
 #include "game/modes/LevelConfig.h"
 
 namespace game {
@@ -18,13 +19,6 @@ struct LevelBlock {
 struct LevelFile {
     std::string name;
     std::vector<LevelBlock> blocks;
-};
-
-/// One steering press or lift of a recorded trace.
-struct TraceEvent {
-    int frame = 0;           ///< frames after the level's start (the first frame in play is 1)
-    std::string button;      ///< "left" or "right"
-    bool down = true;        ///< press or lift
 };
 
 /// An input trace that wins a level, as in assets/levels/level_NN.trace.json.

@@ -5,7 +5,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
-#include "game/content/Levels.h"
+#include "game/gameplay/TraceEvent.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInputButton.h"
 

@@ -17,6 +17,7 @@
 #include "game/endless/TabEndlessMode.h"
 #include "game/modes/SceneIdEnum.h"
 #include "game/services/GameServiceIds.h"
+#include "game/ui/PopupGameModes.h"
 #include "game/ui/PopupManager.h"
 #include "tests/game/endless/EndlessFakes.h"
 #include "tests/support/GameFixture.h"
@@ -275,6 +276,19 @@ TEST_F(EndlessRun, RendersTheRunAndTheResult) {
     engine_.Step(kPopupCloseFrames + 30);
     ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);
     SaveScreenshot("endless-result.png");
+}
+
+TEST_F(EndlessRun, TheGameModesPopupShowsTheEndlessTabWithTheRecord) {
+    game::MyStorage* storage = game::MyStorage::Instance.Get();
+    for (int lvl = 1; lvl <= 3; ++lvl) storage->NormalLevelData().SetLvlStar(lvl, 3);  // enough stars to open it
+    storage->SetEndlessRecord(318);
+    game::PopupGameModes::OpenPopup(NavGameMode::Endless);
+    engine_.Step(30);
+    auto* tab = engine_.FindComponent<game::TabEndlessMode>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->objContent->ActiveSelf());
+    EXPECT_EQ(Text(tab->txtRecord), "Record: <color=yellow>318</color>m");
+    SaveScreenshot("endless-tab.png");
 }
 
 }  // namespace
