@@ -154,7 +154,7 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
 
 /// A little climb drawn with the game's own pictures: platforms rising to the right, the body above.
 void MakeClimbPicture(GameObject& parent) {
-    GameObject& picture = kit::MakeRect(parent, "Picture", Place::At({0.5f, 0.62f}, {0, 0}, {520, 420}));
+    GameObject& picture = kit::MakeRect(parent, "Picture", Place::At({0.5f, 0.58f}, {0, 0}, {520, 420}));
     const struct {
         engine::Vector2 at;
         bool green;
@@ -164,7 +164,7 @@ void MakeClimbPicture(GameObject& parent) {
                        palette::kText, step.green ? sprites::BounceGreen() : sprites::BounceAzure())
             .raycastTarget = false;
     }
-    kit::MakeImage(picture, "Body", Place::At({0.5f, 0.5f}, {-40, 160}, {96, 96}), palette::kText,
+    kit::MakeImage(picture, "Body", Place::At({0.5f, 0.5f}, {-60, 150}, {96, 96}), palette::kText,
                    sprites::PlayerBody())
         .raycastTarget = false;
 }
@@ -186,11 +186,15 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
     kit::MakeText(content, "Subtitle", {{0, 1}, {1, 1}, {0, -190}, {-80, 120}, {0.5f, 0.5f}},
                   "The course never ends. How high can you bounce?", 44.0f, palette::kIconGrey);
     MakeClimbPicture(content);
-    GameObject& record = kit::MakeRect(content, "Record", Place::At({0.5f, 0.0f}, {0, 400}, {720, 110}));
-    kit::MakeImage(record, "Trophy", Place::At({0.0f, 0.5f}, {50, 0}, {96, 96}), palette::kText, sprites::IconTrophy())
+    // The record on a dark badge, where the yellow number reads well.
+    engine::Image& badge = kit::MakeImage(content, "RecordBadge", Place::At({0.5f, 0.0f}, {0, 420}, {660, 120}),
+                                          palette::kInk, kit::RoundedSprite(0.5f));
+    badge.raycastTarget = false;
+    kit::MakeImage(badge.gameObject(), "Trophy", Place::At({0.0f, 0.5f}, {70, 2}, {84, 84}), palette::kText,
+                   sprites::IconTrophy())
         .raycastTarget = false;
-    tab.txtRecord = &kit::MakeText(record, "TxtRecord", {{0, 0}, {1, 1}, {60, 0}, {-120, 0}, {0.5f, 0.5f}}, "", 64.0f,
-                                   palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    tab.txtRecord = &kit::MakeText(badge.gameObject(), "TxtRecord", {{0, 0}, {1, 1}, {50, 0}, {-140, 0}, {0.5f, 0.5f}},
+                                   "", 58.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     kit::MakeButton(content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo,
                     palette::kGoDark, [self] { if (self) self->OnBtnClicked_play(); }, 68.0f);
 

@@ -29,7 +29,7 @@ std::string Clock::FormatLocal(TimePoint time) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(std::chrono::floor<std::chrono::seconds>(time));
     std::tm local{};
     localtime_r(&seconds, &local);
-    std::array<char, 32> buffer{};
+    std::array<char, 96> buffer{};  // room for any int the fields could hold
     std::snprintf(buffer.data(), buffer.size(), "%04d-%02d-%02d %02d:%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
                   local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec);
     return buffer.data();
