@@ -5,8 +5,8 @@
 
 #include "engine/core/Engine.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
-#include "game/gameplay/BlockFall.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/gameplay/BlockFall.h"
 #include "game/gameplay/UserInput.h"
 #include "game/modes/GameModeController.h"
 #include "game/ui/PopupManager.h"
@@ -15,13 +15,16 @@ namespace game {
 
 namespace {
 
-constexpr float kSteerTolerance = 0.08f;  // world units: close enough to a platform's middle
-constexpr float kRiseMargin = 0.45f;  // rising: a platform must lie this far below the apex to be landed on
-constexpr float kFallMargin = 0.1f;   // falling: this far below the body
-constexpr int kStuckBounces = 6;      // bounces without climbing after which the way up counts as gone
-constexpr float kFarAway = 100.0f;    // a steering target beyond either wall
-
+// World units unless said otherwise.
+constexpr float kSteerTolerance = 0.08f;   // close enough to a platform's middle
+constexpr float kRiseMargin = 0.45f;       // rising: a platform must lie this far below the apex to be landed on
+constexpr float kFallMargin = 0.1f;        // falling: this far below the body
 constexpr float kHazardClearance = 0.95f;  // a hazard this close in x to a platform makes landing there a risk
+constexpr float kHazardBelow = 0.2f;       // a hazard this little below a platform still counts as above it
+constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the apex can still touch the body
+constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
+constexpr int kStuckBounces = 6;           // bounces without climbing after which the way up counts as gone
+constexpr float kFarAway = 100.0f;         // a steering target beyond either wall
 
 /// Appends the world positions of the objects tagged `tag` in a block's tree.
 void CollectTagged(const engine::GameObject& obj, std::string_view tag, std::vector<engine::Vector2>& out) {
@@ -167,9 +170,10 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
         if (platform.y >= reachY) continue;
         // Landing next to a hazard that stands above the platform means falling past it.
         const bool risky = std::any_of(hazards_.begin(), hazards_.end(), [&](engine::Vector2 h) {
-            return std::fabs(h.x - platform.x) < kHazardClearance && h.y > platform.y - 0.2f && h.y < apex + 0.5f;
+            return std::fabs(h.x - platform.x) < kHazardClearance && h.y > platform.y - kHazardBelow &&
+                   h.y < apex + kHazardAboveApex;
         });
-        const float score = std::fabs(platform.x - p.x) + (risky ? 50.0f : 0.0f);
+        const float score = std::fabs(platform.x - p.x) + (risky ? kRiskPenalty : 0.0f);
         if (score < bestScore) {
             bestScore = score;
             bestX = platform.x;

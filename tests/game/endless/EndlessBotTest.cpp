@@ -4,6 +4,10 @@
 #include <cmath>
 #include <map>
 
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "app/Runners.h"
 #include "engine/data/Random.h"
 #include "game/content/Blocks.h"
 #include "game/endless/EndlessBot.h"
@@ -74,6 +78,31 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
     ASSERT_GT(layersInSecondHalf, 100);
     EXPECT_LE((instancesAtEnd - instancesAtHalf) * 10, static_cast<size_t>(layersInSecondHalf))
         << instancesAtHalf << " -> " << instancesAtEnd << " over " << layersInSecondHalf << " layers";
+}
+
+TEST_F(EndlessBotPlay, TheHeadlessBotRunPrintsOneLineOfFigures) {
+    engine::Random::Global().Seed(9);
+    StartGame();
+    app::Options options;
+    options.headless = true;
+    options.endless = true;
+    options.bot = true;
+    options.frames = 3000;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(app::RunHeadless(options, engine_), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    const auto line = nlohmann::json::parse(out);
+    const char* keys[] = {"frames", "bestDistance", "bounces", "runs", "liveBlocks", "pooledInstances", "usPerFrame"};
+    for (const char* key : keys) ASSERT_TRUE(line.contains(key)) << key;
+    EXPECT_EQ(line.size(), std::size(keys));
+    EXPECT_EQ(line["frames"], 3000);
+    EXPECT_GE(line["runs"].get<int>(), 1);
+    EXPECT_GT(line["bounces"].get<int>(), 10);
+    EXPECT_GT(line["bestDistance"].get<int>(), 5);
+    EXPECT_GT(line["liveBlocks"].get<int>(), 0);
+    EXPECT_GE(line["pooledInstances"].get<int>(), line["liveBlocks"].get<int>());
+    EXPECT_GT(line["usPerFrame"].get<double>(), 0.0);
 }
 
 }  // namespace

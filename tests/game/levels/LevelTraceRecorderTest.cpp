@@ -25,12 +25,12 @@ constexpr int kMaxRunsPerLevel = 6000;
 /// The levels named by UPBOUNCE_RECORD_LEVELS ("3,7-9"), or every level when it is not set.
 std::set<int> LevelsToRecord(int nLevels) {
     std::set<int> out;
-    const char* spec = std::getenv("UPBOUNCE_RECORD_LEVELS");
-    if (!spec || !*spec) {
+    const char* wanted = std::getenv("UPBOUNCE_RECORD_LEVELS");
+    if (!wanted || !*wanted) {
         for (int n = 1; n <= nLevels; ++n) out.insert(n);
         return out;
     }
-    std::stringstream items(spec);
+    std::stringstream items(wanted);
     std::string item;
     while (std::getline(items, item, ',')) {
         const size_t dash = item.find('-');
