@@ -33,8 +33,11 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
-    const bool parentActive = parent_ ? parent_->activeInHierarchy_ : true;
-    if (constructing_) {
+    UpdateActivation(parent_ ? parent_->activeInHierarchy_ : true, constructing_);
+}
+
+void GameObject::UpdateActivation(bool parentActive, bool quiet) {
+    if (quiet) {  // under construction: hooks wait until the template is done
         std::vector<GameObject*> ignored;
         RefreshActiveInHierarchy(parentActive, ignored);
         return;
@@ -94,21 +97,8 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
             transform_.SetLocalScale(worldScale);
         }
     }
-    if (constructing_ || (newParent && newParent->constructing_)) {
-        std::vector<GameObject*> ignored;
-        RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, ignored);
-        return;
-    }
-    std::vector<GameObject*>& changed = engine_->ScratchList();
-    RefreshActiveInHierarchy(newParent ? newParent->activeInHierarchy_ : true, changed);
-    for (GameObject* obj : changed) {
-        if (obj->activeInHierarchy_) {
-            engine_->OnBecameActive(*obj);
-        } else {
-            engine_->OnBecameInactive(*obj);
-        }
-    }
-    engine_->ReleaseScratchList();
+    UpdateActivation(newParent ? newParent->activeInHierarchy_ : true,
+                     constructing_ || (newParent && newParent->constructing_));
 }
 
 }  // namespace engine

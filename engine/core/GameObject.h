@@ -109,6 +109,7 @@ private:
     void Reparent(GameObject* newParent, bool worldPositionStays);
     [[nodiscard]] int SiblingIndex() const;
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
+    void UpdateActivation(bool parentActive, bool quiet);
 
     Engine* engine_;
     Transform transform_;
