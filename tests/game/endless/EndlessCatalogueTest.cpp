@@ -12,15 +12,15 @@ namespace {
 
 using endlesstest::EndlessScene;
 using endlesstest::Roles;
+using endlesstest::kBase;
+using endlesstest::kCenter;
+using endlesstest::kHazard;
+using endlesstest::kStart;
 using game::BuildingBlockId;
 using game::EndlessPlacement;
 using game::XRange;
 using Id = BuildingBlockId;
 
-constexpr Roles kStart{.starting = true};
-constexpr Roles kBase{.base = true};
-constexpr Roles kCenter{.base = true, .center = true};
-constexpr Roles kHazard{.downDestroy = true, .obstacle = true};
 
 TEST(ListEndlessBlockConfigTest, ValidateNamesWhatARandomPickOrTheCourseWouldMiss) {
     game::ListBlockConfig blocks;

@@ -30,6 +30,12 @@ struct Roles {
     bool obstacle = false;
 };
 
+// The role sets the generator tests use most.
+constexpr Roles kStart{.starting = true};
+constexpr Roles kBase{.base = true};
+constexpr Roles kCenter{.base = true, .center = true};
+constexpr Roles kHazard{.downDestroy = true, .obstacle = true};
+
 /// A bare scene for the course generator: a main camera showing 9 x 16 world units (540 x 960
 /// pixels, half height 8) and the controller over plain rectangle blocks of chosen sizes. There
 /// are no walls, so the field spans the whole view width.
