@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -82,7 +82,7 @@ TEST_F(MyStorageTest, RecordsSavedInOneRunAreReadBackInTheNext) {
 TEST_F(MyStorageTest, FirstUserNameIsAGuestNameStoredOnceThenStable) {
     MyStorage& storage = Start();
     const std::string name = storage.GetUserName();
-    EXPECT_TRUE(std::regex_match(name, std::regex("Guest[0-9]{6}"))) << name;
+    EXPECT_THAT(name, ::testing::MatchesRegex("Guest[0-9]{6}"));
     EXPECT_EQ(Text(kUserNameKey), name);
     EXPECT_EQ(storage.GetUserName(), name);
     EXPECT_EQ(settings.WritesTo(kUserNameKey), 1);

@@ -1,7 +1,7 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -48,7 +48,7 @@ using OnlineLevelDataTest = StorageFixture;
 
 TEST(LocalTimeText, RoundTripsToTheSecondAndRejectsOtherForms) {
     const std::string text = Clock::FormatLocal(kT + 250ms);  // fractions are cut
-    EXPECT_TRUE(std::regex_match(text, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})"))) << text;
+    EXPECT_THAT(text, ::testing::MatchesRegex("[0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}"));
     EXPECT_EQ(Clock::ParseLocal(text), kT);
     EXPECT_EQ(Clock::ParseLocal(Clock::FormatLocal(kT + 86399s)), kT + 86399s);
     for (const char* bad : {"", "yesterday", "2024-01-15T12:00:00", "2024-1-15 12:00:00", "2024-01-15 12:00:00 ",
