@@ -1,7 +1,6 @@
 #include <chrono>
 #include <cmath>
 #include <iostream>
-
 #include <nlohmann/json.hpp>
 
 #include "app/Driver.h"

@@ -21,7 +21,8 @@ constexpr int kMaxTicksPerFrame = 4;
 
 int RunWindow(const Options& options, engine::Engine& engine) {
     std::string error;
-    std::unique_ptr<backends::SdlWindow> window = backends::SdlWindow::Open(error, options.screenWidth, options.screenHeight);
+    std::unique_ptr<backends::SdlWindow> window =
+        backends::SdlWindow::Open(error, options.screenWidth, options.screenHeight);
     if (!window) {
         std::cerr << "upbounce: cannot open a window (" << error
                   << "); to play without a display run: upbounce --headless --frames 240 --screenshot out.png\n";

@@ -12,15 +12,21 @@ constexpr double kEndTolerance = 1e-6;
 
 }  // namespace
 
-AudioSource::~AudioSource() { ReleaseChannel(); }
+AudioSource::~AudioSource() {
+    ReleaseChannel();
+}
 
-void AudioSource::Awake() { EnsureChannel(); }
+void AudioSource::Awake() {
+    EnsureChannel();
+}
 
 void AudioSource::OnDisable() {
     if (playing_) Stop();
 }
 
-void AudioSource::OnDestroy() { ReleaseChannel(); }
+void AudioSource::OnDestroy() {
+    ReleaseChannel();
+}
 
 void AudioSource::EnsureChannel() {
     if (channel_ != 0) return;

@@ -14,9 +14,13 @@ constexpr uint64_t kNoiseSeed = 0x5eed'b0b0'1234'abcdull;
 constexpr double kTwoPi = 6.283185307179586;
 
 // A value that is finite and at least 0, else 0.
-float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+float NonNegative(float v) {
+    return std::isfinite(v) && v > 0.0f ? v : 0.0f;
+}
 
-float Clamp1(float v) { return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v); }
+float Clamp1(float v) {
+    return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
+}
 
 size_t SampleCount(float seconds) {
     const float s = std::min(NonNegative(seconds), ToneSynth::kMaxSeconds);
@@ -79,8 +83,8 @@ AudioClip ToneSynth::Sweep(std::string name, float f0, float f1, float seconds, 
     return Synthesize(std::move(name), f0, f1, seconds, waveform, volume, attack, release);
 }
 
-AudioClip ToneSynth::Synthesize(std::string name, float f0, float f1, float seconds, Waveform waveform,
-                                float volume, float attack, float release) {
+AudioClip ToneSynth::Synthesize(std::string name, float f0, float f1, float seconds, Waveform waveform, float volume,
+                                float attack, float release) {
     AudioClip clip = MakeClip(std::move(name));
     const size_t n = SampleCount(seconds);
     clip.samples.assign(n, 0.0f);

@@ -5,11 +5,17 @@
 
 namespace engine {
 
-Transform& Component::transform() const { return owner_->transform(); }
+Transform& Component::transform() const {
+    return owner_->transform();
+}
 
-Engine& Component::engine() const { return owner_->engine(); }
+Engine& Component::engine() const {
+    return owner_->engine();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && owner_->ActiveInHierarchy() && !owner_->constructing_; }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->ActiveInHierarchy() && !owner_->constructing_;
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -22,10 +28,16 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-RoutineId Component::StartRoutine(Routine routine) { return owner_->engine().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return owner_->engine().StartRoutine(*this, std::move(routine));
+}
 
-void Component::StopRoutine(RoutineId id) { owner_->engine().StopRoutine(id); }
+void Component::StopRoutine(RoutineId id) {
+    owner_->engine().StopRoutine(id);
+}
 
-void Component::StopAllRoutines() { owner_->engine().StopRoutinesOf(*this); }
+void Component::StopAllRoutines() {
+    owner_->engine().StopRoutinesOf(*this);
+}
 
 }  // namespace engine

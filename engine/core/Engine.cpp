@@ -222,7 +222,9 @@ std::vector<GameObject*>& Engine::ScratchList() {
     return list;
 }
 
-void Engine::ReleaseScratchList() { --scratchDepth_; }
+void Engine::ReleaseScratchList() {
+    --scratchDepth_;
+}
 
 // ---------------------------------------------------------------- destruction
 
@@ -275,9 +277,13 @@ void Engine::RunEndOfFrame() {
 
 // ---------------------------------------------------------------- scenes
 
-void Engine::RegisterScene(int id, std::function<void(Engine&)> builder) { scenes_[id] = std::move(builder); }
+void Engine::RegisterScene(int id, std::function<void(Engine&)> builder) {
+    scenes_[id] = std::move(builder);
+}
 
-void Engine::LoadScene(int id) { pendingScene_ = id; }
+void Engine::LoadScene(int id) {
+    pendingScene_ = id;
+}
 
 void Engine::LoadSceneNow(int id) {
     std::vector<Ref<GameObject>> doomed;
@@ -354,7 +360,9 @@ void Engine::RunUpdatePhase() {
     }
 }
 
-void Engine::Render(IRenderer& renderer) { render_->Render(renderer); }
+void Engine::Render(IRenderer& renderer) {
+    render_->Render(renderer);
+}
 
 // ---------------------------------------------------------------- routines
 
@@ -365,10 +373,16 @@ RoutineId Engine::StartRoutine(Component& owner, Routine routine) {
     return routines_.Start(owner, std::move(routine));
 }
 
-void Engine::StopRoutine(RoutineId id) { routines_.Stop(id); }
+void Engine::StopRoutine(RoutineId id) {
+    routines_.Stop(id);
+}
 
-void Engine::StopRoutinesOf(const Component& owner) { routines_.StopOf(owner); }
+void Engine::StopRoutinesOf(const Component& owner) {
+    routines_.StopOf(owner);
+}
 
-size_t Engine::RoutineCount() const { return routines_.Count(); }
+size_t Engine::RoutineCount() const {
+    return routines_.Count();
+}
 
 }  // namespace engine

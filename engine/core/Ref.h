@@ -17,17 +17,18 @@ public:
     Ref(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
     /// Refers to an object deriving from Object.
     template <class U>
-        requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
-    Ref(U* obj) : ptr_(obj), id_(obj ? obj->Handle() : HandleId{}) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Ref(U* obj)
+        : ptr_(obj), id_(obj ? obj->Handle() : HandleId{}) {}  // NOLINT(google-explicit-constructor)
     template <class U>
-        requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*>
-    Ref(U& obj) : ptr_(&obj), id_(obj.Handle()) {}  // NOLINT(google-explicit-constructor)
+    requires std::is_base_of_v<Object, U> && std::is_convertible_v<U*, T*> Ref(U& obj)
+        : ptr_(&obj), id_(obj.Handle()) {}  // NOLINT(google-explicit-constructor)
     /// Refers to an interface pointer whose lifetime is that of `owner`.
     Ref(T* ptr, const Object* owner) : ptr_(owner ? ptr : nullptr), id_(owner ? owner->Handle() : HandleId{}) {}
     /// Converts from a reference to a derived type.
     template <class U>
-        requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.RawUnchecked()), id_(other.Id()) {}  // NOLINT
+    requires(!std::is_same_v<U, T>) && std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+        : ptr_(other.RawUnchecked()),
+    id_(other.Id()) {}  // NOLINT
 
     /// The target, or null once it is gone.
     [[nodiscard]] T* Get() const { return ptr_ != nullptr && HandleRegistry::IsAlive(id_) ? ptr_ : nullptr; }

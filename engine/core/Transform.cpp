@@ -14,11 +14,17 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     owner_->Reparent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
 }
 
-int Transform::ChildCount() const { return static_cast<int>(owner_->children_.size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(owner_->children_.size());
+}
 
-Transform& Transform::GetChild(int index) const { return owner_->children_.at(static_cast<size_t>(index))->transform(); }
+Transform& Transform::GetChild(int index) const {
+    return owner_->children_.at(static_cast<size_t>(index))->transform();
+}
 
-int Transform::GetSiblingIndex() const { return owner_->SiblingIndex(); }
+int Transform::GetSiblingIndex() const {
+    return owner_->SiblingIndex();
+}
 
 Transform* Transform::Find(std::string_view path) const {
     const Transform* node = this;

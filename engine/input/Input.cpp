@@ -4,7 +4,9 @@
 
 namespace engine {
 
-void Input::Push(const InputEvent& event) { queue_.push_back(event); }
+void Input::Push(const InputEvent& event) {
+    queue_.push_back(event);
+}
 
 Touch* Input::FindTouch(int fingerId) {
     for (auto& t : touches_) {
@@ -15,7 +17,8 @@ Touch* Input::FindTouch(int fingerId) {
 
 void Input::BeginFrame() {
     // Touches that ended last frame leave; the others start as stationary.
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) t.phase = TouchPhase::Stationary;
     keysDown_.clear();
     frameEvents_.clear();
@@ -81,8 +84,12 @@ void Input::BeginFrame() {
     queue_.clear();
 }
 
-bool Input::GetKeyDown(KeyCode key) const { return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end(); }
+bool Input::GetKeyDown(KeyCode key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
 
-bool Input::GetKey(KeyCode key) const { return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end(); }
+bool Input::GetKey(KeyCode key) const {
+    return std::find(keysHeld_.begin(), keysHeld_.end(), key) != keysHeld_.end();
+}
 
 }  // namespace engine

@@ -46,7 +46,8 @@ AnimationClip& AnimationClip::AddEvent(float time, std::function<void()> callbac
     if (!callback) return *this;
     const float t = Clamp(time, 0.0f, duration);
     // Insert after every event at or before t, so same-time events keep the order they were added.
-    const auto at = std::upper_bound(events_.begin(), events_.end(), t, [](float v, const Event& e) { return v < e.time; });
+    const auto at =
+        std::upper_bound(events_.begin(), events_.end(), t, [](float v, const Event& e) { return v < e.time; });
     events_.insert(at, Event{t, std::move(callback)});
     return *this;
 }
@@ -56,7 +57,8 @@ AnimationClip::Value AnimationClip::Sample(const Track& track, float time) {
     if (keys.empty()) return {};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    const auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float v, const Key& k) { return v < k.time; });
+    const auto next =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float v, const Key& k) { return v < k.time; });
     const Key& b = *next;
     const Key& a = *(next - 1);
     const float span = b.time - a.time;

@@ -15,20 +15,20 @@ enum class AnimatedProperty { LocalPosition, LocalScale, LocalRotation, Color };
 
 /// A position or scale key.
 struct VectorKey {
-    float time = 0.0f;  ///< seconds into the clip
-    Vector3 value;      ///< the local position or scale
+    float time = 0.0f;         ///< seconds into the clip
+    Vector3 value;             ///< the local position or scale
     Ease ease = Ease::Linear;  ///< shapes the move from this key to the next
 };
 /// A rotation key, degrees (interpolated without wrapping, so 0 -> 360 is a full turn).
 struct AngleKey {
-    float time = 0.0f;     ///< seconds into the clip
-    float degrees = 0.0f;  ///< the local rotation
+    float time = 0.0f;         ///< seconds into the clip
+    float degrees = 0.0f;      ///< the local rotation
     Ease ease = Ease::Linear;  ///< shapes the move from this key to the next
 };
 /// A colour key.
 struct ColorKey {
-    float time = 0.0f;  ///< seconds into the clip
-    Color value;        ///< the colour
+    float time = 0.0f;         ///< seconds into the clip
+    Color value;               ///< the colour
     Ease ease = Ease::Linear;  ///< shapes the move from this key to the next
 };
 
@@ -40,8 +40,8 @@ public:
     using Value = std::array<float, 4>;
     /// A key in carrier form.
     struct Key {
-        float time = 0.0f;  ///< seconds into the clip
-        Value value{};      ///< the value in carrier form
+        float time = 0.0f;         ///< seconds into the clip
+        Value value{};             ///< the value in carrier form
         Ease ease = Ease::Linear;  ///< shapes the move from this key to the next
     };
     /// Keys for one property of one target, sorted by time.

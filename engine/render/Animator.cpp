@@ -150,7 +150,8 @@ void Animator::Bind() {
             target = found ? &found->gameObject() : nullptr;
         }
         bindings_[i].object = Ref<GameObject>(target);
-        IHasColor* colored = target && tracks[i].property == AnimatedProperty::Color ? target->GetComponent<IHasColor>() : nullptr;
+        IHasColor* colored =
+            target && tracks[i].property == AnimatedProperty::Color ? target->GetComponent<IHasColor>() : nullptr;
         bindings_[i].color = Ref<IHasColor>(colored, dynamic_cast<const Object*>(colored));
     }
     bound_ = true;

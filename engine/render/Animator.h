@@ -82,10 +82,10 @@ private:
     int default_ = -1;
     int current_ = -1;
     float time_ = 0.0f;
-    bool passStart_ = true;   // the next advance may fire events sitting exactly at time_
-    bool finished_ = false;   // a non-looping clip with no next state reached its end
+    bool passStart_ = true;  // the next advance may fire events sitting exactly at time_
+    bool finished_ = false;  // a non-looping clip with no next state reached its end
     bool bound_ = false;
-    uint32_t entries_ = 0;    // counts state entries, so callbacks that switch state are noticed
+    uint32_t entries_ = 0;  // counts state entries, so callbacks that switch state are noticed
 };
 
 }  // namespace engine

@@ -12,7 +12,9 @@ namespace {
 // Degenerate sizes would divide by zero; clamp them so every query stays finite.
 constexpr float kMinOrthoSize = 1e-4f;
 
-int SafeSide(int pixels) { return std::max(pixels, 1); }
+int SafeSide(int pixels) {
+    return std::max(pixels, 1);
+}
 
 }  // namespace
 
@@ -50,7 +52,9 @@ Ray Camera::ScreenPointToRay(Vector2 screenPx) const {
     return {ScreenToWorldPoint(Vector3{screenPx, 0.0f}), {0.0f, 0.0f, 1.0f}};
 }
 
-Rect Camera::ViewRect() const { return ViewRectFor(engine().ScreenWidth(), engine().ScreenHeight()); }
+Rect Camera::ViewRect() const {
+    return ViewRectFor(engine().ScreenWidth(), engine().ScreenHeight());
+}
 
 Rect Camera::ViewRectFor(int width, int height) const {
     const float halfH = std::max(orthographicSize, kMinOrthoSize);
@@ -67,8 +71,12 @@ Affine2D Camera::WorldToSurface(int width, int height) const {
     return {ppu, 0.0f, 0.0f, -ppu, cx - cam.x * ppu, cy + cam.y * ppu};
 }
 
-void Camera::OnEnable() { engine().render().RegisterCamera(*this); }
+void Camera::OnEnable() {
+    engine().render().RegisterCamera(*this);
+}
 
-void Camera::OnDisable() { engine().render().UnregisterCamera(*this); }
+void Camera::OnDisable() {
+    engine().render().UnregisterCamera(*this);
+}
 
 }  // namespace engine

@@ -12,9 +12,9 @@ namespace engine {
 /// Screen points are pixels with the origin at the bottom left; the screen is the engine's.
 class Camera final : public Component {
 public:
-    float orthographicSize = 5.0f;                               ///< half the visible height, world units
-    Color backgroundColor = Color::FromHex(0x1B1F2E);            ///< the clear colour when this camera draws
-    bool isMain = true;                                          ///< candidate for Main()
+    float orthographicSize = 5.0f;                     ///< half the visible height, world units
+    Color backgroundColor = Color::FromHex(0x1B1F2E);  ///< the clear colour when this camera draws
+    bool isMain = true;                                ///< candidate for Main()
 
     /// The first active, enabled camera flagged isMain in the current engine, or null.
     [[nodiscard]] static Camera* Main();

@@ -33,6 +33,8 @@ const Material* MaterialLibrary::Find(std::string_view name) {
     return it != entries.end() ? &it->second : nullptr;
 }
 
-size_t MaterialLibrary::Count() { return Entries().size(); }
+size_t MaterialLibrary::Count() {
+    return Entries().size();
+}
 
 }  // namespace engine

@@ -10,11 +10,15 @@ namespace engine {
 
 namespace {
 
-float Fraction(const ParticleSystem::Particle& p) { return p.lifetime > 0.0f ? Clamp01(p.age / p.lifetime) : 1.0f; }
+float Fraction(const ParticleSystem::Particle& p) {
+    return p.lifetime > 0.0f ? Clamp01(p.age / p.lifetime) : 1.0f;
+}
 
 }  // namespace
 
-void ParticleSystem::Awake() { particles_.reserve(static_cast<size_t>(std::max(burstCount, 0))); }
+void ParticleSystem::Awake() {
+    particles_.reserve(static_cast<size_t>(std::max(burstCount, 0)));
+}
 
 void ParticleSystem::OnEnable() {
     playPending_ = true;  // the flag is read at the first update, after the game configured the emitter
@@ -52,11 +56,17 @@ void ParticleSystem::Stop() {
     playPending_ = false;
 }
 
-bool ParticleSystem::IsAlive() const { return (playPending_ && playOnAwake) || !particles_.empty() || (playing_ && elapsed_ < duration); }
+bool ParticleSystem::IsAlive() const {
+    return (playPending_ && playOnAwake) || !particles_.empty() || (playing_ && elapsed_ < duration);
+}
 
-float ParticleSystem::SizeOf(const Particle& p) const { return Lerp(sizeStart, sizeEnd, Fraction(p)); }
+float ParticleSystem::SizeOf(const Particle& p) const {
+    return Lerp(sizeStart, sizeEnd, Fraction(p));
+}
 
-Color ParticleSystem::ColorOf(const Particle& p) const { return Color::Lerp(colorStart, colorEnd, Fraction(p)); }
+Color ParticleSystem::ColorOf(const Particle& p) const {
+    return Color::Lerp(colorStart, colorEnd, Fraction(p));
+}
 
 void ParticleSystem::Update() {
     if (playPending_) {

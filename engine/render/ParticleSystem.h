@@ -28,19 +28,19 @@ public:
         float lifetime = 1.0f;  ///< seconds it lives
     };
 
-    float duration = 1.0f;                    ///< seconds the effect lasts (the game destroys it afterwards)
-    int burstCount = 16;                      ///< particles per Play()
-    Range lifetime{0.4f, 0.8f};               ///< seconds each particle lives
-    Range speed{2.0f, 5.0f};                  ///< initial speed, world units per second
-    float sizeStart = 0.3f;                   ///< diameter at birth, world units
-    float sizeEnd = 0.0f;                     ///< diameter at death
-    Color colorStart{1.0f, 1.0f, 1.0f, 1.0f}; ///< colour at birth (times the shape's colour)
-    Color colorEnd{1.0f, 1.0f, 1.0f, 0.0f};   ///< colour at death
-    float gravity = 0.0f;                     ///< world units per second squared, downward positive
-    Shape shape{.kind = ShapeKind::Ellipse};  ///< what each particle looks like (a unit picture)
-    bool playOnAwake = true;                  ///< play by itself after each enable
-    bool useRealtime = false;                 ///< runs on while the game time is paused
-    int sortingOrder = 0;                     ///< higher draws later
+    float duration = 1.0f;                     ///< seconds the effect lasts (the game destroys it afterwards)
+    int burstCount = 16;                       ///< particles per Play()
+    Range lifetime{0.4f, 0.8f};                ///< seconds each particle lives
+    Range speed{2.0f, 5.0f};                   ///< initial speed, world units per second
+    float sizeStart = 0.3f;                    ///< diameter at birth, world units
+    float sizeEnd = 0.0f;                      ///< diameter at death
+    Color colorStart{1.0f, 1.0f, 1.0f, 1.0f};  ///< colour at birth (times the shape's colour)
+    Color colorEnd{1.0f, 1.0f, 1.0f, 0.0f};    ///< colour at death
+    float gravity = 0.0f;                      ///< world units per second squared, downward positive
+    Shape shape{.kind = ShapeKind::Ellipse};   ///< what each particle looks like (a unit picture)
+    bool playOnAwake = true;                   ///< play by itself after each enable
+    bool useRealtime = false;                  ///< runs on while the game time is paused
+    int sortingOrder = 0;                      ///< higher draws later
 
     /// Restarts the effect: clears live particles and emits a fresh burst at the world position.
     void Play();

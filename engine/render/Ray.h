@@ -6,8 +6,8 @@ namespace engine {
 
 /// A half-line from an origin along a direction (the direction need not be unit length).
 struct Ray {
-    Vector3 origin;                      ///< where the ray starts
-    Vector3 direction{0.0f, 0.0f, 1.0f}; ///< where it heads
+    Vector3 origin;                       ///< where the ray starts
+    Vector3 direction{0.0f, 0.0f, 1.0f};  ///< where it heads
 
     /// The point `distance` direction-lengths along the ray.
     [[nodiscard]] constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }

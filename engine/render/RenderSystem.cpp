@@ -60,7 +60,9 @@ void RenderSystem::RegisterCamera(Camera& camera) {
     if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
 }
 
-void RenderSystem::UnregisterCamera(Camera& camera) { std::erase(cameras_, &camera); }
+void RenderSystem::UnregisterCamera(Camera& camera) {
+    std::erase(cameras_, &camera);
+}
 
 Camera* RenderSystem::MainCamera() const {
     for (Camera* c : cameras_) {
@@ -74,14 +76,18 @@ void RenderSystem::RegisterRenderer(SpriteRenderer& renderer) {
     AddToRegistry(renderers_, renderer);
 }
 
-void RenderSystem::UnregisterRenderer(SpriteRenderer& renderer) { RemoveFromRegistry(renderers_, renderer); }
+void RenderSystem::UnregisterRenderer(SpriteRenderer& renderer) {
+    RemoveFromRegistry(renderers_, renderer);
+}
 
 void RenderSystem::RegisterParticles(ParticleSystem& particles) {
     if (particles.registrySlot_ < 0) particles.registryOrder_ = nextOrder_++;
     AddToRegistry(particleSystems_, particles);
 }
 
-void RenderSystem::UnregisterParticles(ParticleSystem& particles) { RemoveFromRegistry(particleSystems_, particles); }
+void RenderSystem::UnregisterParticles(ParticleSystem& particles) {
+    RemoveFromRegistry(particleSystems_, particles);
+}
 
 // ---------------------------------------------------------------- drawing
 

@@ -17,12 +17,12 @@ struct Shape {
     Vector2 center{0.0f, 0.0f};
     Vector2 size{1.0f, 1.0f};
     Color color{1.0f, 1.0f, 1.0f, 1.0f};
-    float cornerRadius = 0.0f;   ///< RoundedRect: fraction of the smaller side
-    int count = 5;               ///< Star points, Spikes teeth
-    float innerRatio = 0.5f;     ///< Star inner radius, as a fraction of the outer
-    float thickness = 0.1f;      ///< outlines: fraction of the smaller side
-    float rotation = 0.0f;       ///< degrees, about the shape's centre
-    std::vector<Vector2> points; ///< Polygon: convex outline, fractions of the picture's size
+    float cornerRadius = 0.0f;    ///< RoundedRect: fraction of the smaller side
+    int count = 5;                ///< Star points, Spikes teeth
+    float innerRatio = 0.5f;      ///< Star inner radius, as a fraction of the outer
+    float thickness = 0.1f;       ///< outlines: fraction of the smaller side
+    float rotation = 0.0f;        ///< degrees, about the shape's centre
+    std::vector<Vector2> points;  ///< Polygon: convex outline, fractions of the picture's size
 };
 
 /// A 2D affine map (x' = a x + c y + tx, y' = b x + d y + ty).
@@ -32,7 +32,7 @@ struct Affine2D {
     [[nodiscard]] Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     /// This map after another (first `inner`, then this).
     [[nodiscard]] Affine2D Then(const Affine2D& inner) const {
-        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b, a * inner.c + c * inner.d,
+        return {a * inner.a + c * inner.b, b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
                 b * inner.c + d * inner.d, a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     /// Translation, rotation (degrees) and scale.

@@ -78,15 +78,17 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
     const Vector2 half{s.size.x * pictureSize.x * 0.5f, s.size.y * pictureSize.y * 0.5f};
     const float minSide = std::min(half.x, half.y) * 2.0f;
     // The shape's own rotation turns it about its centre before the picture is placed.
-    const Affine2D local = s.rotation != 0.0f ? Affine2D::Trs(c, s.rotation, {1, 1}).Then(Affine2D::Trs(-c, 0, {1, 1}))
-                                              : Affine2D{};
+    const Affine2D local =
+        s.rotation != 0.0f ? Affine2D::Trs(c, s.rotation, {1, 1}).Then(Affine2D::Trs(-c, 0, {1, 1})) : Affine2D{};
     const Affine2D m = toScreen.Then(local);
     outline_.clear();
     inner_.clear();
     switch (s.kind) {
         case ShapeKind::Rect:
-            outline_.insert(outline_.end(), {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y},
-                                             {c.x + half.x, c.y + half.y}, {c.x - half.x, c.y + half.y}});
+            outline_.insert(outline_.end(), {{c.x - half.x, c.y - half.y},
+                                             {c.x + half.x, c.y - half.y},
+                                             {c.x + half.x, c.y + half.y},
+                                             {c.x - half.x, c.y + half.y}});
             break;
         case ShapeKind::RoundedRect:
             RoundedRectOutline(outline_, c, half, s.cornerRadius * minSide);
@@ -95,7 +97,8 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
             EllipseOutline(outline_, c, half, kEllipseSegments);
             break;
         case ShapeKind::Triangle:
-            outline_.insert(outline_.end(), {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x, c.y + half.y}});
+            outline_.insert(outline_.end(),
+                            {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y}, {c.x, c.y + half.y}});
             break;
         case ShapeKind::Star: {
             const int points = std::max(3, s.count);
@@ -125,10 +128,14 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
         }
         case ShapeKind::RectOutline: {
             const float t = s.thickness * minSide;
-            outline_.insert(outline_.end(), {{c.x - half.x, c.y - half.y}, {c.x + half.x, c.y - half.y},
-                                             {c.x + half.x, c.y + half.y}, {c.x - half.x, c.y + half.y}});
-            inner_.insert(inner_.end(), {{c.x - half.x + t, c.y - half.y + t}, {c.x + half.x - t, c.y - half.y + t},
-                                         {c.x + half.x - t, c.y + half.y - t}, {c.x - half.x + t, c.y + half.y - t}});
+            outline_.insert(outline_.end(), {{c.x - half.x, c.y - half.y},
+                                             {c.x + half.x, c.y - half.y},
+                                             {c.x + half.x, c.y + half.y},
+                                             {c.x - half.x, c.y + half.y}});
+            inner_.insert(inner_.end(), {{c.x - half.x + t, c.y - half.y + t},
+                                         {c.x + half.x - t, c.y - half.y + t},
+                                         {c.x + half.x - t, c.y + half.y - t},
+                                         {c.x - half.x + t, c.y + half.y - t}});
             break;
         }
         case ShapeKind::EllipseOutline: {

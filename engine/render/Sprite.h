@@ -12,10 +12,10 @@ namespace engine {
 /// A named picture made of flat shape layers, drawn in order. Plain data: renderers share one
 /// through std::shared_ptr<const Sprite>.
 struct Sprite {
-    std::string name;          ///< for lookups and debugging
-    Vector2 size{1.0f, 1.0f};  ///< world units at scale 1
-    Vector2 pivot{0.5f, 0.5f}; ///< where the object's origin sits in the picture, fractions from its bottom left
-    std::vector<Shape> shapes; ///< layers, first drawn first
+    std::string name;           ///< for lookups and debugging
+    Vector2 size{1.0f, 1.0f};   ///< world units at scale 1
+    Vector2 pivot{0.5f, 0.5f};  ///< where the object's origin sits in the picture, fractions from its bottom left
+    std::vector<Shape> shapes;  ///< layers, first drawn first
 
     /// Where the picture's middle lies relative to the object's origin, for a drawn size.
     [[nodiscard]] Vector2 PivotOffset(Vector2 drawnSize) const {

@@ -46,8 +46,12 @@ float SpriteRenderer::Grayscale() const {
     return material ? Clamp01(material->GetFloat(Material::kGrayscale, 0.0f)) : 0.0f;
 }
 
-void SpriteRenderer::OnEnable() { engine().render().RegisterRenderer(*this); }
+void SpriteRenderer::OnEnable() {
+    engine().render().RegisterRenderer(*this);
+}
 
-void SpriteRenderer::OnDisable() { engine().render().UnregisterRenderer(*this); }
+void SpriteRenderer::OnDisable() {
+    engine().render().UnregisterRenderer(*this);
+}
 
 }  // namespace engine

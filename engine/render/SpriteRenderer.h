@@ -49,7 +49,7 @@ private:
     void OnEnable() override;
     void OnDisable() override;
 
-    int registrySlot_ = -1;    // position in the render system's list while registered
+    int registrySlot_ = -1;       // position in the render system's list while registered
     uint64_t registryOrder_ = 0;  // ties in sortingOrder draw in this order
 };
 

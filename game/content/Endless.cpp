@@ -69,8 +69,8 @@ engine::Text& MakeScoreRow(GameObject& plate, const std::string& name, const std
                            float numberSize) {
     kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {640, 64}), caption, 44.0f,
                   palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
-    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.9f}, {640, numberSize * 1.3f}),
-                         "", numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.9f}, {640, numberSize * 1.3f}), "",
+                         numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
 }
 
 /// The badge shown when a run beats the record: a golden ribbon between two stars.
@@ -117,8 +117,8 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
     const engine::Ref<PopupPlayFailEndlessRevive> self(&popup);
     kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -300}, {760, 180}),
                   "Watch a short video to jump\nback onto your last block.", 48.0f, palette::kTextDark);
-    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 320}, {560, 170}),
-                                             "Revive", palette::kGo, palette::kGoDark, [self] {
+    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 320}, {560, 170}), "Revive",
+                                             palette::kGo, palette::kGoDark, [self] {
                                                  if (self) self->OnBtnClick_revive();
                                              });
     kit::MakeImage(revive.gameObject(), "Icon", Place::At({0.0f, 0.5f}, {80, 4}, {90, 90}), palette::kText,
@@ -129,10 +129,13 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
         image->gameObject().AddComponent<UIGrayscale>();
     }
     popup.btnRevive = &revive;
-    kit::MakeButton(card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks",
-                    palette::kIconGrey, palette::kMetal, [self] {
-                        if (self) self->OnBtnClick_cancel();
-                    }, 48.0f);
+    kit::MakeButton(
+        card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks", palette::kIconGrey,
+        palette::kMetal,
+        [self] {
+            if (self) self->OnBtnClick_cancel();
+        },
+        48.0f);
 });
 
 const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root) {
@@ -147,9 +150,13 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
     popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "BEST", -280.0f, 80.0f);
     const engine::Ref<PopupPlayFail> self(&popup);
     kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
-                    palette::kGoDark, [self] { if (self) self->OnBtnClick_replay(); });
+                    palette::kGoDark, [self] {
+                        if (self) self->OnBtnClick_replay();
+                    });
     kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] { if (self) self->OnBtnClick_home(); });
+                    palette::kBlueDark, [self] {
+                        if (self) self->OnBtnClick_home();
+                    });
 });
 
 /// A little climb drawn with the game's own pictures: platforms rising to the right, the body above.
@@ -195,13 +202,18 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
         .raycastTarget = false;
     tab.txtRecord = &kit::MakeText(badge.gameObject(), "TxtRecord", {{0, 0}, {1, 1}, {50, 0}, {-140, 0}, {0.5f, 0.5f}},
                                    "", 58.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
-    kit::MakeButton(content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo,
-                    palette::kGoDark, [self] { if (self) self->OnBtnClicked_play(); }, 68.0f);
+    kit::MakeButton(
+        content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo, palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClicked_play();
+        },
+        68.0f);
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
     tab.objLock = &lock;
-    kit::MakeImage(lock, "Panel", Place::Stretch(), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget = false;
+    kit::MakeImage(lock, "Panel", Place::Stretch(), palette::kCardShade, kit::RoundedSprite(0.08f)).raycastTarget =
+        false;
     kit::MakeImage(lock, "Icon", Place::At({0.5f, 0.5f}, {0, 170}, {260, 260}), palette::kText, sprites::IconLock())
         .raycastTarget = false;
     tab.txtUnlockHint = &kit::MakeText(lock, "Hint", Place::At({0.5f, 0.5f}, {0, -120}, {720, 240}), "", 54.0f,
@@ -215,8 +227,8 @@ ListEndlessBlockConfig& EndlessCatalogue() {
     // often. The first two layers are plain platforms; from then on most layers are still plain
     // or wobbling platforms, with falling platforms, a riding platform and three circles mixed in
     // (the mined one least). The circle with a falling centre inside orbiting mines is left out: the
-    // hardest landing of all, it would end most runs long before they get hard. Every hazard keeps out of the column above
-    // the platform below it, so bouncing in place is always safe.
+    // hardest landing of all, it would end most runs long before they get hard. Every hazard keeps out of the column
+    // above the platform below it, so bouncing in place is always safe.
     static ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {
@@ -243,12 +255,20 @@ ListEndlessBlockConfig& EndlessCatalogue() {
     return catalogue;
 }
 
-const EndlessSettings& EndlessTuning() { return kTuning; }
+const EndlessSettings& EndlessTuning() {
+    return kTuning;
+}
 
-const engine::Template& EndlessModeTemplate() { return kEndlessMode; }
+const engine::Template& EndlessModeTemplate() {
+    return kEndlessMode;
+}
 
-const engine::Template& PopupPlayFailEndlessReviveTemplate() { return kRevive; }
+const engine::Template& PopupPlayFailEndlessReviveTemplate() {
+    return kRevive;
+}
 
-const engine::Template& PopupPlayFailEndlessResultTemplate() { return kResult; }
+const engine::Template& PopupPlayFailEndlessResultTemplate() {
+    return kResult;
+}
 
 }  // namespace game

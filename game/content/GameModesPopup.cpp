@@ -194,8 +194,7 @@ const Template& OnlineLevelsTabTemplate() {
 }
 
 const Template& EndlessTabTemplate() {
-    static const Template t("TabEndlessMode",
-                            [](GameObject& root) { BuildEndlessTabContent(root); });
+    static const Template t("TabEndlessMode", [](GameObject& root) { BuildEndlessTabContent(root); });
     return t;
 }
 

@@ -69,8 +69,8 @@ LevelStore& Store() {
         for (int n = 1; byNumber.count(n) > 0; ++n) s.files.push_back(std::move(byNumber[n]));
         for (size_t i = 0; i < s.files.size(); ++i) {
             const LevelFile* file = &s.files[i];
-            s.templates.push_back(std::make_unique<engine::Template>(
-                "Level_" + std::to_string(i + 1), [file](engine::GameObject& root) {
+            s.templates.push_back(
+                std::make_unique<engine::Template>("Level_" + std::to_string(i + 1), [file](engine::GameObject& root) {
                     const ListBlockConfig& blocks = PlayableBlocks();
                     for (const LevelBlock& b : file->blocks) {
                         const engine::Template* tmpl = blocks.GetBlock(static_cast<BuildingBlockId>(b.id));
@@ -102,9 +102,13 @@ bool ParseLevelFile(std::string_view text, LevelFile& out, std::string* error) {
     return true;
 }
 
-const LevelConfig& NumberedLevels() { return Store().config; }
+const LevelConfig& NumberedLevels() {
+    return Store().config;
+}
 
-const std::vector<LevelFile>& NumberedLevelFiles() { return Store().files; }
+const std::vector<LevelFile>& NumberedLevelFiles() {
+    return Store().files;
+}
 
 const LevelTrace* TraceOfLevel(int lvlId) {
     auto& traces = Store().traces;

@@ -24,8 +24,8 @@ struct LevelFile {
 /// An input trace that wins a level, as in assets/levels/level_NN.trace.json.
 struct LevelTrace {
     int level = 0;
-    int stars = 0;           ///< the stars the trace collects
-    int frames = 0;          ///< frames the trace runs before the win is reported
+    int stars = 0;   ///< the stars the trace collects
+    int frames = 0;  ///< frames the trace runs before the win is reported
     std::vector<TraceEvent> events;
 };
 

@@ -36,10 +36,11 @@ engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const 
     root.AddComponent<engine::RectTransform>().StretchToParent();
     kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
     engine::GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {860, cardHeight}));
-    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade, kit::RoundedSprite(0.12f));
+    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
+                   kit::RoundedSprite(0.12f));
     kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.12f));
-    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f, palette::kTextDark,
-                  engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f,
+                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
     popup.content = &card;
     return card;
 }
@@ -50,21 +51,31 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     engine::Ref<PopupConfirm> self(&popup);
     popup.txtMsg = &kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-120, -120}, {0.5f, 0.5f}}, "", 56.0f,
                                   palette::kTextDark, engine::TextAlignment::MiddleCenter);
-    popup.btnYes = &kit::MakeButton(card, "BtnYes", Place::At({0.5f, 0.0f}, {190, 150}, {320, 150}), "Yes", palette::kGo,
-                                    palette::kGoDark, [self] { if (self) self->OnBtnClick_yes(); });
+    popup.btnYes = &kit::MakeButton(card, "BtnYes", Place::At({0.5f, 0.0f}, {190, 150}, {320, 150}), "Yes",
+                                    palette::kGo, palette::kGoDark, [self] {
+                                        if (self) self->OnBtnClick_yes();
+                                    });
     popup.btnNo = &kit::MakeButton(card, "BtnNo", Place::At({0.5f, 0.0f}, {-190, 150}, {320, 150}), "No",
-                                   palette::kDanger, palette::kDangerDark, [self] { if (self) self->OnBtnClick_no(); });
+                                   palette::kDanger, palette::kDangerDark, [self] {
+                                       if (self) self->OnBtnClick_no();
+                                   });
     popup.btnOk = &kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {380, 150}), "OK", palette::kBlue,
-                                   palette::kBlueDark, [self] { if (self) self->OnBtnClick_ok(); });
+                                   palette::kBlueDark, [self] {
+                                       if (self) self->OnBtnClick_ok();
+                                   });
 });
 
 /// The replay and home buttons every end-of-game popup shares.
 void AddReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
     engine::Ref<PopupPlayFail> self(&popup);
     kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
-                    palette::kGoDark, [self] { if (self) self->OnBtnClick_replay(); });
+                    palette::kGoDark, [self] {
+                        if (self) self->OnBtnClick_replay();
+                    });
     kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] { if (self) self->OnBtnClick_home(); });
+                    palette::kBlueDark, [self] {
+                        if (self) self->OnBtnClick_home();
+                    });
 }
 
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
@@ -207,9 +218,13 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
     engine::Ref<PopupPause> self(&popup);
     kit::MakeButton(card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", palette::kGo,
-                    palette::kGoDark, [self] { if (self) self->OnBtnClick_Resume(); });
+                    palette::kGoDark, [self] {
+                        if (self) self->OnBtnClick_Resume();
+                    });
     kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] { if (self) self->OnBtnClick_Home(); });
+                    palette::kBlueDark, [self] {
+                        if (self) self->OnBtnClick_Home();
+                    });
 });
 
 }  // namespace

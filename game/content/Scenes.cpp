@@ -9,10 +9,10 @@
 #include "game/content/Audio.h"
 #include "game/content/Backdrop.h"
 #include "game/content/Blocks.h"
-#include "game/content/ModeTable.h"
-#include "game/content/Palette.h"
 #include "game/content/GameplaySceneContent.h"
 #include "game/content/Menu.h"
+#include "game/content/ModeTable.h"
+#include "game/content/Palette.h"
 #include "game/content/Popups.h"
 #include "game/content/UiKit.h"
 #include "game/data/MyStorage.h"
@@ -113,7 +113,9 @@ engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
 
 namespace {
 
-void BuildMenuScene(engine::Engine& engine) { BuildMenuContent(engine); }
+void BuildMenuScene(engine::Engine& engine) {
+    BuildMenuContent(engine);
+}
 
 }  // namespace
 

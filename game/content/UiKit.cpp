@@ -68,14 +68,16 @@ engine::Button& MakeButton(engine::GameObject& parent, const std::string& name, 
     engine::GameObject& obj = MakeRect(parent, name, place);
     // A darker copy below the face gives the button its chunky, pressable look; presses land
     // on the face and bubble up to the button on the root.
-    MakeImage(obj, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, shade, RoundedSprite()).raycastTarget = false;
+    MakeImage(obj, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, shade, RoundedSprite()).raycastTarget =
+        false;
     engine::Image& face = MakeImage(obj, "Face", Place::Stretch(), color, RoundedSprite());
     auto& button = obj.AddComponent<engine::Button>();
     button.targetGraphic = &face;
     if (onClick) button.onClick.AddListener(std::move(onClick));
     obj.AddComponent<EffectButtonClick>();
     if (!label.empty()) {
-        MakeText(obj, "Label", Place::Stretch(), label, fontSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+        MakeText(obj, "Label", Place::Stretch(), label, fontSize, palette::kText, engine::TextAlignment::MiddleCenter,
+                 true);
     }
     return button;
 }

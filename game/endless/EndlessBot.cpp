@@ -68,7 +68,8 @@ void EndlessBot::CloseFullScreenAd() {
     if (!adNetwork_) {
         if (const engine::Engine* e = engine::Engine::Current()) adNetwork_ = e->FindComponent<LocalAdNetwork>();
     }
-    if (LocalAdNetwork* network = adNetwork_.Get(); network && network->IsShowingFullScreen()) network->CloseFullScreen();
+    if (LocalAdNetwork* network = adNetwork_.Get(); network && network->IsShowingFullScreen())
+        network->CloseFullScreen();
 }
 
 void EndlessBot::AnswerPopups() {

@@ -6,10 +6,10 @@
 
 #include "engine/data/Random.h"
 #include "engine/render/Camera.h"
+#include "game/data/MyStorage.h"
 #include "game/endless/EndlessPlacement.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
-#include "game/data/MyStorage.h"
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/IResetBlock.h"
 #include "game/gameplay/MyCamera.h"
@@ -127,7 +127,13 @@ void EndlessModeController::OnFail() {
         return;
     }
     const engine::Ref<EndlessModeController> self(this);
-    popup->SetData([self] { if (self) self->OnRevive(); }, [self] { if (self) self->ShowResultPopup(); });
+    popup->SetData(
+        [self] {
+            if (self) self->OnRevive();
+        },
+        [self] {
+            if (self) self->ShowResultPopup();
+        });
 }
 
 void EndlessModeController::OnRevive() {
@@ -150,7 +156,14 @@ void EndlessModeController::ShowResultPopup() {
     const int maxDist = storage ? storage->GetEndlessRecord() : 0;
     if (popup != nullptr) {
         const engine::Ref<EndlessModeController> self(this);
-        popup->SetData(dist, maxDist, [self] { if (self) self->OnPlay(); }, [self] { if (self) self->OnHome(); });
+        popup->SetData(
+            dist, maxDist,
+            [self] {
+                if (self) self->OnPlay();
+            },
+            [self] {
+                if (self) self->OnHome();
+            });
     }
     if (storage) storage->SetEndlessRecord(playerDist);
     if (MyGameServices* services = MyGameServices::Instance.Get()) {
@@ -160,7 +173,9 @@ void EndlessModeController::ShowResultPopup() {
 
 void EndlessModeController::OnPlay() {
     const engine::Ref<EndlessModeController> self(this);
-    auto restart = [self] { if (self) self->StartGame(); };
+    auto restart = [self] {
+        if (self) self->StartGame();
+    };
     if (MyCamera* cam = MyCamera::Instance.Get()) {
         cam->ResetCam(true, restart);
     } else {
@@ -168,7 +183,9 @@ void EndlessModeController::OnPlay() {
     }
 }
 
-void EndlessModeController::OnHome() { GameModeController::ExitGame(); }
+void EndlessModeController::OnHome() {
+    GameModeController::ExitGame();
+}
 
 // ------------------------------------------------------------------ sizes and chance
 
@@ -196,7 +213,8 @@ engine::Vector2 EndlessModeController::BasicBlockSize() {
 bool EndlessModeController::IsSpawnObstacle() {
     const auto n = static_cast<float>(numSpawnedLayers);
     // A plateau of no layers at all means the full chance from the first layer on.
-    const float t = obstacleRateMaxLayers > 0.0f ? engine::Clamp01(n / obstacleRateMaxLayers) : (n > 0.0f ? 1.0f : 0.0f);
+    const float t =
+        obstacleRateMaxLayers > 0.0f ? engine::Clamp01(n / obstacleRateMaxLayers) : (n > 0.0f ? 1.0f : 0.0f);
     const float chance = obstacleRateMaxPercent * t;
     const float draw = engine::Random::Global().Range(0.0f, 99.9f);
     // The draw may land on 99.9 itself; a chance of 99.9 or more is a certainty all the same.
@@ -239,7 +257,8 @@ void EndlessModeController::SpawnLayers() {
 
 void EndlessModeController::SpawnALayer() {
     const int n = numSpawnedLayers;
-    const BuildingBlockId kind = n <= 1 ? cfgEndlessBlocks->RandomAStartingBlock() : cfgEndlessBlocks->RandomABaseBlock();
+    const BuildingBlockId kind =
+        n <= 1 ? cfgEndlessBlocks->RandomAStartingBlock() : cfgEndlessBlocks->RandomABaseBlock();
     engine::GameObject* block = SpawnABlock(kind, false);
     if (block != nullptr) SetBaseBlockPos(*block, kind);
     if (IsSpawnObstacle() && n >= 1 && block != nullptr) {

@@ -27,19 +27,19 @@ public:
     /// A course block now in the scene, with its kind.
     struct CourseBlock {
         BuildingBlockId id = BuildingBlockId::BounceBlockAzure;  ///< the block kind
-        engine::Ref<engine::GameObject> block;                    ///< the pooled scene object
-        int layer = 0;                                            ///< the layer it belongs to
-        bool isObstacle = false;                                  ///< the layer's obstacle rather than its base
+        engine::Ref<engine::GameObject> block;                   ///< the pooled scene object
+        int layer = 0;                                           ///< the layer it belongs to
+        bool isObstacle = false;                                 ///< the layer's obstacle rather than its base
     };
 
-    engine::Ref<engine::Text> txtDist;                      ///< the distance label
-    const ListBlockConfig* cfgInGameBlocks = nullptr;       ///< the playable block catalogue
-    ListEndlessBlockConfig* cfgEndlessBlocks = nullptr;     ///< the endless catalogue
-    engine::Ref<ObjectPool> poolBlocks;                     ///< the pool every course block is taken from
-    const engine::Template* playerPrefab = nullptr;         ///< the player body's template
-    engine::Vector2 blocksDistance{2.0f, 2.5f};             ///< x: largest step between base centres; y: layer height
-    float obstacleRateMaxPercent = 0.0f;                    ///< obstacle chance (percent, 99.9 scale) at the plateau
-    float obstacleRateMaxLayers = 1.0f;                     ///< layers over which the chance rises from 0
+    engine::Ref<engine::Text> txtDist;                   ///< the distance label
+    const ListBlockConfig* cfgInGameBlocks = nullptr;    ///< the playable block catalogue
+    ListEndlessBlockConfig* cfgEndlessBlocks = nullptr;  ///< the endless catalogue
+    engine::Ref<ObjectPool> poolBlocks;                  ///< the pool every course block is taken from
+    const engine::Template* playerPrefab = nullptr;      ///< the player body's template
+    engine::Vector2 blocksDistance{2.0f, 2.5f};          ///< x: largest step between base centres; y: layer height
+    float obstacleRateMaxPercent = 0.0f;                 ///< obstacle chance (percent, 99.9 scale) at the plateau
+    float obstacleRateMaxLayers = 1.0f;                  ///< layers over which the chance rises from 0
 
     // --- the run (IGameMode and the popups' callbacks) ---
     /// Starts a run: a fresh course filled to the top of the view and the body above layer 0.
@@ -108,7 +108,7 @@ private:
     /// The camera's world y, the centre of the view; false without a camera.
     [[nodiscard]] static bool GetCameraY(float& camY);
 
-    std::vector<CourseBlock> listBlocks;                       // creation order
+    std::vector<CourseBlock> listBlocks;                      // creation order
     std::map<BuildingBlockId, engine::Vector2> dicBlockSize;  // first measured instance per kind
     engine::Ref<MyPlayer> player;
     engine::Ref<engine::GameObject> prevBlock;  // base block of the layer made last

@@ -9,7 +9,8 @@ namespace game {
 namespace {
 
 const EndlessBlockItemConfig* FindEntry(const std::vector<EndlessBlockItemConfig>& list, BuildingBlockId id) {
-    const auto it = std::find_if(list.begin(), list.end(), [id](const EndlessBlockItemConfig& e) { return e.id == id; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [id](const EndlessBlockItemConfig& e) { return e.id == id; });
     return it == list.end() ? nullptr : &*it;
 }
 
@@ -25,7 +26,9 @@ BuildingBlockId ListEndlessBlockConfig::RandomABlock(RoleFlag flag) {
     return tempListBlocks[static_cast<size_t>(i)].id;
 }
 
-BuildingBlockId ListEndlessBlockConfig::RandomABaseBlock() { return RandomABlock(&EndlessBlockItemConfig::isBaseBlock); }
+BuildingBlockId ListEndlessBlockConfig::RandomABaseBlock() {
+    return RandomABlock(&EndlessBlockItemConfig::isBaseBlock);
+}
 
 BuildingBlockId ListEndlessBlockConfig::RandomAStartingBlock() {
     return RandomABlock(&EndlessBlockItemConfig::isStartingBlock);
@@ -47,7 +50,8 @@ bool ListEndlessBlockConfig::IsDownDestroyBlock(BuildingBlockId id) const {
 
 std::string ListEndlessBlockConfig::Validate(const ListBlockConfig& inGameBlocks) const {
     const auto has = [this](RoleFlag flag) {
-        return std::any_of(listBlocks.begin(), listBlocks.end(), [flag](const EndlessBlockItemConfig& e) { return e.*flag; });
+        return std::any_of(listBlocks.begin(), listBlocks.end(),
+                           [flag](const EndlessBlockItemConfig& e) { return e.*flag; });
     };
     if (!has(&EndlessBlockItemConfig::isStartingBlock)) return "no entry is flagged as a starting block";
     if (!has(&EndlessBlockItemConfig::isBaseBlock)) return "no entry is flagged as a base block";

@@ -6,7 +6,9 @@ namespace game {
 
 namespace {
 
-std::string MetresText(int metres) { return "<color=yellow>" + std::to_string(metres) + "</color>M"; }
+std::string MetresText(int metres) {
+    return "<color=yellow>" + std::to_string(metres) + "</color>M";
+}
 
 }  // namespace
 

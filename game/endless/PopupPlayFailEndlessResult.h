@@ -12,9 +12,9 @@ namespace game {
 /// effect when the run beat it, and the replay and home buttons of the fail popup.
 class PopupPlayFailEndlessResult : public PopupPlayFail {
 public:
-    engine::Ref<engine::Text> txtDist;                ///< this run's distance
-    engine::Ref<engine::Text> txtMaxDist;             ///< the record before this run
-    engine::Ref<engine::GameObject> objFxNewRecord;   ///< shown only when the run beat the record
+    engine::Ref<engine::Text> txtDist;               ///< this run's distance
+    engine::Ref<engine::Text> txtMaxDist;            ///< the record before this run
+    engine::Ref<engine::GameObject> objFxNewRecord;  ///< shown only when the run beat the record
 
     /// Fills the popup and stores what replay and home do.
     void SetData(int dist, int maxDist, std::function<void()> replay, std::function<void()> home);

@@ -44,6 +44,8 @@ void PopupPlayFailEndlessRevive::OnBtnClick_revive() {
         });
 }
 
-void PopupPlayFailEndlessRevive::OnBtnClick_cancel() { ClosePopup(actionCancel); }
+void PopupPlayFailEndlessRevive::OnBtnClick_cancel() {
+    ClosePopup(actionCancel);
+}
 
 }  // namespace game

@@ -46,7 +46,8 @@ std::vector<engine::GameObject*> ObjectPool::Instances(const engine::Template& t
 size_t ObjectPool::InstanceCount() const {
     size_t n = 0;
     for (const auto& [tmpl, list] : pool) {
-        n += static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& ref) { return ref.Get() != nullptr; }));
+        n += static_cast<size_t>(
+            std::count_if(list.begin(), list.end(), [](const auto& ref) { return ref.Get() != nullptr; }));
     }
     return n;
 }

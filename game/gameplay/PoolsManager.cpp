@@ -2,7 +2,9 @@
 
 namespace game {
 
-void PoolsManager::Awake() { Instance = this; }
+void PoolsManager::Awake() {
+    Instance = this;
+}
 
 void PoolsManager::DespawnAll() {
     if (ObjectPool* pool = turretBulletPool.Get()) pool->DespawnAll();

@@ -9,7 +9,9 @@ namespace game {
 
 namespace {
 
-[[nodiscard]] int SignOf(float v) { return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0); }
+[[nodiscard]] int SignOf(float v) {
+    return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
+}
 
 [[nodiscard]] float FrameTime() {
     const engine::Engine* e = engine::Engine::Current();
@@ -25,7 +27,9 @@ void SteeringBot::SetButtons(UserInputButton& left, UserInputButton& right) {
     StartTrace();
 }
 
-void SteeringBot::SetBody(MyPlayer* body) { body_ = body; }
+void SteeringBot::SetBody(MyPlayer* body) {
+    body_ = body;
+}
 
 void SteeringBot::StartTrace() {
     trace_.clear();

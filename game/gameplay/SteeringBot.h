@@ -5,8 +5,8 @@
 
 #include "engine/core/Ref.h"
 #include "engine/ui/EventHandlers.h"
-#include "game/gameplay/TraceEvent.h"
 #include "game/gameplay/MyPlayer.h"
+#include "game/gameplay/TraceEvent.h"
 #include "game/gameplay/UserInputButton.h"
 
 namespace game {

@@ -133,7 +133,8 @@ void WallsManager::SetAwake(const PiecePair& pair, bool awake) {
         const engine::GameObject* obj = piece.Get();
         if (obj == nullptr) continue;
         for (const auto& component : obj->Components()) {
-            if (dynamic_cast<engine::SpriteRenderer*>(component.get()) || dynamic_cast<engine::Collider2D*>(component.get())) {
+            if (dynamic_cast<engine::SpriteRenderer*>(component.get()) ||
+                dynamic_cast<engine::Collider2D*>(component.get())) {
                 component->SetEnabled(awake);
             }
         }

@@ -57,7 +57,7 @@ private:
     std::vector<PiecePair> pairs;                        // every pair, lowest first
     size_t awakeLow = 0;                                 // pairs [awakeLow, awakeHigh) have their parts on
     size_t awakeHigh = 0;
-    float lastRestCamY = 0.0f;                           // the camera's y when the awake pairs were last chosen
+    float lastRestCamY = 0.0f;  // the camera's y when the awake pairs were last chosen
 };
 
 }  // namespace game

@@ -21,7 +21,9 @@ void GameModeController::ExitGame() {
     if (UILocker* locker = UILocker::Instance.Get()) locker->LoadScene(SceneIdEnum::MENU);
 }
 
-void GameModeController::Awake() { Instance = this; }
+void GameModeController::Awake() {
+    Instance = this;
+}
 
 void GameModeController::Start() {
     for (const CfgGameModePrefab& cfg : cfgGameModePrefabs) {

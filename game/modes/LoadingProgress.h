@@ -13,8 +13,8 @@ class LoadingScreen;
 /// Fills the loading bar as the loading wait runs out.
 class LoadingProgress : public engine::Component {
 public:
-    engine::Ref<LoadingScreen> screen;         ///< whose wait is shown
-    engine::Ref<engine::RectTransform> fill;   ///< stretched from the left up to the progress
+    engine::Ref<LoadingScreen> screen;        ///< whose wait is shown
+    engine::Ref<engine::RectTransform> fill;  ///< stretched from the left up to the progress
 
 private:
     void Update() override;

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void LoadingScreen::Start() { StartRoutine(OpenMenuAfterWait()); }
+void LoadingScreen::Start() {
+    StartRoutine(OpenMenuAfterWait());
+}
 
 engine::Routine LoadingScreen::OpenMenuAfterWait() {
     co_await engine::WaitSeconds{loadingTime};

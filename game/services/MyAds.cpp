@@ -19,7 +19,9 @@ void MyAds::ShowInterstitialAds() {
     if (m_interstitialAdInstance && m_interstitialAdInstance->IsLoaded()) m_interstitialAdInstance->Show();
 }
 
-bool MyAds::IsVideoAdsAvailable() const { return m_rewardedAdInstance && m_rewardedAdInstance->IsLoaded(); }
+bool MyAds::IsVideoAdsAvailable() const {
+    return m_rewardedAdInstance && m_rewardedAdInstance->IsLoaded();
+}
 
 void MyAds::ShowVideoAds(std::function<void()> rewardCallback, std::function<void()> closeCallback) {
     if (!IsVideoAdsAvailable()) return;
@@ -91,13 +93,21 @@ void MyAds::RequestVideoAds() {
     m_rewardedAdInstance->LoadAd();
 }
 
-void MyAds::OnBannerAdsLoadFailed(const std::string& /*error*/) { StartRoutine(WaitRequestBannerAds()); }
+void MyAds::OnBannerAdsLoadFailed(const std::string& /*error*/) {
+    StartRoutine(WaitRequestBannerAds());
+}
 
-void MyAds::OnInterstitialLoadFailed(const std::string& /*error*/) { StartRoutine(WaitRequestInterstitialAds()); }
+void MyAds::OnInterstitialLoadFailed(const std::string& /*error*/) {
+    StartRoutine(WaitRequestInterstitialAds());
+}
 
-void MyAds::OnInterstitialAdsClosed() { RequestInterstitialAds(); }
+void MyAds::OnInterstitialAdsClosed() {
+    RequestInterstitialAds();
+}
 
-void MyAds::OnVideoAdsLoadFailed(const std::string& /*error*/) { StartRoutine(WaitRequestVideoAds()); }
+void MyAds::OnVideoAdsLoadFailed(const std::string& /*error*/) {
+    StartRoutine(WaitRequestVideoAds());
+}
 
 void MyAds::OnVideoAdsRewarded() {
     // Taken out of the field before it runs: it may show another advertisement with new callbacks.

@@ -11,10 +11,10 @@ namespace game {
 
 /// How a popup's content panel scales in and out (real time, so it plays while paused).
 struct ScaleAnimCfg {
-    float startScale = 0.2f;                           ///< factor of the rest scale where opening starts and closing ends
-    float timeScale = 0.25f;                           ///< duration of each animation, real seconds
-    engine::Ease scaleUpEase = engine::Ease::OutBack;  ///< opening: overshoots and settles
-    engine::Ease scaleDownEase = engine::Ease::InBack; ///< closing: swells a little, then shrinks
+    float startScale = 0.2f;  ///< factor of the rest scale where opening starts and closing ends
+    float timeScale = 0.25f;  ///< duration of each animation, real seconds
+    engine::Ease scaleUpEase = engine::Ease::OutBack;   ///< opening: overshoots and settles
+    engine::Ease scaleDownEase = engine::Ease::InBack;  ///< closing: swells a little, then shrinks
 };
 
 /// Base of every dialog. The manager shows and stacks popups; opening and closing scale the

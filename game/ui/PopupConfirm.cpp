@@ -6,7 +6,8 @@
 
 namespace game {
 
-PopupConfirm* PopupConfirm::ShowYesNoConfirm(const std::string& msg, std::function<void()> yes, std::function<void()> no) {
+PopupConfirm* PopupConfirm::ShowYesNoConfirm(const std::string& msg, std::function<void()> yes,
+                                             std::function<void()> no) {
     PopupManager* manager = PopupManager::Instance.Get();
     PopupConfirm* popup = manager ? manager->ShowPopup<PopupConfirm>() : nullptr;
     if (popup) popup->SetData(msg, std::move(yes), std::move(no));

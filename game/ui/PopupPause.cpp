@@ -9,8 +9,12 @@ void PopupPause::OnShowPopup() {
     engine().SetTimeScale(0.0f);
 }
 
-void PopupPause::OnClosePopup() { engine().SetTimeScale(1.0f); }
+void PopupPause::OnClosePopup() {
+    engine().SetTimeScale(1.0f);
+}
 
-void PopupPause::OnBtnClick_Home() { ClosePopup([] { GameModeController::ExitGame(); }); }
+void PopupPause::OnBtnClick_Home() {
+    ClosePopup([] { GameModeController::ExitGame(); });
+}
 
 }  // namespace game

@@ -29,8 +29,8 @@ engine::Vector2 MyUtils::WindowSizeInWorld() {
     engine::Engine* e = engine::Engine::Current();
     if (!cam || !e) return {0.0f, 0.0f};
     const engine::Vector3 p0 = cam->ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
-    const engine::Vector3 p1 = cam->ScreenToWorldPoint(
-        {static_cast<float>(e->ScreenWidth()), static_cast<float>(e->ScreenHeight()), 0.0f});
+    const engine::Vector3 p1 =
+        cam->ScreenToWorldPoint({static_cast<float>(e->ScreenWidth()), static_cast<float>(e->ScreenHeight()), 0.0f});
     return {std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
 }
 
@@ -141,9 +141,8 @@ void MyUtils::FrameDelayExec(engine::Component& component, int frameCount, std::
 }
 
 engine::Routine MyUtils::WaitFramesThenRun(int64_t startFrame, int frameCount, std::function<void()> action) {
-    co_await engine::WaitUntil{[startFrame, frameCount] {
-        return engine::Engine::Current()->FrameCount() - startFrame >= frameCount;
-    }};
+    co_await engine::WaitUntil{
+        [startFrame, frameCount] { return engine::Engine::Current()->FrameCount() - startFrame >= frameCount; }};
     if (action) action();
 }
 
@@ -171,9 +170,13 @@ std::string MyUtils::FormatLog(engine::Vector3 v, std::string_view prefix) {
     return s.str();
 }
 
-void MyUtils::Log(engine::Vector2 v, std::string_view prefix) { std::clog << FormatLog(v, prefix) << '\n'; }
+void MyUtils::Log(engine::Vector2 v, std::string_view prefix) {
+    std::clog << FormatLog(v, prefix) << '\n';
+}
 
-void MyUtils::Log(engine::Vector3 v, std::string_view prefix) { std::clog << FormatLog(v, prefix) << '\n'; }
+void MyUtils::Log(engine::Vector3 v, std::string_view prefix) {
+    std::clog << FormatLog(v, prefix) << '\n';
+}
 
 void MyUtils::QuitGame() {
     if (engine::Engine* e = engine::Engine::Current()) e->RequestQuit();

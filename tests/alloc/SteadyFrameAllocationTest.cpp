@@ -28,11 +28,21 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 namespace {
@@ -110,7 +120,7 @@ TEST(SteadyFrame, AHundredFramesAllocateNothing) {
     g_counting = false;
 
     EXPECT_EQ(g_allocations.load(), 0);
-    EXPECT_GT(waiter.wakes, 5);    // the routines really ran    // the routines really ran
+    EXPECT_GT(waiter.wakes, 5);      // the routines really ran    // the routines really ran
     EXPECT_GT(counter.contacts, 0);  // and so did the trigger pass
 
     // The counter itself sees an allocation, so the zero above means something.

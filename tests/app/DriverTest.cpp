@@ -43,9 +43,10 @@ TEST_F(DriverTest, ReportsTheMenuAfterTheLoadingTime) {
 }
 
 TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
-    for (const char* bad : {"garbage{", "[1,2]", R"({"frames":3})", R"({"cmd":"fly"})", R"({"cmd":"step","frames":"x"})",
-                            R"({"cmd":"step","frames":-4})", R"({"cmd":"click","target":"NoSuchThing"})",
-                            R"({"cmd":"touch","phase":"sideways","x":1,"y":2})"}) {
+    for (const char* bad :
+         {"garbage{", "[1,2]", R"({"frames":3})", R"({"cmd":"fly"})", R"({"cmd":"step","frames":"x"})",
+          R"({"cmd":"step","frames":-4})", R"({"cmd":"click","target":"NoSuchThing"})",
+          R"({"cmd":"touch","phase":"sideways","x":1,"y":2})"}) {
         const Json reply = Send(bad);
         EXPECT_EQ(reply["ok"], false) << bad;
         EXPECT_TRUE(reply["error"].is_string()) << bad;
@@ -108,8 +109,12 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->screenHeight, 800);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{
-             {"--frames"}, {"--frames", "ten"}, {"--screen", "12"}, {"--screen", "10x10"}, {"--bogus"}, {"--ads", "maybe"}}) {
+    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames"},
+                                                                                     {"--frames", "ten"},
+                                                                                     {"--screen", "12"},
+                                                                                     {"--screen", "10x10"},
+                                                                                     {"--bogus"},
+                                                                                     {"--ads", "maybe"}}) {
         EXPECT_FALSE(app::ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
-#include <unistd.h>
 
 #include "app/Driver.h"
 #include "backends/headless/HeadlessRenderer.h"
@@ -70,8 +70,8 @@ bool BodyInPlay() {
 TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
     const game::LevelTrace* trace = game::TraceOfLevel(1);
     ASSERT_NE(trace, nullptr);
-    const std::filesystem::path dataDir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" /
-                                          ("normal-road-" + std::to_string(::getpid()));
+    const std::filesystem::path dataDir =
+        std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" / ("normal-road-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     const std::string shots = std::string(UPBOUNCE_BINARY_DIR) + "/screenshots/";
     {

@@ -127,16 +127,22 @@ void RunFrames(benchmark::State& state, float climbMetres, bool restart) {
 }
 
 // The first 200 m of a run.
-void BM_EndlessFrameStart(benchmark::State& state) { RunFrames(state, 0.0f, true); }
+void BM_EndlessFrameStart(benchmark::State& state) {
+    RunFrames(state, 0.0f, true);
+}
 BENCHMARK(BM_EndlessFrameStart)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 // 200 m from 2,000 m up: every layer has its full obstacle chance by then, so more hazards are drawn.
-void BM_EndlessFrameAt2000m(benchmark::State& state) { RunFrames(state, 2000.0f, false); }
+void BM_EndlessFrameAt2000m(benchmark::State& state) {
+    RunFrames(state, 2000.0f, false);
+}
 BENCHMARK(BM_EndlessFrameAt2000m)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 // The same first 200 m as BM_EndlessFrameStart, replayed after a 2,000 m climb: the same course
 // and frames, with everything the climb left behind (a 2,000 m wall stack, a warm block pool).
-void BM_EndlessFrameReplayAfter2000m(benchmark::State& state) { RunFrames(state, 2000.0f, true); }
+void BM_EndlessFrameReplayAfter2000m(benchmark::State& state) {
+    RunFrames(state, 2000.0f, true);
+}
 BENCHMARK(BM_EndlessFrameReplayAfter2000m)->Unit(benchmark::kMicrosecond)->Iterations(kMeasuredFrames);
 
 }  // namespace

@@ -45,7 +45,9 @@ bool LocalAdBanner::IsDisplayed() const {
     return obj != nullptr && obj->ActiveInHierarchy();
 }
 
-void LocalAdBanner::Awake() { Build(); }
+void LocalAdBanner::Awake() {
+    Build();
+}
 
 void LocalAdBanner::Build() {
     engine::GameObject& strip = kit::MakeRect(gameObject(), "BannerStrip", Place::At({0.5f, 1.0f}, {0, 0}, {960, 150}));
@@ -59,10 +61,11 @@ void LocalAdBanner::Build() {
                    kit::RoundedSprite(0.3f));
     kit::MakeImage(body, "IconSpot", {{0, 0.5f}, {0, 0.5f}, {70, 4}, {44, 44}, {0.5f, 0.5f}}, palette::kAccent,
                    kit::CircleSprite());
-    kit::MakeText(body, "Headline", {{0, 0.5f}, {1, 0.5f}, {10, 18}, {-300, 60}, {0.5f, 0.5f}}, "Your ad here",
-                  46.0f, palette::kText, engine::TextAlignment::MiddleLeft, true);
+    kit::MakeText(body, "Headline", {{0, 0.5f}, {1, 0.5f}, {10, 18}, {-300, 60}, {0.5f, 0.5f}}, "Your ad here", 46.0f,
+                  palette::kText, engine::TextAlignment::MiddleLeft, true);
     kit::MakeText(body, "Subline", {{0, 0.5f}, {1, 0.5f}, {10, -28}, {-300, 44}, {0.5f, 0.5f}},
-                  "A banner from the built-in ad network", 32.0f, palette::kTextMuted, engine::TextAlignment::MiddleLeft);
+                  "A banner from the built-in ad network", 32.0f, palette::kTextMuted,
+                  engine::TextAlignment::MiddleLeft);
     kit::MakeImage(body, "AdBadge", {{1, 0.5f}, {1, 0.5f}, {-66, 0}, {84, 52}, {0.5f, 0.5f}}, palette::kAccent,
                    kit::RoundedSprite(0.5f));
     kit::MakeText(body, "AdBadgeText", {{1, 0.5f}, {1, 0.5f}, {-66, 0}, {84, 52}, {0.5f, 0.5f}}, "Ad", 32.0f,

@@ -19,7 +19,8 @@ void LocalAdNetwork::Initialize(std::function<void()> onInitialized) {
 }
 
 std::shared_ptr<IBannerView> LocalAdNetwork::CreateBannerView(std::string unitId, AdSize size, AdPosition position) {
-    auto banner = std::make_shared<LocalBannerView>(engine::Ref<LocalAdNetwork>(this), std::move(unitId), size, position);
+    auto banner =
+        std::make_shared<LocalBannerView>(engine::Ref<LocalAdNetwork>(this), std::move(unitId), size, position);
     banners_.push_back(banner);
     return banner;
 }
@@ -70,7 +71,9 @@ void LocalAdNetwork::CloseFullScreen() {
     if (LocalAdOverlay* overlay = overlay_.Get()) overlay->Close();
 }
 
-void LocalAdNetwork::Post(std::function<void()> event) { events_.push_back(std::move(event)); }
+void LocalAdNetwork::Post(std::function<void()> event) {
+    events_.push_back(std::move(event));
+}
 
 void LocalAdNetwork::Awake() {
     engine::Engine& eng = engine();
@@ -91,8 +94,8 @@ void LocalAdNetwork::Update() {
 void LocalAdNetwork::OnDestroy() {
     RestoreTimeScale();
     engine::Engine& eng = engine();
-    for (engine::Component* ui : {static_cast<engine::Component*>(overlay_.Get()),
-                                  static_cast<engine::Component*>(banner_.Get())}) {
+    for (engine::Component* ui :
+         {static_cast<engine::Component*>(overlay_.Get()), static_cast<engine::Component*>(banner_.Get())}) {
         if (ui != nullptr) eng.Destroy(ui->gameObject());
     }
 }

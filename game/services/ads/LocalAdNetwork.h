@@ -25,11 +25,11 @@ class LocalBannerView;
 /// Update, on the main thread.
 class LocalAdNetwork final : public engine::Component, public IAdClient {
 public:
-    bool fillAds = true;                 ///< false: every load fails, as on a device without network
-    float minLoadSeconds = 0.5f;         ///< shortest load latency, real seconds
-    float maxLoadSeconds = 1.0f;         ///< longest load latency, real seconds
-    float rewardSeconds = 5.0f;          ///< real seconds a rewarded advertisement must be watched
-    bool pauseGameWhileShowing = true;   ///< the game-time scale is 0 while a full-screen ad covers the game
+    bool fillAds = true;                ///< false: every load fails, as on a device without network
+    float minLoadSeconds = 0.5f;        ///< shortest load latency, real seconds
+    float maxLoadSeconds = 1.0f;        ///< longest load latency, real seconds
+    float rewardSeconds = 5.0f;         ///< real seconds a rewarded advertisement must be watched
+    bool pauseGameWhileShowing = true;  ///< the game-time scale is 0 while a full-screen ad covers the game
 
     /// Sorting order of the full-screen overlay: above every game canvas and the scene cover.
     static constexpr int kOverlaySortingOrder = 2000;
@@ -89,7 +89,7 @@ private:
     std::vector<PendingLoad> loads_;
     std::vector<std::function<void(bool)>> dueLoads_;  // scratch, kept to avoid a per-frame allocation
     std::vector<std::function<void()>> events_;
-    std::vector<std::function<void()>> delivering_;    // scratch
+    std::vector<std::function<void()>> delivering_;  // scratch
     std::vector<std::weak_ptr<const LocalBannerView>> banners_;
     engine::Random random_{0xAD5EEDu};  // latencies repeat from run to run
     engine::Ref<LocalAdOverlay> overlay_;

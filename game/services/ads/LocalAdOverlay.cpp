@@ -17,9 +17,9 @@ namespace game {
 
 namespace {
 
-using kit::Place;
 using engine::Shape;
 using engine::ShapeKind;
+using kit::Place;
 
 constexpr engine::Vector2 kPictureSize{780.0f, 470.0f};
 
@@ -36,7 +36,9 @@ Shape MakeShape(ShapeKind kind, engine::Vector2 center, engine::Vector2 size, en
 }
 
 /// A size of `width` picture widths that is as tall as it is wide on screen.
-engine::Vector2 Round(float width) { return {width, width * kPictureSize.x / kPictureSize.y}; }
+engine::Vector2 Round(float width) {
+    return {width, width * kPictureSize.x / kPictureSize.y};
+}
 
 /// The sample advertisement's picture: a bright day over green hills, with a body bouncing up
 /// a few platforms towards a star.
@@ -111,7 +113,9 @@ const std::string& LocalAdOverlay::Caption() const {
     return text != nullptr ? text->text : empty;
 }
 
-void LocalAdOverlay::Awake() { Build(); }
+void LocalAdOverlay::Awake() {
+    Build();
+}
 
 void LocalAdOverlay::Update() {
     if (!open_ || !rewarded_ || rewardEarned_) return;
@@ -183,8 +187,8 @@ void LocalAdOverlay::Build() {
     kit::MakeImage(card, "Picture", {{0.5f, 1}, {0.5f, 1}, {0, -285}, kPictureSize, {0.5f, 0.5f}}, palette::kText,
                    AdPicture())
         .raycastTarget = false;
-    kit::MakeText(card, "Headline", {{0.5f, 1}, {0.5f, 1}, {0, -600}, {780, 100}, {0.5f, 0.5f}}, "Your ad here",
-                  76.0f, palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
+    kit::MakeText(card, "Headline", {{0.5f, 1}, {0.5f, 1}, {0, -600}, {780, 100}, {0.5f, 0.5f}}, "Your ad here", 76.0f,
+                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
     kit::MakeText(card, "Body", {{0.5f, 1}, {0.5f, 1}, {0, -745}, {760, 170}, {0.5f, 0.5f}},
                   "A sample ad from the game's built-in ad network.\nNothing leaves this device.", 44.0f,
                   palette::kTextDark.WithAlpha(0.75f), engine::TextAlignment::MiddleCenter);

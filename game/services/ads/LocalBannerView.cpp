@@ -19,11 +19,17 @@ void LocalBannerView::LoadAd() {
     });
 }
 
-void LocalBannerView::Show() { visible_ = true; }
+void LocalBannerView::Show() {
+    visible_ = true;
+}
 
-void LocalBannerView::Hide() { visible_ = false; }
+void LocalBannerView::Hide() {
+    visible_ = false;
+}
 
-void LocalBannerView::Destroy() { state_ = State::Destroyed; }
+void LocalBannerView::Destroy() {
+    state_ = State::Destroyed;
+}
 
 void LocalBannerView::FinishLoad(bool filled) {
     if (state_ != State::Loading) return;  // destroyed meanwhile

@@ -25,8 +25,13 @@ void LocalRewardedAd::Show() {
     if (network == nullptr || state_ != State::Loaded) return;
     const std::weak_ptr<LocalRewardedAd> weak = weak_from_this();
     const bool shown = network->ShowFullScreen(
-        true, [weak] { if (auto self = weak.lock()) self->EarnReward(); },
-        [weak] { if (auto self = weak.lock()) self->FinishShow(); });
+        true,
+        [weak] {
+            if (auto self = weak.lock()) self->EarnReward();
+        },
+        [weak] {
+            if (auto self = weak.lock()) self->FinishShow();
+        });
     if (shown) state_ = State::Showing;
 }
 

@@ -1,10 +1,9 @@
 #include "game/services/gameservices/LocalGameServices.h"
 
-#include <cstdlib>
-
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <utility>
 
@@ -19,11 +18,17 @@ std::string LocalGameServices::StorageKey(std::string_view leaderboardId) {
     return "KEY_LEADERBOARD_" + std::string(leaderboardId);
 }
 
-void LocalGameServices::Initialize() { initialized_ = true; }
+void LocalGameServices::Initialize() {
+    initialized_ = true;
+}
 
-void LocalGameServices::SetDebugLogEnabled(bool enabled) { debugLog_ = enabled; }
+void LocalGameServices::SetDebugLogEnabled(bool enabled) {
+    debugLog_ = enabled;
+}
 
-void LocalGameServices::Activate() { activated_ = true; }
+void LocalGameServices::Activate() {
+    activated_ = true;
+}
 
 void LocalGameServices::Authenticate(SignInInteractivity interactivity, std::function<void(SignInStatus)> onStatus) {
     if (!initialized_ || !activated_) {

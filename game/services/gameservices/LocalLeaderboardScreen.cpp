@@ -24,10 +24,14 @@ constexpr float kListTop = -380.0f;
 /// The rank badge's colour: gold, silver and bronze for the podium, a quiet grey after.
 engine::Color BadgeColor(size_t index) {
     switch (index) {
-        case 0: return palette::kAccent;
-        case 1: return palette::kMetalLight;
-        case 2: return palette::kAmber;
-        default: return palette::kIconGrey.WithAlpha(0.55f);
+        case 0:
+            return palette::kAccent;
+        case 1:
+            return palette::kMetalLight;
+        case 2:
+            return palette::kAmber;
+        default:
+            return palette::kIconGrey.WithAlpha(0.55f);
     }
 }
 
@@ -75,20 +79,24 @@ std::vector<std::string> LocalLeaderboardScreen::ShownScoreLabels() const {
     return labels;
 }
 
-std::string LocalLeaderboardScreen::FormatScore(int64_t score) { return std::to_string(score) + "m"; }
+std::string LocalLeaderboardScreen::FormatScore(int64_t score) {
+    return std::to_string(score) + "m";
+}
 
 std::string LocalLeaderboardScreen::FormatDate(const std::string& isoDate) {
     static constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
     int year = 0, month = 0, day = 0;
     char tail = 0;
-    const bool parsed = isoDate.size() == 10 && std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &year, &month, &day,
-                                                            &tail) == 3;
+    const bool parsed =
+        isoDate.size() == 10 && std::sscanf(isoDate.c_str(), "%4d-%2d-%2d%c", &year, &month, &day, &tail) == 3;
     if (!parsed || month < 1 || month > 12 || day < 1 || day > 31) return isoDate;
     return std::to_string(day) + " " + kMonths[month - 1] + " " + std::to_string(year);
 }
 
-void LocalLeaderboardScreen::Awake() { Build(); }
+void LocalLeaderboardScreen::Awake() {
+    Build();
+}
 
 void LocalLeaderboardScreen::Build() {
     engine::GameObject& panel = kit::MakeRect(gameObject(), "LeaderboardPanel", Place::Stretch());
@@ -112,10 +120,10 @@ void LocalLeaderboardScreen::Build() {
     engine::GameObject& list =
         kit::MakeRect(card, "List", {{0, 1}, {1, 1}, {0, kListTop}, {-80, kRowHeight * kRowCount}, {0.5f, 1.0f}});
     for (size_t i = 0; i < kRowCount; ++i) BuildRow(list, i);
-    engine::GameObject& note = kit::MakeText(list, "Empty", {{0, 1}, {1, 1}, {0, -220}, {0, 260}, {0.5f, 0.5f}},
-                                             "No climbs yet.\nPlay endless mode to set a score!", 50.0f,
-                                             palette::kTextDark.WithAlpha(0.7f))
-                                   .gameObject();
+    engine::GameObject& note =
+        kit::MakeText(list, "Empty", {{0, 1}, {1, 1}, {0, -220}, {0, 260}, {0.5f, 0.5f}},
+                      "No climbs yet.\nPlay endless mode to set a score!", 50.0f, palette::kTextDark.WithAlpha(0.7f))
+            .gameObject();
     emptyNote_ = &note;
 
     engine::Ref<LocalLeaderboardScreen> self(this);
@@ -128,9 +136,10 @@ void LocalLeaderboardScreen::Build() {
 
 void LocalLeaderboardScreen::BuildRow(engine::GameObject& list, size_t index) {
     const float y = -kRowHeight * (static_cast<float>(index) + 0.5f);
-    engine::GameObject& root =
-        kit::MakeRect(list, "Row" + std::to_string(index + 1), {{0, 1}, {1, 1}, {0, y}, {0, kRowHeight - 10}, {0.5f, 0.5f}});
-    const engine::Color stripe = index % 2 == 0 ? palette::kCardShade.WithAlpha(0.6f) : palette::kCardShade.WithAlpha(0.0f);
+    engine::GameObject& root = kit::MakeRect(list, "Row" + std::to_string(index + 1),
+                                             {{0, 1}, {1, 1}, {0, y}, {0, kRowHeight - 10}, {0.5f, 0.5f}});
+    const engine::Color stripe =
+        index % 2 == 0 ? palette::kCardShade.WithAlpha(0.6f) : palette::kCardShade.WithAlpha(0.0f);
     kit::MakeImage(root, "Stripe", Place::Stretch(), stripe, kit::RoundedSprite(0.4f)).raycastTarget = false;
     Row& row = rows_[index];
     row.root = &root;

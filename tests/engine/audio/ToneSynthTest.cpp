@@ -102,7 +102,7 @@ TEST(ToneSynth, MixIsAsLongAsTheLongestAndClamped) {
     const AudioClip mix = ToneSynth::Mix("ab", a, b);
     EXPECT_EQ(mix.name, "ab");
     ASSERT_EQ(mix.samples.size(), b.samples.size());
-    EXPECT_FLOAT_EQ(Peak(mix), 1.0f);  // two full-scale squares in phase would reach 2
+    EXPECT_FLOAT_EQ(Peak(mix), 1.0f);                               // two full-scale squares in phase would reach 2
     EXPECT_FLOAT_EQ(mix.samples[kRate / 5], b.samples[kRate / 5]);  // past the short one only b sounds
 }
 

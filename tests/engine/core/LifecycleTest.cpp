@@ -70,7 +70,8 @@ TEST(Lifecycle, TemplateCreatedInactiveAwakesOnFirstActivation) {
     root.transform().GetChild(0).gameObject().SetActive(true);
     EXPECT_EQ(log, (std::vector<std::string>{"child:Awake", "child:OnEnable"}));
     engine.Tick();
-    EXPECT_EQ(log, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start", "root:Update", "child:Update"}));
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"child:Awake", "child:OnEnable", "child:Start", "root:Update", "child:Update"}));
 }
 
 TEST(Lifecycle, DeactivatedParentHidesChildren) {

@@ -72,7 +72,8 @@ TEST_F(RoutineTest, WaitFramesResumesExactlyThatManyTicksLater) {
     int64_t fromOutside = -1;
     int64_t fromUpdate = -1;
     host.StartRoutine(ResumeAfter(WaitFrames{3}, &fromOutside));
-    engine.CreateObject("starter").AddComponent<StartsInUpdate>(5, [&] { return ResumeAfter(WaitFrames{3}, &fromUpdate); });
+    engine.CreateObject("starter").AddComponent<StartsInUpdate>(
+        5, [&] { return ResumeAfter(WaitFrames{3}, &fromUpdate); });
     engine.Step(2);
     EXPECT_EQ(fromOutside, -1);
     engine.Step(10);

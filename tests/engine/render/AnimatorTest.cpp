@@ -31,7 +31,8 @@ protected:
         AnimationClip idle("idle", 1.0f, true);
         idle.AnimateScale("Barrel", {{0.0f, {1, 1, 1}}, {1.0f, {1, 1, 1}}});
         AnimationClip shoot("shoot", 0.3f, false);
-        shoot.AnimateScale("Barrel", {{0.0f, {1, 1, 1}}, {0.1f, {1.4f, 0.7f, 1}, engine::Ease::OutQuad}, {0.3f, {1, 1, 1}}});
+        shoot.AnimateScale("Barrel",
+                           {{0.0f, {1, 1, 1}}, {0.1f, {1.4f, 0.7f, 1}, engine::Ease::OutQuad}, {0.3f, {1, 1, 1}}});
         shoot.AddEvent(0.1f, [this] { ++shots; });
         shoot.AddEvent(0.3f, [this] { ++clipEnds; });
 

@@ -45,9 +45,9 @@ TEST_F(CameraTest, ViewEdgesFollowSizeAspectAndPosition) {
         Vector3 world;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f, 0.0f}, {-2.5f, 2.0f, -10.0f}},     // bottom-left corner
-        {{540.0f, 960.0f, 0.0f}, {6.5f, 18.0f, -10.0f}}, // top-right corner
-        {{270.0f, 480.0f, 10.0f}, {2.0f, 10.0f, 0.0f}},  // centre, depth added to the camera's z
+        {{0.0f, 0.0f, 0.0f}, {-2.5f, 2.0f, -10.0f}},      // bottom-left corner
+        {{540.0f, 960.0f, 0.0f}, {6.5f, 18.0f, -10.0f}},  // top-right corner
+        {{270.0f, 480.0f, 10.0f}, {2.0f, 10.0f, 0.0f}},   // centre, depth added to the camera's z
         {{60.0f, 900.0f, 0.0f}, {-1.5f, 17.0f, -10.0f}},
     };
     for (const Case& c : cases) {
@@ -58,7 +58,8 @@ TEST_F(CameraTest, ViewEdgesFollowSizeAspectAndPosition) {
 }
 
 TEST_F(CameraTest, ScreenWorldRoundTripAndRay) {
-    for (const Vector3 world : {Vector3{1.25f, 3.5f, 0.0f}, Vector3{-7.0f, 40.0f, 2.0f}, Vector3{6.5f, 18.0f, -10.0f}}) {
+    for (const Vector3 world :
+         {Vector3{1.25f, 3.5f, 0.0f}, Vector3{-7.0f, 40.0f, 2.0f}, Vector3{6.5f, 18.0f, -10.0f}}) {
         ExpectNear(camera->ScreenToWorldPoint(camera->WorldToScreenPoint(world)), world);
     }
     const engine::Ray ray = camera->ScreenPointToRay(Vector2{540.0f, 0.0f});

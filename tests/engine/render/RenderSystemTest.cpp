@@ -45,7 +45,8 @@ protected:
     SpriteRenderer& AddSquare(const char* name, Color color, engine::Vector3 position, int order = 0) {
         GameObject& obj = engine.CreateObject(name);
         obj.transform().SetPosition(position);
-        return obj.AddComponent<SpriteRenderer>(Sprite::FromShape(name, {1.0f, 1.0f}, engine::ShapeKind::Rect, color), order);
+        return obj.AddComponent<SpriteRenderer>(Sprite::FromShape(name, {1.0f, 1.0f}, engine::ShapeKind::Rect, color),
+                                                order);
     }
 
     /// The colours of the drawn triangles in draw order, each run of equal colours collapsed to one.
@@ -199,7 +200,9 @@ class NamedOverlay final : public engine::IOverlayDrawer {
 public:
     NamedOverlay(std::string overlayName, int sortKey) : name(std::move(overlayName)), key(sortKey) {}
     [[nodiscard]] int OverlaySortKey() const override { return key; }
-    void DrawOverlay(engine::IRenderer& renderer) override { static_cast<RecordingRenderer&>(renderer).log.push_back(name); }
+    void DrawOverlay(engine::IRenderer& renderer) override {
+        static_cast<RecordingRenderer&>(renderer).log.push_back(name);
+    }
 
     std::string name;
     int key;

@@ -11,16 +11,15 @@
 namespace {
 
 using endlesstest::EndlessScene;
-using endlesstest::Roles;
 using endlesstest::kBase;
 using endlesstest::kCenter;
 using endlesstest::kHazard;
 using endlesstest::kStart;
+using endlesstest::Roles;
 using game::BuildingBlockId;
 using game::EndlessPlacement;
 using game::XRange;
 using Id = BuildingBlockId;
-
 
 TEST(ListEndlessBlockConfigTest, ValidateNamesWhatARandomPickOrTheCourseWouldMiss) {
     game::ListBlockConfig blocks;
@@ -35,14 +34,33 @@ TEST(ListEndlessBlockConfigTest, ValidateNamesWhatARandomPickOrTheCourseWouldMis
         bool ok;
     };
     const Case cases[] = {
-        {"complete", {{Id::BounceBlockGreen, true, true, false, false, false}, {Id::DestroyBlockRect, false, false, false, true, true}}, &blocks, true},
+        {"complete",
+         {{Id::BounceBlockGreen, true, true, false, false, false},
+          {Id::DestroyBlockRect, false, false, false, true, true}},
+         &blocks,
+         true},
         {"one entry in every role", {{Id::BounceBlockAzure, true, true, false, false, true}}, &blocks, true},
-        {"no starting", {{Id::BounceBlockGreen, true, false, false, false, false}, {Id::DestroyBlockRect, false, false, false, true, true}}, &blocks, false},
-        {"no base", {{Id::BounceBlockGreen, false, true, false, false, false}, {Id::DestroyBlockRect, false, false, false, true, true}}, &blocks, false},
+        {"no starting",
+         {{Id::BounceBlockGreen, true, false, false, false, false},
+          {Id::DestroyBlockRect, false, false, false, true, true}},
+         &blocks,
+         false},
+        {"no base",
+         {{Id::BounceBlockGreen, false, true, false, false, false},
+          {Id::DestroyBlockRect, false, false, false, true, true}},
+         &blocks,
+         false},
         {"no obstacle", {{Id::BounceBlockGreen, true, true, false, false, false}}, &blocks, false},
         {"empty", {}, &blocks, false},
-        {"kind without template", {{Id::BounceBlockGreen, true, true, false, false, false}, {Id::Turret, false, false, false, true, true}}, &blocks, false},
-        {"catalogue without the basic block", {{Id::BounceBlockGreen, true, true, false, false, false}, {Id::DestroyBlockRect, false, false, false, true, true}}, &noAzure, false},
+        {"kind without template",
+         {{Id::BounceBlockGreen, true, true, false, false, false}, {Id::Turret, false, false, false, true, true}},
+         &blocks,
+         false},
+        {"catalogue without the basic block",
+         {{Id::BounceBlockGreen, true, true, false, false, false},
+          {Id::DestroyBlockRect, false, false, false, true, true}},
+         &noAzure,
+         false},
     };
     for (const Case& c : cases) {
         game::ListEndlessBlockConfig catalogue;
@@ -71,7 +89,6 @@ TEST(ListEndlessBlockConfigTest, PicksAreUniformOverMatchingEntriesAndRoleQuerie
     EXPECT_TRUE(catalogue.IsDownDestroyBlock(Id::DestroyBlockRect));
     EXPECT_FALSE(catalogue.IsCenterBlock(Id::Turret));
 }
-
 
 TEST(EndlessPlacementTest, ABandIsCutOutOfTheRangeByWhereItLies) {
     struct Case {
@@ -116,14 +133,13 @@ TEST(EndlessPlacementTest, DrawsStayInTheirRangeAndAnEmptyRangeFallsBackBetweenT
         EXPECT_GE(x, -1.0f);
         EXPECT_LE(x, 2.0f);
     }
-    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({2.5f, 2.4f}, {-2.4f, 2.4f}), 2.4f);    // clamped to the wall side
-    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({-1.0f, -1.2f}, {-3.0f, 3.0f}), -1.1f); // between the walls already
-    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({0.5f, 0.2f}, {1.0f, -1.0f}), 0.0f);    // wider than the field
+    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({2.5f, 2.4f}, {-2.4f, 2.4f}), 2.4f);     // clamped to the wall side
+    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({-1.0f, -1.2f}, {-3.0f, 3.0f}), -1.1f);  // between the walls already
+    EXPECT_FLOAT_EQ(EndlessPlacement::DrawX({0.5f, 0.2f}, {1.0f, -1.0f}), 0.0f);     // wider than the field
     EXPECT_FLOAT_EQ(EndlessPlacement::DrawBetween(3.0f, 2.0f), 2.5f);
     const float y = EndlessPlacement::DrawBetween(1.0f, 1.5f);
     EXPECT_GE(y, 1.0f);
     EXPECT_LE(y, 1.5f);
 }
-
 
 }  // namespace

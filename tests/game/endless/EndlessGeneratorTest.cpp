@@ -11,16 +11,15 @@
 namespace {
 
 using endlesstest::EndlessScene;
-using endlesstest::Roles;
 using endlesstest::kBase;
 using endlesstest::kCenter;
 using endlesstest::kHazard;
 using endlesstest::kStart;
+using endlesstest::Roles;
 using game::BuildingBlockId;
 using game::EndlessPlacement;
 using game::XRange;
 using Id = BuildingBlockId;
-
 
 class EndlessGenerator : public ::testing::Test {
 protected:
@@ -111,7 +110,8 @@ TEST_F(EndlessGenerator, CentreKindsStandAtZeroAndOtherBaseBlocksStepAtMostTheLi
         const auto seen = ClimbAndRecord(80.0f);
         for (const auto& [layer, entry] : seen) {
             const float x = entry.position.x;
-            const float halfWidth = entry.id == Id::BounceBlockGreen ? 0.3f : (entry.id == Id::RopeCircleBounce_1 ? 1.3f : 0.8f);
+            const float halfWidth =
+                entry.id == Id::BounceBlockGreen ? 0.3f : (entry.id == Id::RopeCircleBounce_1 ? 1.3f : 0.8f);
             EXPECT_LE(std::fabs(x), EndlessScene::kViewWidth / 2.0f - halfWidth + 1e-4f) << "layer " << layer;
             if (entry.id == Id::RopeCircleBounce_1) {
                 ++centres;
@@ -248,8 +248,7 @@ TEST_F(EndlessGenerator, AWideBlockAfterANarrowOneAtTheWallStillStaysBetweenTheW
             const float halfWidth = entry.id == Id::BounceBlockGreen ? 3.0f : 0.1f;
             EXPECT_LE(std::fabs(x), EndlessScene::kViewWidth / 2.0f - halfWidth + 1e-4f) << "layer " << layer;
             const auto prev = seen.find(layer - 1);
-            if (entry.id == Id::BounceBlockGreen && prev != seen.end() &&
-                std::fabs(prev->second.position.x) > 1.6f) {
+            if (entry.id == Id::BounceBlockGreen && prev != seen.end() && std::fabs(prev->second.position.x) > 1.6f) {
                 ++wideAfterFarNarrow;
             }
         }

@@ -32,7 +32,7 @@ using game::PopupPlayFailEndlessResult;
 using game::PopupPlayFailEndlessRevive;
 
 constexpr int kMenu = static_cast<int>(game::SceneIdEnum::MENU);
-constexpr int kReportFrames = 70;    // the body reports its death a second of real time after it
+constexpr int kReportFrames = 70;      // the body reports its death a second of real time after it
 constexpr int kPopupCloseFrames = 20;  // a popup's closing animation, a quarter of a second
 
 /// An endless run in the real game, on advertising and game-services fakes the test drives.
@@ -120,7 +120,7 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
     ASSERT_NE(revive, nullptr);
     engine_.Step(5);
     EXPECT_FALSE(revive->btnRevive->interactable);  // nothing loaded yet
-    revive->OnBtnClick_revive();                     // a press while greyed does nothing either
+    revive->OnBtnClick_revive();                    // a press while greyed does nothing either
     EXPECT_EQ(ads_->Rewarded().shows, 0);
 
     ads_->Rewarded().loaded = true;

@@ -77,7 +77,8 @@ struct EndlessScene {
     }
     /// A catalogue entry.
     void AddEntry(BuildingBlockId id, Roles roles) {
-        catalogue.listBlocks.push_back({id, roles.base, roles.starting, roles.center, roles.downDestroy, roles.obstacle});
+        catalogue.listBlocks.push_back(
+            {id, roles.base, roles.starting, roles.center, roles.downDestroy, roles.obstacle});
     }
 
     /// Creates the controller; its first run starts in the first tick.

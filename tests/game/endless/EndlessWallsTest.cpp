@@ -68,8 +68,8 @@ TEST_F(EndlessWalls, PiecesFarFromTheViewRestAndWakeBeforeTheyCanBeSeen) {
     for (float y = 0.0f; y <= 600.0f; y += 1.0f) MoveView(y);
     const float viewHeight = game::MyUtils::WindowSizeInWorld().y;
     Census high = Count(viewHeight * 0.5f);
-    EXPECT_GT(high.pieces, 600);      // about two pieces per metre climbed, none removed
-    EXPECT_GT(high.awakeNear, 20);    // the view and half a view around it
+    EXPECT_GT(high.pieces, 600);    // about two pieces per metre climbed, none removed
+    EXPECT_GT(high.awakeNear, 20);  // the view and half a view around it
     EXPECT_EQ(high.asleepNear, 0);
     high = Count(viewHeight * 2.0f);  // nothing awake two views away
     EXPECT_EQ(high.awakeFar, 0);

@@ -30,7 +30,9 @@ float HeightOf(const LevelFile& level) {
     return high->pos.y - low->pos.y;
 }
 
-std::string Name(int level) { return "level " + std::to_string(level); }
+std::string Name(int level) {
+    return "level " + std::to_string(level);
+}
 
 TEST(LevelFiles, EveryLevelFileIsReadAndTheLevelsAreNumberedWithoutGaps) {
     int files = 0;
@@ -57,12 +59,15 @@ TEST(LevelFiles, EveryLevelHasThreeStarsAndOneWinRopeAtTheTopAndGrowsInHeight) {
         const LevelFile& level = levels[i];
         ASSERT_FALSE(level.blocks.empty());
         const auto count = [&level](int kind) {
-            return std::count_if(level.blocks.begin(), level.blocks.end(), [kind](const auto& b) { return b.id == kind; });
+            return std::count_if(level.blocks.begin(), level.blocks.end(),
+                                 [kind](const auto& b) { return b.id == kind; });
         };
         EXPECT_EQ(count(kStar), 3);
         ASSERT_EQ(count(kWinRope), 1);
-        const auto rope = std::find_if(level.blocks.begin(), level.blocks.end(), [](const auto& b) { return b.id == kWinRope; });
-        for (const auto& b : level.blocks) EXPECT_LE(b.pos.y, rope->pos.y) << "block of kind " << b.id << " above the win rope";
+        const auto rope =
+            std::find_if(level.blocks.begin(), level.blocks.end(), [](const auto& b) { return b.id == kWinRope; });
+        for (const auto& b : level.blocks)
+            EXPECT_LE(b.pos.y, rope->pos.y) << "block of kind " << b.id << " above the win rope";
         const float height = HeightOf(level);
         EXPECT_GE(height, kMinHeight);
         EXPECT_LE(height, kMaxHeight);
@@ -87,7 +92,8 @@ protected:
     engine::Engine engine;
 
     engine::GameObject& Build(int level) {
-        return engine.Instantiate(*game::NumberedLevels().GetLvlPrefab(level), &engine.CreateObject("Host").transform());
+        return engine.Instantiate(*game::NumberedLevels().GetLvlPrefab(level),
+                                  &engine.CreateObject("Host").transform());
     }
 };
 

@@ -59,14 +59,18 @@ LevelRun::LevelRun(engine::Engine& e, int level) : engine(e) {
     starsAtStart_ = static_cast<int>(engine.FindWithTag("star").size());
 }
 
-LevelRun::~LevelRun() { game::NormalModeController::SelectedLvl = savedSelected_; }
+LevelRun::~LevelRun() {
+    game::NormalModeController::SelectedLvl = savedSelected_;
+}
 
 void LevelRun::Tick() {
     engine.Tick();
     ++frame_;
 }
 
-game::MyPlayer* LevelRun::Body() const { return game::MyPlayer::Instance.Get(); }
+game::MyPlayer* LevelRun::Body() const {
+    return game::MyPlayer::Instance.Get();
+}
 
 game::UserInputButton* LevelRun::Left() const {
     const game::UserInput* input = game::UserInput::Instance.Get();

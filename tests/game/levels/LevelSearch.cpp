@@ -17,13 +17,13 @@ namespace {
 
 using engine::GameObject;
 
-constexpr int kLegFrames = 600;         // no leg lasts this long: one bounce takes about 105 frames
-constexpr int kReportFrames = 200;      // the win is reported a second after the touch
-constexpr float kReachUp = 3.45f;       // highest landing above the block bounced on
-constexpr float kReachDown = 1.2f;      // lowest landing below it (the floor follows the view)
-constexpr float kStarReachUp = 4.3f;    // highest star a bounce can fly through
-constexpr float kRopeReachUp = 4.3f;    // highest win rope a bounce can touch
-constexpr float kStarGiveUp = 0.6f;     // a falling body this far below a star has missed it
+constexpr int kLegFrames = 600;       // no leg lasts this long: one bounce takes about 105 frames
+constexpr int kReportFrames = 200;    // the win is reported a second after the touch
+constexpr float kReachUp = 3.45f;     // highest landing above the block bounced on
+constexpr float kReachDown = 1.2f;    // lowest landing below it (the floor follows the view)
+constexpr float kStarReachUp = 4.3f;  // highest star a bounce can fly through
+constexpr float kRopeReachUp = 4.3f;  // highest win rope a bounce can touch
+constexpr float kStarGiveUp = 0.6f;   // a falling body this far below a star has missed it
 
 bool IsCarried(const GameObject& obj) {
     const GameObject* parent = obj.ParentObject();
@@ -54,7 +54,8 @@ int NearestBounce(const std::vector<GameObject*>& bounces, engine::Vector3 p) {
     return best;
 }
 
-Snapshot TakeSnapshot(const LevelRun& run, const std::vector<engine::Ref<GameObject>>& allStars, int base, float baseY) {
+Snapshot TakeSnapshot(const LevelRun& run, const std::vector<engine::Ref<GameObject>>& allStars, int base,
+                      float baseY) {
     Snapshot s;
     s.frame = run.Frame();
     const game::MyPlayer* body = run.Body();
@@ -72,7 +73,9 @@ Snapshot TakeSnapshot(const LevelRun& run, const std::vector<engine::Ref<GameObj
     return s;
 }
 
-[[nodiscard]] bool Bounced(const game::MyPlayer& body) { return body.VVel() == body.vBounceVel; }
+[[nodiscard]] bool Bounced(const game::MyPlayer& body) {
+    return body.VVel() == body.vBounceVel;
+}
 
 }  // namespace
 

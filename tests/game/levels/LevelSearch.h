@@ -12,10 +12,10 @@ namespace levels {
 /// named by their index among the objects of their tag (in scene order) at the leg's start,
 /// which is the same in every run of the same plan, the game being deterministic.
 struct Leg {
-    int delay = 0;       ///< frames to hold still over the leg's start before steering away
-    int star = -1;       ///< a star to fly through first, or -1
-    int target = -1;     ///< the "bounce" object to land on, or -1 for the win rope
-    float offset = 0.0f; ///< aim this far beside the target's middle
+    int delay = 0;        ///< frames to hold still over the leg's start before steering away
+    int star = -1;        ///< a star to fly through first, or -1
+    int target = -1;      ///< the "bounce" object to land on, or -1 for the win rope
+    float offset = 0.0f;  ///< aim this far beside the target's middle
 
     [[nodiscard]] std::string Describe() const;
 };
@@ -32,10 +32,10 @@ struct Thing {
 struct Snapshot {
     int frame = 0;
     float bodyX = 0.0f;
-    int base = -1;         ///< the "bounce" object last bounced on, -1 before the first bounce
-    float baseY = 0.0f;    ///< its height then (the start block's before the first bounce)
+    int base = -1;       ///< the "bounce" object last bounced on, -1 before the first bounce
+    float baseY = 0.0f;  ///< its height then (the start block's before the first bounce)
     int starsTaken = 0;
-    int starMask = 0;      ///< which of the level's stars are taken, by their order at the start
+    int starMask = 0;  ///< which of the level's stars are taken, by their order at the start
     std::vector<Thing> bounces;
     std::vector<Thing> stars;   ///< the stars still there
     std::optional<Thing> rope;  ///< the win rope
@@ -46,11 +46,11 @@ struct PlanResult {
     bool started = false;
     bool died = false;
     bool won = false;
-    bool starMissed = false;    ///< a leg that aimed at a star did not take one
+    bool starMissed = false;  ///< a leg that aimed at a star did not take one
     int starsTaken = 0;
-    int reportFrame = 0;        ///< the frame in which a win was reported
-    std::vector<int> legEnds;   ///< the frame each finished leg ended in
-    Snapshot end;               ///< the level at the end of the last leg
+    int reportFrame = 0;       ///< the frame in which a win was reported
+    std::vector<int> legEnds;  ///< the frame each finished leg ended in
+    Snapshot end;              ///< the level at the end of the last leg
     std::vector<game::TraceEvent> events;
 };
 

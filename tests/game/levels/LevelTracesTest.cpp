@@ -46,6 +46,8 @@ TEST_P(LevelTraces, TheRecordedTraceWinsTheLevelWithAllThreeStars) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NumberedLevels, LevelTraces, ::testing::Range(1, game::NumberedLevels().NLevels() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Level" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Level" + std::to_string(info.param);
+                         });
 
 }  // namespace

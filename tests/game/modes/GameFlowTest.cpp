@@ -31,7 +31,8 @@ public:
 /// A controller without the mode interface, like the editor's.
 class PlainController : public engine::Component {};
 
-const engine::Template kCountingMode("CountingMode", [](engine::GameObject& root) { root.AddComponent<CountingMode>(); });
+const engine::Template kCountingMode("CountingMode",
+                                     [](engine::GameObject& root) { root.AddComponent<CountingMode>(); });
 const engine::Template kOtherCountingMode("OtherMode", [](engine::GameObject& root) {
     root.AddComponent<CountingMode>().stars = 100;
 });

@@ -47,7 +47,7 @@ public:
     void Activate() override { calls.push_back("Activate"); }
     void Authenticate(game::SignInInteractivity interactivity, std::function<void(SignInStatus)> onStatus) override {
         calls.push_back(interactivity == game::SignInInteractivity::CanPromptOnce ? "AuthenticatePromptOnce"
-                                                                                   : "AuthenticateOther");
+                                                                                  : "AuthenticateOther");
         answer = std::move(onStatus);
     }
     void ReportScore(std::string_view id, int64_t score, std::function<void(bool)> onReported) override {

@@ -75,7 +75,7 @@ TEST_F(PopupFramework, ReuseMatchesTheExactClassWhileLookupAcceptsDerivedTemplat
     auto* fail = manager_->ShowPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);
     EXPECT_EQ(config_.GetPrefab<game::PopupBase>(), config_.items.front().prefab);  // first entry wins
-    EXPECT_EQ(manager_->ShowPopup<DerivedFail>(), nullptr);  // no template is a DerivedFail
+    EXPECT_EQ(manager_->ShowPopup<DerivedFail>(), nullptr);                         // no template is a DerivedFail
     EXPECT_EQ(manager_->ShowPopup<game::PopupPlayFail>(), fail);
 }
 
@@ -90,7 +90,8 @@ TEST_F(PopupFramework, PopupWithoutContentClosesAndCallsBackInTheSameCall) {
 
 TEST_F(PopupFramework, YesRunsAtOnceAndTheConfirmationGoesAfterItsAnimation) {
     int yes = 0;
-    auto* confirm = game::PopupConfirm::ShowYesNoConfirm("Do you want to delete this level?", [&] { ++yes; }, nullptr);
+    auto* confirm = game::PopupConfirm::ShowYesNoConfirm(
+        "Do you want to delete this level?", [&] { ++yes; }, nullptr);
     ASSERT_NE(confirm, nullptr);
     EXPECT_EQ(confirm->txtMsg->text, "Do you want to delete this level?");
     EXPECT_TRUE(confirm->btnYes->gameObject().ActiveSelf());

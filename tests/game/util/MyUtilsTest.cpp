@@ -38,7 +38,7 @@ TEST_F(UtilsScene, WindowSizeAndViewBorders) {
     const Vector2 size = MyUtils::WindowSizeInWorld();
     EXPECT_NEAR(size.x, 9.0f, 1e-4f);
     EXPECT_NEAR(size.y, 16.0f, 1e-4f);
-    EXPECT_TRUE(MyUtils::IsInCameraView({4.5f, 8.0f, 3.0f}, 0.0f));   // the corner counts as inside
+    EXPECT_TRUE(MyUtils::IsInCameraView({4.5f, 8.0f, 3.0f}, 0.0f));  // the corner counts as inside
     EXPECT_TRUE(MyUtils::IsInCameraView({-4.5f, -8.0f, 0.0f}, 0.0f));
     EXPECT_FALSE(MyUtils::IsInCameraView({4.5f + 1e-3f, 0.0f, 0.0f}, 0.0f));
     EXPECT_FALSE(MyUtils::IsInCameraView({0.0f, -8.01f, 0.0f}, 0.0f));
@@ -87,7 +87,7 @@ TEST(MyUtilsAngles, WrapAngleByWholeTurns) {
         float angle, min, max, expected;
     };
     const Case cases[] = {{370, -180, 180, 10}, {-190, -180, 180, 170}, {180, -180, 180, 180},
-                          {725, 0, 360, 5},     {-1080, 0, 360, 0},      {45, 0, 360, 45}};
+                          {725, 0, 360, 5},     {-1080, 0, 360, 0},     {45, 0, 360, 45}};
     for (const Case& c : cases) EXPECT_NEAR(MyUtils::WrapAngle(c.angle, c.min, c.max), c.expected, 1e-3f) << c.angle;
     // A range under a full turn cannot be honoured; the call returns instead of spinning for ever.
     EXPECT_EQ(MyUtils::WrapAngle(500.0f, 0.0f, 90.0f), 500.0f);
