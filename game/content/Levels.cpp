@@ -8,7 +8,7 @@
 #include "engine/data/JsonRecord.h"
 #include "game/content/Blocks.h"
 #include "game/content/EmbeddedLevels.h"
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 #include "game/gameplay/ListBlockConfig.h"
 
 namespace game {

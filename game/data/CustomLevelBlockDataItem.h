@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/data/JsonRecord.h"
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 
 namespace game {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 
 namespace game {
 

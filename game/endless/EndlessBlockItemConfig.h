@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 
 namespace game {
 

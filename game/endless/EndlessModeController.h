@@ -8,8 +8,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
+#include "game/data/BuildingBlockId.h"
 #include "game/endless/ListEndlessBlockConfig.h"
-#include "game/gameplay/BuildingBlockId.h"
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/ObjectPool.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Template.h"
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 
 namespace game {
 

@@ -8,7 +8,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/EmbeddedLevels.h"
 #include "game/content/Levels.h"
-#include "game/gameplay/BuildingBlockId.h"
+#include "game/data/BuildingBlockId.h"
 
 namespace {
 
