@@ -12,8 +12,9 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/endless/EndlessBot.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/SceneIdEnum.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
+#include "game/standins/ads/LocalAdNetwork.h"
 
 namespace app {
 
@@ -23,6 +24,7 @@ namespace {
 /// JSON line with what happened and the average cost of a frame.
 void RunEndlessBot(engine::Engine& engine, int frames) {
     game::EndlessBot bot;
+    bot.closeFullScreenAds = game::LocalAdNetwork::CloseShownFullScreen;
     bool started = false;
     std::chrono::steady_clock::duration ticking{};
     int ran = 0;

@@ -1,21 +1,31 @@
 #include "game/GameSetup.h"
 
 #include "engine/core/Engine.h"
-#include "game/content/Materials.h"
+#include "game/content/ModeTable.h"
 #include "game/content/Scenes.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/SceneIdEnum.h"
-#include "game/services/ServiceSwitches.h"
+#include "game/data/Clock.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
+#include "game/look/Materials.h"
+#include "game/normal/NormalModeController.h"
+#include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {
 
 void SetUpGame(engine::Engine& engine, const GameConfig& config) {
     RegisterMaterials();
-    ServiceSwitches::adsOffline = config.adsOffline;
-    ServiceSwitches::signInRefused = config.signInRefused;
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));
+}
+
+void ResetStaticState() {
+    GameModeController::CurrentMode = GameMode::Normal;
+    GameModeController::CurrentNavMode = NavGameMode::None;
+    NormalModeController::SelectedLvl = 0;
+    MainMenuScreen::ResetPlayingBgMusic();
+    Clock::now = [] { return std::chrono::system_clock::now(); };
+    ModeTable() = DefaultModeTable();
 }
 
 nlohmann::ordered_json DescribeGameState() {

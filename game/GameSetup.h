@@ -2,20 +2,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/flow/GameConfig.h"
+
 namespace engine {
 class Engine;
 }
 
 namespace game {
 
-/// How the platform services behave in this run (command-line switches).
-struct GameConfig {
-    bool adsOffline = false;     ///< every advertisement load fails
-    bool signInRefused = false;  ///< the game-services sign-in is refused
-};
-
 /// Registers the game's scenes and content with the engine and loads the loading scene.
 void SetUpGame(engine::Engine& engine, const GameConfig& config);
+
+/// Puts back everything the game keeps across scenes in static state (the current and
+/// navigation modes, the selected level, the menu music flag, the clock, the mode table), as a
+/// fresh start of the program has it. Each test that starts a game begins with it.
+void ResetStaticState();
 
 /// The game's side of the automation driver's "state": scene, modes and the popup stack.
 [[nodiscard]] nlohmann::ordered_json DescribeGameState();

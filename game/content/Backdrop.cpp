@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/ui/Image.h"
-#include "game/content/Palette.h"
-#include "game/content/UiKit.h"
+#include "game/look/Palette.h"
+#include "game/look/UiKit.h"
 
 namespace game {
 

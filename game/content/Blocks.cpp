@@ -12,7 +12,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
 #include "game/content/Effects.h"
-#include "game/content/Sprites.h"
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/BlockRope.h"
 #include "game/gameplay/BlockRopeCircle.h"
@@ -22,6 +21,8 @@
 #include "game/gameplay/Star.h"
 #include "game/gameplay/Turret.h"
 #include "game/gameplay/TurretBullet.h"
+#include "game/look/Sprites.h"
+#include "game/util/Tags.h"
 
 namespace game {
 
@@ -33,13 +34,6 @@ using engine::Template;
 using engine::Vector2;
 using engine::Vector3;
 using sprites::SpritePtr;
-
-// Tags the player body reads.
-constexpr const char* kTagBounce = "bounce";
-constexpr const char* kTagDestroy = "destroy_block";
-constexpr const char* kTagWall = "wall";
-constexpr const char* kTagWinRope = "win_rope";
-constexpr const char* kTagStar = "star";
 
 // --- tuning (world units, seconds, degrees) ---
 // Colliders sit a hair inside the pictures' outlines; spiky hazards only up to the middle of
@@ -99,7 +93,7 @@ SpritePtr WithPivot(const SpritePtr& picture, Vector2 pivot, std::string name) {
 
 const Template& BounceAzureBlock() {
     static const Template t("BounceBlockAzure", [](GameObject& root) {
-        root.tag = kTagBounce;
+        root.tag = tags::kBounce;
         AddLook(root, sprites::BounceAzure(), drawing::kPlatforms);
         AddBox(root, kPlatformBox);
     });
@@ -108,7 +102,7 @@ const Template& BounceAzureBlock() {
 
 const Template& BounceGreenBlock() {
     static const Template t("BounceBlockGreen", [](GameObject& root) {
-        root.tag = kTagBounce;
+        root.tag = tags::kBounce;
         AddLook(root, sprites::BounceGreen(), drawing::kPlatforms);
         AddBox(root, kGreenBox);
         root.AddComponent<BlockRound>().shakeCfg = kGreenWobble;
@@ -118,7 +112,7 @@ const Template& BounceGreenBlock() {
 
 const Template& DestroyRectBlock() {
     static const Template t("DestroyBlockRect", [](GameObject& root) {
-        root.tag = kTagDestroy;
+        root.tag = tags::kDestroyBlock;
         AddLook(root, sprites::DestroyRect(), drawing::kHazards);
         AddBox(root, kSpikeBarBox);
     });
@@ -127,7 +121,7 @@ const Template& DestroyRectBlock() {
 
 const Template& DestroyCircleBlock() {
     static const Template t("DestroyBlockCircle", [](GameObject& root) {
-        root.tag = kTagDestroy;
+        root.tag = tags::kDestroyBlock;
         AddLook(root, sprites::DestroyCircle(), drawing::kHazards);
         root.AddComponent<engine::CircleCollider2D>(kMineRadius);
         auto& spin = root.AddComponent<RotateObject>();
@@ -139,7 +133,7 @@ const Template& DestroyCircleBlock() {
 
 const Template& FallBlockTemplate() {
     static const Template t("FallBlock", [](GameObject& root) {
-        root.tag = kTagBounce;
+        root.tag = tags::kBounce;
         AddLook(root, sprites::FallBlock(), drawing::kPlatforms);
         AddBox(root, kPlatformBox);
         auto& fall = root.AddComponent<BlockFall>();
@@ -155,7 +149,7 @@ const Template& FallBlockTemplate() {
 const Template& SmallPlatform(bool green) {
     static const auto build = [](bool isGreen) {
         return [isGreen](GameObject& root) {
-            root.tag = kTagBounce;
+            root.tag = tags::kBounce;
             root.transform().SetLocalScale({kSmallPlatformScale, kSmallPlatformScale, 1.0f});
             AddLook(root, isGreen ? sprites::BounceGreen() : sprites::BounceAzure(), drawing::kPlatforms);
             AddBox(root, isGreen ? kGreenBox : kPlatformBox);
@@ -299,7 +293,7 @@ void AddTurretAnimation(GameObject& root, Turret& turret) {
 const Template& TurretBlock() {
     static const Template t("Turret", [](GameObject& root) {
         // A solid hazard: landing on the cannon kills like any destroy block.
-        root.tag = kTagDestroy;
+        root.tag = tags::kDestroyBlock;
         const TurretPictures& parts = TurretParts();
         AddLook(root, parts.body, drawing::kHazards + 1);
         AddBox(root, {0.8f, 0.5f}, {-0.03f, -0.05f});
@@ -316,7 +310,7 @@ const Template& TurretBlock() {
 
 const Template& StarBlock() {
     static const Template t("Star", [](GameObject& root) {
-        root.tag = kTagStar;
+        root.tag = tags::kStar;
         root.AddComponent<engine::CircleCollider2D>(kStarRadius);
         GameObject& look = AddChild(root, "Look");
         AddLook(look, sprites::Star(), drawing::kPickups);
@@ -335,7 +329,7 @@ const Template& StarBlock() {
 
 const Template& WinRopeBlock() {
     static const Template t("RopeWin", [](GameObject& root) {
-        root.tag = kTagWinRope;
+        root.tag = tags::kWinRope;
         auto& look = AddLook(root, sprites::WinRope(), drawing::kPickups);
         AddBox(root, kWinRopeBox);
         auto& win = root.AddComponent<BlockRopeWin>();
@@ -372,7 +366,7 @@ const ListBlockConfig& PlayableBlocks() {
 const Template& WallPieceTemplate() {
     static const SpritePtr picture = WithPivot(sprites::WallPiece(), {0.0f, 0.5f}, "WallPieceEdge");
     static const Template t("WallPiece", [](GameObject& root) {
-        root.tag = kTagWall;
+        root.tag = tags::kWall;
         // The origin sits on the outer edge (and in the middle of the height, which the stacking
         // needs), so a piece on a column at the view's edge lies wholly inside the view. Built
         // under the right column it mirrors itself, spikes towards the field.
@@ -388,7 +382,7 @@ const Template& WallPieceTemplate() {
 const Template& BottomWallTemplate() {
     static const SpritePtr picture = WithPivot(sprites::BottomWall(), {0.5f, 0.0f}, "BottomWallEdge");
     static const Template t("BottomWall", [](GameObject& root) {
-        root.tag = kTagWall;
+        root.tag = tags::kWall;
         // The origin is the strip's lower edge: kept on the view's bottom edge, it shows whole.
         AddLook(root, picture, drawing::kWalls + 1);
         const float height = kFloorTeethMiddle + kFloorDepth;
@@ -400,7 +394,7 @@ const Template& BottomWallTemplate() {
 const Template& TurretBulletTemplate() {
     static const Template t("TurretBullet", [](GameObject& root) {
         // "wall" kills in any direction: a bullet hurts whether the body rises or falls into it.
-        root.tag = kTagWall;
+        root.tag = tags::kWall;
         AddLook(root, sprites::TurretBullet(), drawing::kBullets);
         root.AddComponent<engine::CircleCollider2D>(kBulletRadius);
         root.AddComponent<TurretBullet>().movingSpeed = kBulletSpeed;

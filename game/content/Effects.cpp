@@ -7,9 +7,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
 #include "game/content/Blocks.h"
-#include "game/content/Palette.h"
-#include "game/content/Sprites.h"
 #include "game/gameplay/ParticlesSelfDestroy.h"
+#include "game/look/Palette.h"
+#include "game/look/Sprites.h"
 
 namespace game {
 

@@ -10,16 +10,16 @@
 #include "engine/ui/Text.h"
 #include "game/content/Blocks.h"
 #include "game/content/Menu.h"
-#include "game/content/Palette.h"
 #include "game/content/Player.h"
-#include "game/content/Sprites.h"
-#include "game/content/UiKit.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/endless/TabEndlessMode.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/ui/UIGrayscale.h"
+#include "game/look/Palette.h"
+#include "game/look/Sprites.h"
+#include "game/look/UIGrayscale.h"
+#include "game/look/UiKit.h"
+#include "game/util/ObjectPool.h"
 
 namespace game {
 
@@ -44,9 +44,22 @@ constexpr float kCardWidth = 860.0f;
 constexpr float kReviveCardHeight = 880.0f;
 constexpr float kResultCardHeight = 1040.0f;
 
-EndlessBlockItemConfig Entry(BuildingBlockId id, bool base, bool starting, bool center, bool downDestroy,
-                             bool obstacle) {
-    return {id, base, starting, center, downDestroy, obstacle};
+// The roles a catalogue row can give its kind.
+/// A platform of the first two layers, and of every later one.
+EndlessBlockItemConfig StartingBase(BuildingBlockId id) {
+    return {.id = id, .isBaseBlock = true, .isStartingBlock = true};
+}
+/// A platform of layer 2 and above, placed anywhere between the walls.
+EndlessBlockItemConfig Base(BuildingBlockId id) {
+    return {.id = id, .isBaseBlock = true};
+}
+/// A platform of layer 2 and above, always centred on x = 0.
+EndlessBlockItemConfig CenteredBase(BuildingBlockId id) {
+    return {.id = id, .isBaseBlock = true, .isCenterBlock = true};
+}
+/// A layer's obstacle, kept out of the band above the block below it.
+EndlessBlockItemConfig Obstacle(BuildingBlockId id) {
+    return {.id = id, .isDownDestroyBlock = true, .isObstacleBlock = true};
 }
 
 /// The shared frame of the endless popups: a dim backdrop that swallows presses and a rounded
@@ -223,32 +236,32 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
 
 ListEndlessBlockConfig& EndlessCatalogue() {
     using Id = BuildingBlockId;
-    // Flags: base, starting, center, down-destroy, obstacle. A kind listed twice is drawn twice as
-    // often. The first two layers are plain platforms; from then on most layers are still plain
-    // or wobbling platforms, with falling platforms, a riding platform and three circles mixed in
-    // (the mined one least). The circle with a falling centre inside orbiting mines is left out: the
-    // hardest landing of all, it would end most runs long before they get hard. Every hazard keeps out of the column
-    // above the platform below it, so bouncing in place is always safe.
+    // A kind listed twice is drawn twice as often. The first two layers are plain platforms; later
+    // layers draw from plain, wobbling and falling platforms, a riding platform and three circles,
+    // each circle as likely as the others. The circle with a falling centre inside orbiting mines
+    // is left out: the hardest landing of all, it would end most runs long before they get hard.
+    // Obstacles keep their centres out of a band above the block below them, but a wide spiked
+    // rope bar or a turret's bullets can still cross the column above that block.
     static ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {
-            Entry(Id::BounceBlockAzure, true, true, false, false, false),
-            Entry(Id::BounceBlockGreen, true, true, false, false, false),
-            Entry(Id::BounceBlockAzure, true, false, false, false, false),
-            Entry(Id::BounceBlockAzure, true, false, false, false, false),
-            Entry(Id::BounceBlockGreen, true, false, false, false, false),
-            Entry(Id::FallBlock, true, false, false, false, false),
-            Entry(Id::FallBlock, true, false, false, false, false),
-            Entry(Id::RopeLineBounce, true, false, false, false, false),
-            Entry(Id::RopeCircleBounce_1, true, false, true, false, false),
-            Entry(Id::RopeCircleNoCenter, true, false, true, false, false),
-            Entry(Id::RopeCircleBounce_2, true, false, true, false, false),
-            Entry(Id::DestroyBlockRect, false, false, false, true, true),
-            Entry(Id::DestroyBlockRect, false, false, false, true, true),
-            Entry(Id::DestroyBlockCircle, false, false, false, true, true),
-            Entry(Id::DestroyBlockCircle, false, false, false, true, true),
-            Entry(Id::RopeLineDestroyH, false, false, false, true, true),
-            Entry(Id::Turret, false, false, false, true, true),
+            StartingBase(Id::BounceBlockAzure),
+            StartingBase(Id::BounceBlockGreen),
+            Base(Id::BounceBlockAzure),
+            Base(Id::BounceBlockAzure),
+            Base(Id::BounceBlockGreen),
+            Base(Id::FallBlock),
+            Base(Id::FallBlock),
+            Base(Id::RopeLineBounce),
+            CenteredBase(Id::RopeCircleBounce_1),
+            CenteredBase(Id::RopeCircleNoCenter),
+            CenteredBase(Id::RopeCircleBounce_2),
+            Obstacle(Id::DestroyBlockRect),
+            Obstacle(Id::DestroyBlockRect),
+            Obstacle(Id::DestroyBlockCircle),
+            Obstacle(Id::DestroyBlockCircle),
+            Obstacle(Id::RopeLineDestroyH),
+            Obstacle(Id::Turret),
         };
         return c;
     }();

@@ -11,10 +11,8 @@
 #include "engine/ui/Image.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Palette.h"
 #include "game/content/Scenes.h"
-#include "game/content/Sprites.h"
-#include "game/content/UiKit.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/CameraResize.h"
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/Game2DBackground.h"
@@ -23,8 +21,10 @@
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
 #include "game/gameplay/WallsManager.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/GameplayScene.h"
+#include "game/look/Palette.h"
+#include "game/look/Sprites.h"
+#include "game/look/UiKit.h"
+#include "game/ui/GameplayScene.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/flow/LevelConfig.h"
 #include "game/gameplay/TraceEvent.h"
-#include "game/modes/LevelConfig.h"
 
 namespace game {
 

@@ -5,11 +5,15 @@
 
 namespace game {
 
-std::vector<CfgGameModePrefab>& ModeTable() {
-    static std::vector<CfgGameModePrefab> table{
+std::vector<CfgGameModePrefab> DefaultModeTable() {
+    return {
         {GameMode::Normal, &NormalModeTemplate()},
         {GameMode::Endless, &EndlessModeTemplate()},
     };
+}
+
+std::vector<CfgGameModePrefab>& ModeTable() {
+    static std::vector<CfgGameModePrefab> table = DefaultModeTable();
     return table;
 }
 

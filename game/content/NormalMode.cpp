@@ -4,11 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/content/Levels.h"
-#include "game/content/Palette.h"
 #include "game/content/Player.h"
-#include "game/content/Sprites.h"
-#include "game/content/UiKit.h"
-#include "game/modes/NormalModeController.h"
+#include "game/look/Palette.h"
+#include "game/look/Sprites.h"
+#include "game/look/UiKit.h"
+#include "game/normal/NormalModeController.h"
 
 namespace game {
 

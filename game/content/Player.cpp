@@ -5,8 +5,8 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/content/Blocks.h"
 #include "game/content/Effects.h"
-#include "game/content/Sprites.h"
 #include "game/gameplay/MyPlayer.h"
+#include "game/look/Sprites.h"
 
 namespace game {
 

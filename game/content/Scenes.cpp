@@ -5,34 +5,33 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameSetup.h"
 #include "game/content/Audio.h"
 #include "game/content/Backdrop.h"
 #include "game/content/Blocks.h"
 #include "game/content/GameplaySceneContent.h"
 #include "game/content/Menu.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Palette.h"
 #include "game/content/Popups.h"
-#include "game/content/UiKit.h"
 #include "game/data/MyStorage.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/gameplay/PoolsManager.h"
-#include "game/modes/DontDestroyOnLoadObj.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/GameplayScene.h"
-#include "game/modes/LoadingProgress.h"
-#include "game/modes/LoadingScreen.h"
-#include "game/modes/SceneIdEnum.h"
-#include "game/modes/UILocker.h"
+#include "game/flow/DontDestroyOnLoadObj.h"
+#include "game/flow/GameConfig.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/LoadingProgress.h"
+#include "game/flow/LoadingScreen.h"
+#include "game/flow/SceneIdEnum.h"
+#include "game/flow/UILocker.h"
+#include "game/look/Palette.h"
+#include "game/look/UiKit.h"
 #include "game/services/ListAudioConfig.h"
 #include "game/services/MyAds.h"
 #include "game/services/MyAudioManager.h"
 #include "game/services/MyGameServices.h"
-#include "game/services/ServiceSwitches.h"
-#include "game/services/ads/LocalAdNetwork.h"
-#include "game/services/gameservices/LocalGameServices.h"
+#include "game/standins/ads/LocalAdNetwork.h"
+#include "game/standins/gameservices/LocalGameServices.h"
+#include "game/ui/GameplayScene.h"
 #include "game/ui/PopupManager.h"
+#include "game/util/ObjectPool.h"
+#include "game/util/PoolsManager.h"
 
 namespace game {
 
@@ -46,7 +45,7 @@ const ListAudioConfig& AudioCatalogue() {
 }
 
 /// The long-lived services, made once when the game starts and kept across scene loads.
-void BuildServices(engine::Engine& engine) {
+void BuildServices(engine::Engine& engine, const GameConfig& config) {
     engine::GameObject& lockCanvas = kit::MakeCanvas(engine, "LockCanvas", 1000);
     lockCanvas.AddComponent<DontDestroyOnLoadObj>();
     auto& locker = lockCanvas.AddComponent<UILocker>();
@@ -75,16 +74,16 @@ void BuildServices(engine::Engine& engine) {
     // Advertising and game services run on local stand-ins; the command-line switches make them fail.
     engine::GameObject& ads = engine.CreateObject("Ads", &services.transform());
     auto& adNetwork = ads.AddComponent<LocalAdNetwork>();
-    adNetwork.fillAds = !ServiceSwitches::adsOffline;
+    adNetwork.fillAds = !config.adsOffline;
     ads.AddComponent<MyAds>().adClient = &adNetwork;
     engine::GameObject& gameServices = engine.CreateObject("GameServices", &services.transform());
     auto& gameServicesClient = gameServices.AddComponent<LocalGameServices>();
-    gameServicesClient.refuseSignIn = ServiceSwitches::signInRefused;
+    gameServicesClient.refuseSignIn = config.signInRefused;
     gameServices.AddComponent<MyGameServices>().client = &gameServicesClient;
 }
 
-void BuildLoadingScene(engine::Engine& engine) {
-    BuildServices(engine);
+void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {
+    BuildServices(engine, config);
     engine::GameObject& canvas = kit::MakeCanvas(engine, "LoadingCanvas", 0);
     AddBackdrop(canvas);
     AddTitle(canvas, 0.62f);
@@ -119,8 +118,10 @@ void BuildMenuScene(engine::Engine& engine) {
 
 }  // namespace
 
-void RegisterScenes(engine::Engine& engine, const GameConfig& /*config*/) {
-    engine.RegisterScene(static_cast<int>(SceneIdEnum::LOADING), BuildLoadingScene);
+void RegisterScenes(engine::Engine& engine, const GameConfig& config) {
+    // The loading scene builds the persistent services, so it keeps its own copy of the switches.
+    engine.RegisterScene(static_cast<int>(SceneIdEnum::LOADING),
+                         [config](engine::Engine& e) { BuildLoadingScene(e, config); });
     engine.RegisterScene(static_cast<int>(SceneIdEnum::MENU), BuildMenuScene);
     engine.RegisterScene(static_cast<int>(SceneIdEnum::GAMEPLAY), BuildGameplayScene);
 }

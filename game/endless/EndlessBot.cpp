@@ -6,10 +6,11 @@
 #include "engine/core/Engine.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/UserInput.h"
-#include "game/modes/GameModeController.h"
 #include "game/ui/PopupManager.h"
+#include "game/util/Tags.h"
 
 namespace game {
 
@@ -43,7 +44,7 @@ EndlessModeController* EndlessBot::FindController() {
 void EndlessBot::Step() {
     ++stats_.frames;
     BindButtons();
-    CloseFullScreenAd();
+    if (closeFullScreenAds) closeFullScreenAds();
     AnswerPopups();
     EndlessModeController* controller = FindController();
     MyPlayer* body = controller ? controller->Player() : nullptr;
@@ -62,14 +63,6 @@ void EndlessBot::BindButtons() {
     right_ = right;
     steering_.SetButtons(*left, *right);
     steering_.SetTolerance(kSteerTolerance);
-}
-
-void EndlessBot::CloseFullScreenAd() {
-    if (!adNetwork_) {
-        if (const engine::Engine* e = engine::Engine::Current()) adNetwork_ = e->FindComponent<LocalAdNetwork>();
-    }
-    if (LocalAdNetwork* network = adNetwork_.Get(); network && network->IsShowingFullScreen())
-        network->CloseFullScreen();
 }
 
 void EndlessBot::AnswerPopups() {
@@ -140,7 +133,7 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
     for (const EndlessModeController::CourseBlock& entry : controller.ListBlocks()) {
         const engine::GameObject* block = entry.block.Get();
         if (block == nullptr) continue;
-        CollectTagged(*block, "destroy_block", hazards_);
+        CollectTagged(*block, tags::kDestroyBlock, hazards_);
         if (entry.isObstacle) continue;
         if (entry.layer == lastLayer_) current = block;
         // A platform that has fallen away is no way up; the layer after it may still be.
@@ -163,7 +156,7 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
     if (target == nullptr) return p.x;
 
     platforms_.clear();
-    CollectTagged(*target, "bounce", platforms_);
+    CollectTagged(*target, tags::kBounce, platforms_);
     const float reachY = v > 0.0f ? apex - kRiseMargin : p.y - kFallMargin;
     float bestX = target->transform().Position().x;
     float bestScore = 1.0e9f;

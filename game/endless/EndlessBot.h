@@ -2,13 +2,13 @@
 
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/gameplay/SteeringBot.h"
 #include "game/gameplay/UserInputButton.h"
-#include "game/services/ads/LocalAdNetwork.h"
 #include "game/ui/PopupBase.h"
 
 namespace game {
@@ -28,6 +28,11 @@ public:
         int runs = 0;          ///< runs started
     };
 
+    /// Takes down a full-screen advertisement if one covers the screen, as its close button
+    /// does. The ad network's screens are the platform's, not the game's, so whoever runs the
+    /// bot supplies this; without it the bot waits for the advertisement to end.
+    std::function<void()> closeFullScreenAds;
+
     /// Decides this frame's input.
     void Step();
     /// The figures so far.
@@ -38,7 +43,6 @@ public:
 private:
     void BindButtons();
     void AnswerPopups();
-    void CloseFullScreenAd();
     void Observe(EndlessModeController& controller, const MyPlayer& body);
     /// The layer of the base block nearest to a bounce point.
     [[nodiscard]] static int LayerAt(const EndlessModeController& controller, engine::Vector3 point);
@@ -50,7 +54,6 @@ private:
     engine::Ref<UserInputButton> right_;
     engine::Ref<EndlessModeController> controller_;
     engine::Ref<PopupBase> answered_;  // the popup already answered, while its closing animation runs
-    engine::Ref<LocalAdNetwork> adNetwork_;
     int lastDist_ = INT_MIN;
     int lastLayers_ = 0;
     float lastVVel_ = 0.0f;

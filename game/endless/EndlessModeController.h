@@ -10,10 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/endless/ListEndlessBlockConfig.h"
+#include "game/flow/IGameMode.h"
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/modes/IGameMode.h"
+#include "game/util/ObjectPool.h"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 
 #include "engine/ui/Text.h"
 #include "game/data/MyStorage.h"
-#include "game/modes/GameModeController.h"
+#include "game/flow/GameModeController.h"
 #include "game/ui/PopupManager.h"
 
 namespace game {

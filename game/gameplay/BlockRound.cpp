@@ -1,6 +1,6 @@
 #include "game/gameplay/BlockRound.h"
 
-#include "game/gameplay/MyTween.h"
+#include "game/look/MyTween.h"
 
 namespace game {
 

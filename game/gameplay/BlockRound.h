@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "game/gameplay/IHitPlayer.h"
-#include "game/gameplay/ShakeObjConfig.h"
+#include "game/look/ShakeObjConfig.h"
 
 namespace game {
 

@@ -1,8 +1,8 @@
 #include "game/gameplay/MyCamera.h"
 
 #include "engine/tween/Tweens.h"
-#include "game/gameplay/MyTween.h"
-#include "game/modes/UILocker.h"
+#include "game/flow/UILocker.h"
+#include "game/look/MyTween.h"
 #include "game/util/MyUtils.h"
 
 namespace game {

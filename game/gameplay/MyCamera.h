@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "game/gameplay/CameraShake.h"
-#include "game/gameplay/ShakeObjConfig.h"
+#include "game/look/ShakeObjConfig.h"
 
 namespace game {
 

@@ -5,27 +5,17 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/TweenManager.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/IHitPlayer.h"
 #include "game/gameplay/MyCamera.h"
-#include "game/gameplay/MyTween.h"
 #include "game/gameplay/UserInput.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/GameplayScene.h"
+#include "game/look/MyTween.h"
 #include "game/services/MyAudioManager.h"
+#include "game/ui/GameplayScene.h"
+#include "game/util/Tags.h"
 
 namespace game {
-
-namespace {
-
-// Tags of the level objects the body reacts to.
-constexpr std::string_view kTagBounce = "bounce";
-constexpr std::string_view kTagDestroyBlock = "destroy_block";
-constexpr std::string_view kTagWall = "wall";
-constexpr std::string_view kTagWinRope = "win_rope";
-constexpr std::string_view kTagStar = "star";
-
-}  // namespace
 
 void MyPlayer::ResetPlayer() {
     vVel = vInitVel;
@@ -68,24 +58,24 @@ void MyPlayer::OnTriggerEnter2D(engine::Collider2D& other) {
     engine::GameObject& obj = other.gameObject();
     bool counts = false;
     if (vVel < 0.0f) {  // falling; a speed of exactly 0 is not
-        if (obj.CompareTag(kTagBounce)) {
+        if (obj.CompareTag(tags::kBounce)) {
             OnBounce(other);
             counts = true;
-        } else if (obj.CompareTag(kTagDestroyBlock) && !inMenu) {
+        } else if (obj.CompareTag(tags::kDestroyBlock) && !inMenu) {
             OnHitDestroy(other);
             counts = true;
         }
     }
     if (!counts) {
-        if (obj.CompareTag(kTagWall)) {
+        if (obj.CompareTag(tags::kWall)) {
             if (!inMenu) {
                 OnHitDestroy(other);
                 counts = true;
             }
-        } else if (obj.CompareTag(kTagWinRope)) {
+        } else if (obj.CompareTag(tags::kWinRope)) {
             OnHitWinRope(other);
             counts = true;
-        } else if (obj.CompareTag(kTagStar)) {
+        } else if (obj.CompareTag(tags::kStar)) {
             OnHitStar(other);
             counts = true;
         }

@@ -1,7 +1,7 @@
 #include "game/gameplay/Turret.h"
 
-#include "game/gameplay/PoolsManager.h"
 #include "game/gameplay/TurretBullet.h"
+#include "game/util/PoolsManager.h"
 
 namespace game {
 

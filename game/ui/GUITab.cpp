@@ -4,9 +4,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
-#include "game/gameplay/ObjectPool.h"
 #include "game/ui/GUITabItem.h"
 #include "game/ui/IGUITabContent.h"
+#include "game/util/ObjectPool.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/services/EffectButtonClick.h"
+#include "game/look/EffectButtonClick.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/modes/GameModeController.h"
+#include "game/flow/GameModeController.h"
 #include "game/services/MyAudioManager.h"
 #include "game/services/MyGameServices.h"
 #include "game/ui/PopupGameModes.h"

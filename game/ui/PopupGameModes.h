@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Ref.h"
-#include "game/modes/GameMode.h"
+#include "game/flow/GameMode.h"
 #include "game/ui/PopupBase.h"
 
 namespace game {

@@ -1,6 +1,6 @@
 #include "game/ui/PopupPause.h"
 
-#include "game/modes/GameModeController.h"
+#include "game/flow/GameModeController.h"
 
 namespace game {
 

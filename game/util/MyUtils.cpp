@@ -14,8 +14,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "game/services/EffectButtonClick.h"
-#include "game/ui/UIGrayscale.h"
+#include "game/look/EffectButtonClick.h"
+#include "game/look/UIGrayscale.h"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "app/Options.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/flow/GameModeController.h"
 #include "tests/support/GameFixture.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/content/Levels.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/modes/GameModeController.h"
 #include "game/ui/MainMenuScreen.h"
 
 namespace {
@@ -23,9 +23,7 @@ using Json = nlohmann::ordered_json;
 class ProgramRun {
 public:
     explicit ProgramRun(const std::filesystem::path& dataDir) : settings_(dataDir / "settings.db") {
-        game::GameModeController::CurrentMode = game::GameMode::Normal;
-        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
-        game::MainMenuScreen::ResetPlayingBgMusic();
+        game::ResetStaticState();
         engine_.SetSettings(&settings_);
         game::GameConfig config;
         config.adsOffline = true;  // no interstitial covers the level and stops game time
@@ -33,7 +31,7 @@ public:
     }
     ~ProgramRun() {
         engine_.ui().SetMeasureRenderer(nullptr);
-        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
+        game::ResetStaticState();
     }
     Json Send(const Json& cmd) { return Json::parse(driver_.HandleLine(cmd.dump())); }
     Json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }

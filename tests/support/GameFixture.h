@@ -5,29 +5,18 @@
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
 #include "game/GameSetup.h"
-#include "game/content/ModeTable.h"
-#include "game/modes/GameModeController.h"
-#include "game/ui/MainMenuScreen.h"
 
 namespace test {
 
-/// The real game started headless on an in-memory settings store, with the static game state
-/// (modes, mode table) put back afterwards so tests do not leak into each other.
+/// The real game started headless on an in-memory settings store, with the game's static state
+/// put back before and after, so tests do not leak into each other.
 class GameFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        savedTable_ = game::ModeTable();
-        game::GameModeController::CurrentMode = game::GameMode::Normal;
-        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
-        game::MainMenuScreen::ResetPlayingBgMusic();  // each test is a fresh run of the game
+        game::ResetStaticState();  // each test is a fresh run of the game
         engine_.SetSettings(&settings_);
     }
-    void TearDown() override {
-        game::MainMenuScreen::ResetPlayingBgMusic();
-        game::ModeTable() = savedTable_;
-        game::GameModeController::CurrentMode = game::GameMode::Normal;
-        game::GameModeController::CurrentNavMode = game::NavGameMode::None;
-    }
+    void TearDown() override { game::ResetStaticState(); }
     /// Starts the game at the loading scene.
     void StartGame(const game::GameConfig& config = {}) { game::SetUpGame(engine_, config); }
     /// Runs ticks until the scene changes to `scene` or `maxFrames` pass; true when it did.
@@ -38,9 +27,6 @@ protected:
 
     engine::MemorySettingsStore settings_;
     engine::Engine engine_;
-
-private:
-    std::vector<game::CfgGameModePrefab> savedTable_;
 };
 
 }  // namespace test

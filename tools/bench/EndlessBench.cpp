@@ -15,9 +15,9 @@
 #include "game/content/ModeTable.h"
 #include "game/endless/EndlessBot.h"
 #include "game/endless/EndlessModeController.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/modes/GameModeController.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
 #include "game/content/Player.h"
+#include "game/flow/GameModeController.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/gameplay/PoolsManager.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
-#include "game/modes/GameModeController.h"
+#include "game/util/ObjectPool.h"
+#include "game/util/PoolsManager.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
-#include "game/modes/GameModeController.h"
+#include "game/flow/GameModeController.h"
 #include "tests/support/GameFixture.h"
 
 namespace gameplay_scene_test {

@@ -12,14 +12,14 @@
 #include "game/content/Blocks.h"
 #include "game/content/Player.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/gameplay/PoolsManager.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
 #include "game/gameplay/WallsManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPause.h"
 #include "game/util/MyUtils.h"
+#include "game/util/ObjectPool.h"
+#include "game/util/PoolsManager.h"
 #include "tests/game/content/GameplaySceneFixture.h"
 
 namespace {

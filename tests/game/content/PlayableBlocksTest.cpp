@@ -19,13 +19,13 @@
 #include "game/gameplay/BlockRopeWin.h"
 #include "game/gameplay/BlockRound.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/gameplay/ObjectPool.h"
-#include "game/gameplay/PoolsManager.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/gameplay/Star.h"
 #include "game/gameplay/Turret.h"
 #include "game/gameplay/TurretBullet.h"
 #include "game/util/MyUtils.h"
+#include "game/util/ObjectPool.h"
+#include "game/util/PoolsManager.h"
 #include "tests/game/content/GameplaySceneFixture.h"
 
 namespace {

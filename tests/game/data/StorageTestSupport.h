@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
+#include "game/GameSetup.h"
 #include "game/data/Clock.h"
 #include "game/data/MyStorage.h"
 
@@ -52,12 +53,15 @@ public:
     std::map<std::string, int> writes;
 };
 
-/// A headless engine on a counting store; Start() creates the store component as the game does. The clock hook
-/// is put back afterwards.
+/// A headless engine on a counting store; Start() creates the store component as the game does. The game's
+/// static state (the clock hook among it) is put back before and after.
 class StorageFixture : public ::testing::Test {
 protected:
-    void SetUp() override { engine.SetSettings(&settings); }
-    void TearDown() override { game::Clock::now = savedNow_; }
+    void SetUp() override {
+        game::ResetStaticState();
+        engine.SetSettings(&settings);
+    }
+    void TearDown() override { game::ResetStaticState(); }
 
     /// Creates the store object (its Awake loads the data) and returns it.
     game::MyStorage& Start() {
@@ -79,9 +83,6 @@ protected:
     CountingSettingsStore settings;  // before the engine, which refers to it
     engine::Engine engine;
     game::MyStorage* storage = nullptr;
-
-private:
-    decltype(game::Clock::now) savedNow_ = game::Clock::now;
 };
 
 }  // namespace storagetest

@@ -10,8 +10,10 @@
 #include "engine/data/Random.h"
 #include "game/content/Blocks.h"
 #include "game/endless/EndlessBot.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/WallsManager.h"
-#include "game/modes/SceneIdEnum.h"
+#include "game/standins/ads/LocalAdNetwork.h"
 #include "game/util/MyUtils.h"
 #include "tests/support/GameFixture.h"
 
@@ -28,6 +30,7 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
     game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
 
     EndlessBot bot;
+    bot.closeFullScreenAds = game::LocalAdNetwork::CloseShownFullScreen;
     std::map<const engine::Template*, size_t> peakInUse;
     size_t maxLive = 0;
     size_t instancesAtHalf = 0;

@@ -14,7 +14,7 @@
 #include "game/endless/ListEndlessBlockConfig.h"
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/ListBlockConfig.h"
-#include "game/gameplay/ObjectPool.h"
+#include "game/util/ObjectPool.h"
 
 namespace endlesstest {
 

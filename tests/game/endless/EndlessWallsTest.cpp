@@ -4,9 +4,10 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/endless/EndlessBot.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/WallsManager.h"
-#include "game/modes/SceneIdEnum.h"
 #include "game/util/MyUtils.h"
 #include "tests/support/GameFixture.h"
 

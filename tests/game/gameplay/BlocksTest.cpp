@@ -10,13 +10,13 @@
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/BlockRopeWin.h"
 #include "game/gameplay/BlockRound.h"
-#include "game/gameplay/ObjectPool.h"
 #include "game/gameplay/ParticlesSelfDestroy.h"
-#include "game/gameplay/PoolsManager.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/gameplay/Star.h"
 #include "game/gameplay/Turret.h"
 #include "game/gameplay/TurretBullet.h"
+#include "game/util/ObjectPool.h"
+#include "game/util/PoolsManager.h"
 
 namespace {
 

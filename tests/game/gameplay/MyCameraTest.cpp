@@ -6,7 +6,7 @@
 #include "CameraRigScene.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
-#include "game/modes/UILocker.h"
+#include "game/flow/UILocker.h"
 
 namespace {
 

@@ -7,15 +7,15 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/tween/Ease.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/IGameMode.h"
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/IHitPlayer.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/GameplayScene.h"
-#include "game/modes/IGameMode.h"
+#include "game/ui/GameplayScene.h"
 #include "tests/game/services/AudioTestSupport.h"
 
 namespace playertest {

@@ -9,7 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/TweenManager.h"
 #include "game/gameplay/CameraResize.h"
-#include "game/gameplay/MyTween.h"
+#include "game/look/MyTween.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using engine::Ease;
 using engine::Engine;
 using engine::GameObject;
 using engine::Vector3;
-using game::MyTween;
+namespace MyTween = game::MyTween;
 using game::ShakeObjConfig;
 using gameplay_test::RunTicks;
 

@@ -2,13 +2,13 @@
 
 #include "engine/data/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/BlockRopeWin.h"
 #include "game/gameplay/UserInput.h"
-#include "game/modes/GameModeController.h"
-#include "game/modes/NormalModeController.h"
-#include "game/modes/SceneIdEnum.h"
+#include "game/normal/NormalModeController.h"
+#include "game/normal/PopupPlayPassNormalMode.h"
 #include "game/ui/PopupManager.h"
-#include "game/ui/PopupPlayPassNormalMode.h"
 
 namespace levels {
 
@@ -36,20 +36,17 @@ game::GameConfig LevelTestConfig() {
 }
 
 OwnGame::OwnGame() {
-    GameModeController::CurrentMode = GameMode::Normal;
-    GameModeController::CurrentNavMode = NavGameMode::None;
+    game::ResetStaticState();
     engine.SetSettings(&settings);
     game::SetUpGame(engine, LevelTestConfig());
     for (int i = 0; i < kBootFrames && engine.ActiveScene() != kMenu; ++i) engine.Tick();
 }
 
 OwnGame::~OwnGame() {
-    GameModeController::CurrentMode = GameMode::Normal;
-    GameModeController::CurrentNavMode = NavGameMode::None;
+    game::ResetStaticState();
 }
 
 LevelRun::LevelRun(engine::Engine& e, int level) : engine(e) {
-    savedSelected_ = game::NormalModeController::SelectedLvl;
     if (engine.ActiveScene() != kMenu) return;
     game::NormalModeController::SelectedLvl = level;
     engine::Random::Global().Seed(1);
@@ -59,9 +56,7 @@ LevelRun::LevelRun(engine::Engine& e, int level) : engine(e) {
     starsAtStart_ = static_cast<int>(engine.FindWithTag("star").size());
 }
 
-LevelRun::~LevelRun() {
-    game::NormalModeController::SelectedLvl = savedSelected_;
-}
+LevelRun::~LevelRun() = default;
 
 void LevelRun::Tick() {
     engine.Tick();

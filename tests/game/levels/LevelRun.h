@@ -69,7 +69,6 @@ private:
     bool started_ = false;
     int frame_ = 0;
     int starsAtStart_ = 0;
-    int savedSelected_ = 0;
 };
 
 }  // namespace levels

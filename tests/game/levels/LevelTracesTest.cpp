@@ -4,8 +4,8 @@
 
 #include "game/content/Levels.h"
 #include "game/data/MyStorage.h"
-#include "game/modes/NormalModeController.h"
-#include "game/modes/SceneIdEnum.h"
+#include "game/flow/SceneIdEnum.h"
+#include "game/normal/NormalModeController.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/support/GameFixture.h"
 

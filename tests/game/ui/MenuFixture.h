@@ -8,9 +8,11 @@
 #include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/ModeTable.h"
 #include "game/data/MyStorage.h"
-#include "game/modes/DontDestroyOnLoadObj.h"
-#include "game/modes/SceneIdEnum.h"
+#include "game/flow/DontDestroyOnLoadObj.h"
+#include "game/flow/GameModeController.h"
+#include "game/flow/SceneIdEnum.h"
 #include "game/ui/GUITab.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupGameModes.h"
@@ -31,15 +33,10 @@ class MenuFixture : public test::GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        game::MainMenuScreen::ResetPlayingBgMusic();
         game::ModeTable() = {{game::GameMode::Normal, &kIdleMode},
                              {game::GameMode::Endless, &kIdleMode},
                              {game::GameMode::EditLevel, &kIdleMode},
                              {game::GameMode::PreviewLevel, &kIdleMode}};
-    }
-    void TearDown() override {
-        game::MainMenuScreen::ResetPlayingBgMusic();
-        GameFixture::TearDown();
     }
 
     /// Starts the game; the services get a store when the loading scene made none.

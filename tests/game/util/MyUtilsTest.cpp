@@ -12,9 +12,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/Materials.h"
-#include "game/services/EffectButtonClick.h"
-#include "game/ui/UIGrayscale.h"
+#include "game/look/EffectButtonClick.h"
+#include "game/look/Materials.h"
+#include "game/look/UIGrayscale.h"
 #include "game/util/MyUtils.h"
 
 namespace {

@@ -1,0 +1,156 @@
+#include "game/normal/NormalModeController.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/data/MyStorage.h"
+#include "game/flow/GameModeController.h"
+#include "game/gameplay/MyCamera.h"
+#include "game/normal/PopupPlayPassNormalMode.h"
+#include "game/services/AudioKey.h"
+#include "game/services/MyAds.h"
+#include "game/services/MyAudioManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPlayFail.h"
+#include "game/util/Tags.h"
+
+namespace game {
+
+void NormalModeController::OnEnable() {
+    if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
+}
+
+void NormalModeController::OnDisable() {
+    if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
+}
+
+void NormalModeController::StartALevel() {
+    const int nLevels = levelConfig ? levelConfig->NLevels() : 0;
+    // The level list only offers existing levels; a number from anywhere else (a stale value, a
+    // tool) plays the nearest real level instead of building nothing, and the stars it earns are
+    // stored for the level actually played.
+    if (nLevels > 0) SelectedLvl = std::clamp(SelectedLvl, 1, nLevels);
+    if (engine::Text* label = txtLevel.Get()) {
+        label->text = "Level: <color=yellow>" + std::to_string(SelectedLvl) + "</color>";
+    }
+    if (engine::GameObject* hint = objHint.Get()) hint->SetActive(SelectedLvl == 1);
+    collectedStars = 0;
+    if (engine::GameObject* old = objCurrentLvl.Get()) engine().Destroy(*old);
+    if (engine::GameObject* old = objPlayer.Get()) engine().Destroy(*old);
+    objCurrentLvl.Reset();
+    objPlayer.Reset();
+
+    if (const engine::Template* lvl = levelConfig ? levelConfig->GetLvlPrefab(SelectedLvl) : nullptr) {
+        objCurrentLvl = &engine().Instantiate(*lvl, &transform());
+    }
+    if (playerPrefab) objPlayer = &engine().Instantiate(*playerPrefab, CalculatePlayerPos(), 0.0f, &transform());
+}
+
+engine::Vector3 NormalModeController::CalculatePlayerPos() {
+    engine::GameObject* level = objCurrentLvl.Get();
+    const engine::GameObject* start = nullptr;
+    float lowestY = 0.0f;
+    if (level) {
+        for (const auto& child : level->Children()) {
+            if (!child->CompareTag(tags::kBounce)) continue;
+            const float y = child->transform().Position().y;
+            if (!start || y < lowestY) {  // strictly lower: the first of equally low blocks stays
+                start = child.get();
+                lowestY = y;
+            }
+        }
+    }
+    // Every level is authored with a start block. One without (or no level at all) still gets its
+    // body: above the level's origin (the controller's without a level), so the attempt plays out.
+    engine::Vector3 base = transform().Position();
+    if (start) {
+        base = start->transform().Position();
+    } else if (level) {
+        base = level->transform().Position();
+    }
+    return {base.x, base.y + startPlayerPosY, PlayerPrefabDepth()};
+}
+
+float NormalModeController::PlayerPrefabDepth() {
+    if (!playerPrefab) return 0.0f;
+    if (depthOf != playerPrefab) {
+        // A template is only a recipe; its root's depth is known once built. The probe is built
+        // under a switched-off holder so none of its components wakes, and is thrown away.
+        engine::GameObject& holder = engine().CreateObject("PlayerDepthProbe", &transform());
+        holder.SetActive(false);
+        playerDepth = engine().Instantiate(*playerPrefab, &holder.transform()).transform().LocalPosition().z;
+        engine().Destroy(holder);
+        depthOf = playerPrefab;
+    }
+    return playerDepth;
+}
+
+void NormalModeController::OnCollectStar() {
+    if (MyAudioManager* audio = MyAudioManager::Instance.Get()) {
+        audio->PlaySound(static_cast<AudioKey>(static_cast<int>(AudioKey::COLLECT_STAR_1) + collectedStars));
+    }
+    collectedStars += 1;
+}
+
+void NormalModeController::OnFail() {
+    PopupManager* manager = PopupManager::Instance.Get();
+    PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
+    if (!popup) return;
+    const engine::Ref<NormalModeController> self(this);
+    popup->SetData(
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
+}
+
+void NormalModeController::OnSuccess() {
+    const int nLevels = levelConfig ? levelConfig->NLevels() : 0;
+    const bool hasNextLvl = SelectedLvl < nLevels;
+    if (MyStorage* storage = MyStorage::Instance.Get()) {
+        NormalLevelData& data = storage->NormalLevelData();
+        data.SetLvlStar(SelectedLvl, collectedStars);
+        if (hasNextLvl) data.SetLvlStar(SelectedLvl + 1, 0);  // keeps the stars of an unlocked one
+    }
+    PopupManager* manager = PopupManager::Instance.Get();
+    PopupPlayPassNormalMode* popup = manager ? manager->ShowPopup<PopupPlayPassNormalMode>() : nullptr;
+    if (!popup) return;
+    const engine::Ref<NormalModeController> self(this);
+    popup->SetData(
+        collectedStars, hasNextLvl,
+        [self] {
+            if (self) self->OnNextLevel();
+        },
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
+}
+
+void NormalModeController::OnNextLevel() {
+    SelectedLvl += 1;
+    OnPlay();
+}
+
+void NormalModeController::OnPlay() {
+    const engine::Ref<NormalModeController> self(this);
+    auto rebuild = [self] {
+        if (self) self->StartALevel();
+    };
+    if (MyCamera* cam = MyCamera::Instance.Get()) {
+        cam->ResetCam(true, rebuild);
+    } else {
+        rebuild();  // no camera rig to glide back (a bare scene): rebuild at once
+    }
+}
+
+void NormalModeController::OnHome() {
+    GameModeController::ExitGame();
+}
+
+}  // namespace game

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "game/flow/IGameMode.h"
+#include "game/flow/LevelConfig.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+/// The controller of normal mode: builds the selected numbered level with the player body above
+/// its lowest bounce block, counts the stars the body collects, and on a win stores them (keeping
+/// the best) and unlocks the next level before offering next, replay and home; on a death it
+/// offers replay and home. Replays and next levels rebuild the level behind the camera reset.
+class NormalModeController : public engine::Component, public IGameMode {
+public:
+    const LevelConfig* levelConfig = nullptr;        ///< the level catalogue
+    const engine::Template* playerPrefab = nullptr;  ///< the player body
+    float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
+    engine::Ref<engine::Text> txtLevel;              ///< shows the level number
+    engine::Ref<engine::GameObject> objHint;         ///< the hint shown on level 1 only
+
+    /// The level to play, counting from 1; set by the level list before the mode starts.
+    static inline int SelectedLvl = 0;
+
+    /// The body died: the fail popup with replay and home.
+    void OnFail() override;
+    /// The body won: stores the stars, unlocks the next level, opens the pass popup.
+    void OnSuccess() override;
+    /// The body touched a star: its sound (one per star so far), then the count.
+    void OnCollectStar() override;
+
+    /// Shows the level's label and hint and builds the level and the body afresh.
+    void StartALevel();
+    /// Where the body starts: startPlayerPosY above the pivot of the lowest direct child tagged
+    /// "bounce" (the first in child order among equally low ones), at the body template's own depth.
+    [[nodiscard]] engine::Vector3 CalculatePlayerPos();
+    /// Replay: the camera glides back behind the cover, then the level is rebuilt.
+    void OnPlay();
+    /// Home: leaves the game for the menu.
+    void OnHome();
+
+    /// Stars collected in the current attempt.
+    [[nodiscard]] int CollectedStars() const { return collectedStars; }
+    /// The level being played (null before the first build or when there is none).
+    [[nodiscard]] engine::GameObject* CurrentLevel() const { return objCurrentLvl.Get(); }
+    /// The player body of the current attempt (null before the first build).
+    [[nodiscard]] engine::GameObject* CurrentPlayer() const { return objPlayer.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override { StartALevel(); }
+
+private:
+    void OnNextLevel();
+    /// The local depth the body template gives its root (read once per template).
+    [[nodiscard]] float PlayerPrefabDepth();
+
+    engine::Ref<engine::GameObject> objCurrentLvl;
+    engine::Ref<engine::GameObject> objPlayer;
+    int collectedStars = 0;
+    const engine::Template* depthOf = nullptr;  // the template playerDepth was read from
+    float playerDepth = 0.0f;
+};
+
+}  // namespace game

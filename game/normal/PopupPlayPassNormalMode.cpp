@@ -1,0 +1,59 @@
+#include "game/normal/PopupPlayPassNormalMode.h"
+
+#include <algorithm>
+
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/ObjStarFly.h"
+#include "game/util/MyUtils.h"
+#include "game/util/ObjectPool.h"
+
+namespace game {
+
+namespace {
+
+// A UI object is laid out only when drawn; its world position must be current before it is read
+// or used as a parent's placement.
+void EnsureLaidOut(engine::GameObject& obj) {
+    if (const auto* rt = obj.GetComponent<engine::RectTransform>()) rt->EnsureLayout();
+}
+
+}  // namespace
+
+void PopupPlayPassNormalMode::SetData(int collectedStars, bool hasNext, std::function<void()> nextLvl,
+                                      std::function<void()> replay, std::function<void()> home) {
+    PopupPlayFail::SetData(std::move(replay), std::move(home));
+    actionNextLvl = std::move(nextLvl);
+    hasNextLvl = hasNext;
+    if (engine::Button* btn = btnNextLvl.Get()) MyUtils::SetBtnActive(*btn, hasNextLvl);
+    // A showing that follows before the earlier stars have all flown must not mix with them.
+    if (spawnStarsRoutine != 0) StopRoutine(spawnStarsRoutine);
+    spawnStarsRoutine = StartRoutine(SpawnStars(collectedStars));
+}
+
+void PopupPlayPassNormalMode::OnBtnClick_nextLvl() {
+    // The greyed button never clicks; a direct call must not pretend there is a next level either.
+    if (!hasNextLvl) return;
+    ClosePopup(actionNextLvl);
+}
+
+engine::Routine PopupPlayPassNormalMode::SpawnStars(int collectedStars) {
+    if (ObjectPool* pool = poolStarFly.Get()) pool->DespawnAll();
+    co_await engine::WaitSeconds{scaleAnimCfg.timeScale};
+    for (int i = 0; i < collectedStars; ++i) {
+        ObjectPool* pool = poolStarFly.Get();
+        engine::GameObject* slots = starsParent.Get();
+        // There is no slot beyond the last one to fly a star into.
+        if (!pool || !pool->prefab || !slots || i >= slots->transform().ChildCount()) break;
+        engine::GameObject& slot = slots->transform().GetChild(i).gameObject();
+        engine::GameObject& starObj = pool->Spawn();
+        EnsureLaidOut(slot);
+        if (engine::Transform* parent = starObj.transform().Parent()) EnsureLaidOut(parent->gameObject());
+        starObj.transform().SetPosition(slot.transform().Position());
+        if (ObjStarFly* star = starObj.GetComponent<ObjStarFly>()) star->PlayFx(i);
+        co_await engine::WaitSeconds{spawnStarsRate};
+    }
+    spawnStarsRoutine = 0;
+}
+
+}  // namespace game

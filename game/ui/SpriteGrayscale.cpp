@@ -1,9 +1,0 @@
-#include "game/ui/SpriteGrayscale.h"
-
-namespace game {
-
-void SpriteGrayscale::UpdateMaterialParams(engine::Material& mat) {
-    mat.SetFloat(engine::Material::kGrayscale, grayscale);
-}
-
-}  // namespace game

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/MemorySettingsStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+#include "game/look/EffectButtonClick.h"
+#include "game/look/Materials.h"
+#include "game/look/UIGrayscale.h"
+#include "game/ui/ToggleButton.h"
+#include "game/ui/ToggleMusicButton.h"
+#include "game/ui/ToggleSoundButton.h"
+#include "tests/game/services/AudioTestSupport.h"
+
+namespace {
+
+using audiotest::RecordingAudioOutput;
+using engine::GameObject;
+using engine::Template;
+using game::AudioKey;
+using game::ToggleButton;
+using game::UIGrayscale;
+using Call = RecordingAudioOutput::Call;
+using Names = std::vector<std::string>;
+
+const std::shared_ptr<const engine::Sprite> kOn = engine::Sprite::FromShape("on", {1, 1}, engine::ShapeKind::Ellipse);
+const std::shared_ptr<const engine::Sprite> kOff = engine::Sprite::FromShape("off", {1, 1}, engine::ShapeKind::Rect);
+
+// A switch of type T: a greyed frame on the root and an icon child that greys too.
+template <class T>
+Template SwitchTemplate(std::string name) {
+    return Template(std::move(name), [](GameObject& root) {
+        root.AddComponent<UIGrayscale>();
+        GameObject& icon = root.engine().CreateObject("Icon", &root.transform());
+        auto& image = icon.AddComponent<engine::Image>();
+        icon.AddComponent<UIGrayscale>();
+        auto& toggle = root.AddComponent<T>();
+        toggle.imgIco = &image;
+        toggle.sprOn = kOn;
+        toggle.sprOff = kOff;
+    });
+}
+
+struct ToggleButtonTest : ::testing::Test {
+    RecordingAudioOutput output;
+    engine::MemorySettingsStore store;
+    game::ListAudioConfig catalogue =
+        audiotest::Catalogue({{AudioKey::BACKGROUND_MUSIC, "music"}, {AudioKey::BTN_CLICK, "click"}});
+    Template plain = SwitchTemplate<ToggleButton>("Plain");
+    Template music = SwitchTemplate<game::ToggleMusicButton>("MusicSwitch");
+    Template sound = SwitchTemplate<game::ToggleSoundButton>("SoundSwitch");
+    engine::Engine engine;
+    game::MyAudioManager& audio = Make();
+
+    game::MyAudioManager& Make() {
+        game::RegisterMaterials();
+        engine.audio().SetOutput(&output);
+        engine.SetSettings(&store);
+        return audiotest::MakeAudioManager(engine, catalogue);
+    }
+    template <class T = ToggleButton>
+    T& Spawn(const Template& tmpl) {
+        return *engine.Instantiate(tmpl).GetComponent<T>();
+    }
+    static std::vector<float> Greys(ToggleButton& t) {
+        std::vector<float> out;
+        for (UIGrayscale* g : t.gameObject().GetComponentsInChildren<UIGrayscale>(true)) out.push_back(g->grayscale);
+        return out;
+    }
+    static const engine::Sprite* Icon(ToggleButton& t) { return t.imgIco->sprite.get(); }
+};
+
+TEST_F(ToggleButtonTest, AssignmentSetsIconThenGreyOutThenTellsEveryCallbackEachTime) {
+    ToggleButton& t = Spawn(plain);
+    EXPECT_TRUE(t.IsOn());
+    std::vector<std::string> log;
+    t.actionChangeVal.push_back([&](bool v) {
+        // By the time a callback hears the value, the icon and the grey-out already show it.
+        log.push_back(std::string(v ? "on" : "off") + ":" + Icon(t)->name + ":" + std::to_string(Greys(t)[0]));
+    });
+    t.actionChangeVal.push_back([&](bool v) { log.push_back(v ? "second-on" : "second-off"); });
+
+    t.SetIsOn(false);
+    EXPECT_EQ(Greys(t), (std::vector<float>{1.0f, 1.0f}));
+    t.SetIsOn(false);  // unchanged, still told
+    t.OnBtnClicked();
+    EXPECT_TRUE(t.IsOn());
+    EXPECT_EQ(Greys(t), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_EQ(Icon(t), kOn.get());
+    EXPECT_EQ(log, (Names{"off:off:1.000000", "second-off", "off:off:1.000000", "second-off", "on:on:0.000000",
+                          "second-on"}));
+}
+
+TEST_F(ToggleButtonTest, GreyOutsAreFoundOnFirstUseAndKept) {
+    ToggleButton& t = Spawn(plain);
+    EXPECT_EQ(t.ListGrayscale().size(), 2u);
+    auto& late = engine.CreateObject("Late", &t.transform()).AddComponent<UIGrayscale>();
+    t.SetIsOn(false);
+    EXPECT_EQ(t.ListGrayscale().size(), 2u);
+    EXPECT_EQ(late.grayscale, 0.0f);
+}
+
+TEST_F(ToggleButtonTest, WithoutAnIconOnlyTheGreyOutFollows) {
+    ToggleButton& t = Spawn(plain);
+    t.imgIco = nullptr;
+    t.SetIsOn(false);
+    EXPECT_EQ(Greys(t), (std::vector<float>{1.0f, 1.0f}));
+}
+
+TEST_F(ToggleButtonTest, FirstShowingFollowsTheStoreWithoutWritingLaterShowingsWriteBack) {
+    // 2 reads as off; a write-back would store 0, so the stored 2 shows whether anything was written.
+    store.SetInt("KEY_IS_MUSIC_ON", 2);
+    store.SetInt("KEY_IS_SOUND_ON", 2);
+    auto& m = Spawn<game::ToggleMusicButton>(music);
+    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    engine.Step(2);
+    EXPECT_FALSE(m.IsOn());
+    EXPECT_FALSE(s.IsOn());
+    EXPECT_EQ(Icon(m), kOff.get());
+    EXPECT_EQ(Greys(s), (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 2));
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_SOUND_ON", 2));
+
+    m.gameObject().SetActive(false);
+    s.gameObject().SetActive(false);
+    m.gameObject().SetActive(true);
+    s.gameObject().SetActive(true);
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 0));
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_SOUND_ON", 0));
+}
+
+TEST_F(ToggleButtonTest, MusicSwitchClickedOffAndOnAgain) {
+    audio.PlayMusic(AudioKey::BACKGROUND_MUSIC);
+    auto& m = Spawn<game::ToggleMusicButton>(music);
+    engine.Step(2);
+    EXPECT_TRUE(m.IsOn());
+    output.calls.clear();
+
+    m.OnBtnClicked();
+    EXPECT_EQ(Icon(m), kOff.get());
+    EXPECT_EQ(Greys(m), (std::vector<float>{1.0f, 1.0f}));
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 0));
+    EXPECT_FALSE(audio.sourceMusic->IsPlaying());
+
+    m.OnBtnClicked();
+    EXPECT_EQ(Icon(m), kOn.get());
+    EXPECT_EQ(Greys(m), (std::vector<float>{0.0f, 0.0f}));
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 1));
+    const int channel = audio.sourceMusic->Channel();
+    EXPECT_EQ(output.calls, (std::vector<Call>{{"Stop", channel, ""}, {"Play", channel, "music"}}));
+}
+
+TEST_F(ToggleButtonTest, SwitchStartUpReplacesCallbacksHeldBefore) {
+    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    int oldCalls = 0;
+    s.actionChangeVal.push_back([&](bool) { ++oldCalls; });
+    engine.Tick();
+    s.OnBtnClicked();
+    EXPECT_EQ(oldCalls, 0);
+    EXPECT_TRUE(store.HoldsInt("KEY_IS_SOUND_ON", 0));
+}
+
+// --- press effect ---
+
+struct EffectButtonClickTest : ToggleButtonTest {
+    game::EffectButtonClick& button = engine.CreateObject("Button").AddComponent<game::EffectButtonClick>();
+    engine::PointerEventData data;
+
+    void Press() { button.OnPointerDown(data); }
+    void Release() { button.OnPointerUp(data); }
+    [[nodiscard]] engine::Vector3 Scale() const { return button.transform().LocalScale(); }
+};
+
+TEST_F(EffectButtonClickTest, PressShrinksByTheFactorAndReleaseRestoresExactlyWithAClick) {
+    const engine::Vector3 start{1.3f, 0.7f, 2.0f};
+    button.transform().SetLocalScale(start);
+    EXPECT_FLOAT_EQ(button.pressEffectAmount, 0.97f);
+    Press();
+    EXPECT_EQ(Scale(), start * 0.97f);
+    EXPECT_TRUE(output.OneShots().empty());
+    Release();
+    EXPECT_EQ(Scale(), start);
+    EXPECT_EQ(output.OneShots(), Names{"click"});
+}
+
+TEST_F(EffectButtonClickTest, NotInteractableNeitherShrinksNorClicks) {
+    button.SetInteractable(false);
+    EXPECT_FALSE(button.Interactable());
+    Press();
+    Release();
+    EXPECT_EQ(Scale(), engine::Vector3::One());
+    EXPECT_TRUE(output.OneShots().empty());
+}
+
+TEST_F(EffectButtonClickTest, ClickIsSilentWhenSwitchedOffOrWhenTheButtonHasNoSound) {
+    audio.SetIsSoundOn(false);
+    Press();
+    Release();
+    audio.SetIsSoundOn(true);
+    button.playClickSound = false;
+    Press();
+    Release();
+    EXPECT_EQ(Scale(), engine::Vector3::One());
+    EXPECT_TRUE(output.OneShots().empty());
+}
+
+TEST_F(EffectButtonClickTest, SoundSwitchTurnedOffSilencesTheVeryNextRelease) {
+    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    engine.Tick();
+    Press();
+    s.OnBtnClicked();
+    Release();
+    EXPECT_TRUE(output.OneShots().empty());
+}
+
+TEST_F(EffectButtonClickTest, ReleaseOfAnIgnoredPressKeepsTheScale) {
+    button.transform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    button.SetInteractable(false);
+    Press();
+    button.SetInteractable(true);
+    Release();
+    EXPECT_EQ(Scale(), (engine::Vector3{0.5f, 0.5f, 1.0f}));
+}
+
+TEST_F(EffectButtonClickTest, WithoutTheSoundServiceTheReleaseStillRestores) {
+    engine.Destroy(audio.gameObject());
+    engine.Tick();
+    Press();
+    Release();
+    EXPECT_EQ(Scale(), engine::Vector3::One());
+}
+
+}  // namespace
