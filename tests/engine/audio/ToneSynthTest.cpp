@@ -102,6 +102,7 @@ TEST(ToneSynth, MixIsAsLongAsTheLongestAndClamped) {
     const AudioClip mix = ToneSynth::Mix("ab", a, b);
     EXPECT_EQ(mix.name, "ab");
     ASSERT_EQ(mix.samples.size(), b.samples.size());
+    ASSERT_GT(b.samples.size(), static_cast<size_t>(kRate / 5));
     EXPECT_FLOAT_EQ(Peak(mix), 1.0f);                               // two full-scale squares in phase would reach 2
     EXPECT_FLOAT_EQ(mix.samples[kRate / 5], b.samples[kRate / 5]);  // past the short one only b sounds
 }
@@ -113,6 +114,7 @@ TEST(ToneSynth, ConcatAppendsInOrderAndConvertsOtherRates) {
     slow.samples.assign(2205, 0.5f);  // 0.1 s
     const AudioClip joined = ToneSynth::Concat("j", a, slow);
     ASSERT_NEAR(static_cast<double>(joined.samples.size()), 2.0 * kRate / 10, 2.0);
+    ASSERT_GT(joined.samples.size(), a.samples.size() + 100);
     EXPECT_EQ(std::vector<float>(joined.samples.begin(), joined.samples.begin() + static_cast<long>(a.samples.size())),
               a.samples);
     EXPECT_FLOAT_EQ(joined.samples[a.samples.size() + 100], 0.5f);

@@ -105,6 +105,7 @@ TEST(Lifecycle, DestroyTakesEffectAtEndOfFrameAndHandlesReadNull) {
     EXPECT_FALSE(objRef);
     EXPECT_FALSE(childRef);
     EXPECT_FALSE(compRef);
+    ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), "d:OnDestroy");
     EXPECT_EQ(engine.Find("doomed"), nullptr);
 }

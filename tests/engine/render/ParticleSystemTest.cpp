@@ -68,12 +68,15 @@ TEST_F(ParticleSystemTest, GravityPullsDownAndSizeAndColourFollowAge) {
 
 TEST_F(ParticleSystemTest, GameTimePauseFreezesUnlessRealtime) {
     engine.Tick();
+    ASSERT_FALSE(fx->Particles().empty());
     const float age = fx->Particles()[0].age;
     engine.SetTimeScale(0.0f);
     engine.Step(10);
+    ASSERT_FALSE(fx->Particles().empty()) << "the pause ended the particles";
     EXPECT_FLOAT_EQ(fx->Particles()[0].age, age);
     fx->useRealtime = true;
     engine.Step(10);
+    ASSERT_FALSE(fx->Particles().empty());
     EXPECT_GT(fx->Particles()[0].age, age);
 }
 

@@ -81,6 +81,7 @@ TEST_F(RenderSystemTest, WorldMapsToTopLeftPixelsAndClearsToTheCameraBackground)
 
     camera->transform().SetPosition({0.0f, 4.0f, -10.0f});  // follow it up: now it sits in the middle
     engine.Render(out);
+    ASSERT_FALSE(out.triangles.empty());
     EXPECT_NEAR(out.triangles[0].v[0].position.y + out.triangles[0].v[2].position.y, 960.0f, 1e-3f);
 }
 
@@ -104,6 +105,7 @@ TEST_F(RenderSystemTest, GreyscaleMaterialDrawsGreyAndTintMultiplies) {
 
     grey.material->SetFloat(engine::Material::kGrayscale, 0.0f);
     engine.Render(out);
+    ASSERT_FALSE(out.triangles.empty());
     EXPECT_EQ(out.triangles[0].v[0].color, kRed);
 }
 

@@ -154,6 +154,10 @@ TEST_F(CanvasDrawTest, GrayscaleMaterialGreysTheImage) {
 
 // How far in from the left edge the top edge of a drawn rounded rectangle begins, in pixels.
 float TopCornerInset(const std::vector<engine::Vertex>& vertices, float left) {
+    if (vertices.empty()) {
+        ADD_FAILURE() << "nothing was drawn";
+        return 0.0f;
+    }
     float top = vertices.front().position.y;
     for (const auto& v : vertices) top = std::min(top, v.position.y);
     float minX = 1e9f;

@@ -144,6 +144,7 @@ TEST_F(SliderTest, PressAndDragSetTheValueAndTheFillFollows) {
     Up({520, 480});
     EXPECT_EQ(slider.Value(), 10.0f);
     EXPECT_FLOAT_EQ(fill.anchorMax.x, 1.0f);
+    ASSERT_FALSE(values.empty()) << "moving the slider reports its value";
     EXPECT_EQ(values.front(), 2.0f);
     EXPECT_EQ(values.back(), 10.0f);
 

@@ -106,6 +106,7 @@ TEST_F(RecyclingListViewTest, BuildsOnlyTheVisibleRowsAndStaysBoundedToTheEnd) {
     }
     EXPECT_LE(most, 12);                             // ten rows in sight, one more while a row straddles each edge
     EXPECT_GT(indexesShownByFirstRoot.size(), 10u);  // the same view went on to show many items
+    ASSERT_FALSE(list->VisibleHolders().empty());
     EXPECT_EQ(list->VisibleHolders().back()->ItemIndex(), 999);
     ExpectConsistent();
 }
@@ -118,6 +119,7 @@ TEST_F(RecyclingListViewTest, DraggingTheListRecyclesRowsThroughTheBin) {
     scroll->StopMovement();
     engine.Tick();
     // The finger moved the rows up by 5.4 rows; the release may have coasted them a little further.
+    ASSERT_FALSE(list->VisibleHolders().empty());
     const int front = list->VisibleHolders().front()->ItemIndex();
     EXPECT_GE(front, 5);
     EXPECT_EQ(front, static_cast<int>(scroll->ContentTopAboveView() / 100.0f));
@@ -162,6 +164,7 @@ TEST_F(RecyclingListViewTest, ResetItemsShrinksTheListAndKeepsViewsInRange) {
     EXPECT_TRUE(list->VisibleHolders().empty());
     list->ResetItems(50);
     list->ScrollToItem(20);
+    ASSERT_FALSE(list->VisibleHolders().empty());
     EXPECT_EQ(list->VisibleHolders().front()->ItemIndex(), 20);
     ExpectConsistent();
 }

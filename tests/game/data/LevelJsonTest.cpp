@@ -79,6 +79,7 @@ TEST(LevelJson, WrittenTextsReadBackToTheSameMembers) {
     const CustomLevelDataItem& second = *read.listLevels[1];
     EXPECT_EQ(second.uid, "-Nkey");
     EXPECT_EQ(second.collectedStars, 2);
+    ASSERT_EQ(second.listBlocks.size(), 2u);
     EXPECT_EQ(second.listBlocks[0], (game::CustomLevelBlockDataItem{BuildingBlockId::Star, {0.1f, -1234.5677f}}));
     EXPECT_EQ(second.listBlocks[1].pos.y, 3.4028235e+38f);
 }
@@ -117,6 +118,7 @@ TEST(LevelJson, WronglyTypedTextIsRejectedAndHeldLevelsAreNeverChanged) {
         EXPECT_EQ(custom.listLevels[0], held) << bad;
     }
     ASSERT_TRUE(engine::TryFromJsonText(R"({"listLevels":[{"name":"Other"}]})", custom));
+    ASSERT_EQ(custom.listLevels.size(), 1u);
     EXPECT_NE(custom.listLevels[0], held);  // a read makes new level objects
     EXPECT_EQ(held->name, "Sky");
     EXPECT_EQ(custom.listLevels[0]->name, "Other");

@@ -117,6 +117,7 @@ TEST_F(LevelRecordsTest, LevelsAreFoundByIdentityNotByValue) {
     auto second = custom.AddALevel("Same");
     EXPECT_EQ(second->author, "Ann");
     EXPECT_TRUE(second->uid.empty());
+    ASSERT_FALSE(custom.listLevels.empty());
     EXPECT_EQ(custom.listLevels.back(), second);
 
     const CustomLevelDataItem lookalike = *second;  // equal in every member, but another object
@@ -155,6 +156,7 @@ TEST_F(LevelRecordsTest, CopiesOfASharedLevelAreSeparateLocalLevels) {
     auto& levels = storage.CustomLevelData().listLevels;
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_NE(levels[0], levels[1]);
+    ASSERT_FALSE(levels[0]->listBlocks.empty());
     levels[0]->listBlocks[0].pos.y = 42.0f;  // moving a copied block moves nothing else
     EXPECT_EQ(levels[1]->listBlocks, before.listBlocks);
     EXPECT_EQ(shared.listBlocks, before.listBlocks);

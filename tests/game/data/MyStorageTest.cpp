@@ -57,6 +57,7 @@ TEST_F(MyStorageTest, RecordsSavedInOneRunAreReadBackInTheNext) {
     level->SetCollectedStars(1);
     game::DbSnapshot batch{"custom-levels", "", {{"k1", level->ToJson(), {}}, {"k2", level->ToJson(), {}}}};
     first.OnlineLevelData().ReceiveDownloadedData(batch);
+    ASSERT_EQ(first.OnlineLevelData().listLevels.size(), 2u);
     first.OnlineLevelData().HideLevel(*first.OnlineLevelData().listLevels[1]);
     const std::string normal = engine::ToJsonText(first.NormalLevelData());
     const std::string custom = engine::ToJsonText(first.CustomLevelData());
@@ -131,6 +132,7 @@ TEST_F(MyStorageTest, ListenersHearTheCurrentNameAtOnceAndEveryChangeUntilUnregi
     // A listener made again names the same method of the same object, so it unregisters the first one.
     MyStorage::UnregActionChangeUserName(UserNameListener::Of<&NameLabel::OnChangeName>(a));
     storage.SetUserName("Di");
+    ASSERT_FALSE(a.names.empty() || b.names.empty());
     EXPECT_EQ(a.names.back(), "Cy");
     EXPECT_EQ(b.names.back(), "Di");
     MyStorage::UnregActionChangeUserName(&b);
@@ -245,6 +247,7 @@ TEST_F(MyStorageTest, WithoutASettingsStoreEverythingLivesInMemory) {
     storage.SetEndlessRecord(40);
     EXPECT_EQ(storage.GetEndlessRecord(), 40);
     storage.CustomLevelData().AddALevel("Sky");
+    ASSERT_EQ(storage.CustomLevelData().listLevels.size(), 1u);
     EXPECT_EQ(storage.CustomLevelData().listLevels[0]->author, name);
     EXPECT_EQ(settings.TotalWrites(), 0);
 }

@@ -90,6 +90,7 @@ TEST_F(OnlineLevelDataTest, ADownloadReplacesTheBatchAndKeepsTheHiddenKeys) {
     game::OnlineLevelData& online = storage.OnlineLevelData();
     SetNow(kT);
     online.ReceiveDownloadedData(Batch({{"-Nold", Uploaded("Old")}}));
+    ASSERT_EQ(online.listLevels.size(), 1u);
     online.HideLevel(*online.listLevels[0]);
     SetNow(kT + 25h);
     settings.writes.clear();
@@ -99,6 +100,7 @@ TEST_F(OnlineLevelDataTest, ADownloadReplacesTheBatchAndKeepsTheHiddenKeys) {
     online.ReceiveDownloadedData(
         Batch({{"-Na", Uploaded("A")}, {"-Nbad", R"({"name":7})"}, {"-Nb", "{broken"}, {"-Nc", withStars}}));
     EXPECT_EQ(NamesOf(online.listLevels), (std::vector<std::string>{"A", "C"}));
+    ASSERT_EQ(online.listLevels.size(), 2u);
     EXPECT_EQ(online.listLevels[0]->uid, "-Na");
     EXPECT_EQ(online.listLevels[0]->author, "Bob");
     EXPECT_EQ(online.listLevels[1]->uid, "-Nc");
@@ -136,6 +138,7 @@ TEST_F(OnlineLevelDataTest, HiddenLevelsLeaveTheShownListInDeliveredOrder) {
     const game::CustomLevelList& shown = online.ListShowedLevels();
     EXPECT_EQ(shown.size(), 5u);
     settings.writes.clear();
+    ASSERT_EQ(online.listLevels.size(), 5u);
     online.HideLevel(*online.listLevels[2]);
     EXPECT_EQ(settings.WritesTo(kOnlineKey), 1);
     EXPECT_NE(Text(kOnlineKey).find(R"("listHiddenLevels":["-N3"])"), std::string::npos);
@@ -143,6 +146,7 @@ TEST_F(OnlineLevelDataTest, HiddenLevelsLeaveTheShownListInDeliveredOrder) {
     const game::CustomLevelList& again = online.ListShowedLevels();
     EXPECT_EQ(&again, &shown);
     EXPECT_EQ(NamesOf(again), (std::vector<std::string>{"One", "Two", "Four", "Five"}));
+    ASSERT_EQ(again.size(), 4u);
     EXPECT_EQ(again[2], online.listLevels[3]);  // the same level objects, not copies
     EXPECT_EQ(online.listLevels.size(), 5u);
 

@@ -10,6 +10,7 @@
 #include "game/services/MyGameServices.h"
 #include "game/services/ads/IAdClient.h"
 #include "game/services/gameservices/IGameServicesClient.h"
+#include "tests/support/LastMade.h"
 
 namespace endlesstest {
 
@@ -74,7 +75,7 @@ public:
         return rewardeds.back();
     }
     /// The rewarded advertisement asked for last.
-    [[nodiscard]] FakeRewarded& Rewarded() const { return *rewardeds.back(); }
+    [[nodiscard]] FakeRewarded& Rewarded() const { return test::LastMade(rewardeds, "rewarded advertisement"); }
     /// Closes the interstitial shown last, so the service asks for the next one.
     void CloseInterstitial() const {
         for (const auto& ad : interstitials) ad->onClosed.Invoke();

@@ -274,6 +274,7 @@ TEST_F(EndlessGenerator, ABlockGoesBackToThePoolOnlyOnceItsTopIsStrictlyBelowThe
     scene.ClimbTo(10.2505f);
     EXPECT_EQ(scene.Base(1), nullptr);
     EXPECT_FALSE(block->ActiveSelf());
+    ASSERT_FALSE(scene.controller->ListBlocks().empty());
     EXPECT_EQ(scene.controller->ListBlocks().front().layer, 2);
 }
 

@@ -223,6 +223,7 @@ TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     EXPECT_FALSE(run.IsRevived());
     EXPECT_EQ(OpenPopups(), 0u);
     EXPECT_LT(run.PlayerDist(), 5);
+    ASSERT_FALSE(run.ListBlocks().empty());
     EXPECT_EQ(run.ListBlocks().front().layer, 0);
     EXPECT_TRUE(Body().gameObject().ActiveSelf());
     Die();

@@ -152,6 +152,7 @@ TEST_F(GameFlow, PauseHomeLeavesWithGameTimeRunning) {
     GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
     engine_.Step(2);
     game::GameplayScene::Instance->OnBtnClick_pause();
+    ASSERT_FALSE(game::PopupManager::Instance->ActivePopups().empty());
     auto* pause = dynamic_cast<game::PopupPause*>(game::PopupManager::Instance->ActivePopups().back());
     ASSERT_NE(pause, nullptr);
     pause->OnBtnClick_Home();

@@ -166,6 +166,7 @@ TEST_F(BlockRopeCircleTest, CarriedBlocksStartEvenlySpacedFromTheRight) {
         RunTicks(engine, 1);
         EXPECT_EQ(circle.transform().ChildCount(), c.count);
         ASSERT_EQ(circle.MovingObjects().size(), c.positions.size());
+        ASSERT_EQ(circle.Angles().size(), c.positions.size());
         for (size_t i = 0; i < c.positions.size(); ++i) {
             EXPECT_NEAR(circle.Angles()[i], kPi / 2.0f * static_cast<float>(i), 1e-6f);
             const Vector3 p = circle.MovingObjects()[i]->transform().LocalPosition();
@@ -179,6 +180,8 @@ TEST_F(BlockRopeCircleTest, NegativeSpeedTurnsClockwiseAndAnglesDoNotWrap) {
     BlockRopeCircle& circle = MakeCircle(1, -8.0f);
     RunTicks(engine, 1);
     // The position is set from the angle before the advance.
+    ASSERT_EQ(circle.MovingObjects().size(), 1u);
+    ASSERT_EQ(circle.Angles().size(), 1u);
     EXPECT_EQ(circle.MovingObjects()[0]->transform().LocalPosition(), (Vector3{2.0f, 0.0f, 0.0f}));
     EXPECT_FLOAT_EQ(circle.Angles()[0], -0.5f);
     RunTicks(engine, 1);

@@ -89,7 +89,7 @@ TEST_F(WallsManagerTest, ViewLevelWithTheTopAddsNothingAndAJumpIsCaughtUpOnePair
     r.myCamera->SetYPos(40.0f);  // top edge 48: pieces at 12, 16, ..., 48 are missing
     for (int frame = 1; frame <= 10; ++frame) {
         RunTicks(engine, 1);
-        EXPECT_EQ(left.transform().ChildCount(), 5 + frame);
+        ASSERT_EQ(left.transform().ChildCount(), 5 + frame);
         EXPECT_EQ(Heights(left).back(), 8.0f + 4.0f * static_cast<float>(frame));
     }
     RunTicks(engine, 3);
@@ -98,6 +98,7 @@ TEST_F(WallsManagerTest, ViewLevelWithTheTopAddsNothingAndAJumpIsCaughtUpOnePair
 
     r.myCamera->SetYPos(-20.0f);  // back down: the stack grows below, nothing is removed
     RunTicks(engine, 8);
+    ASSERT_FALSE(Heights(left).empty());
     EXPECT_EQ(Heights(left).back(), -28.0f);
     EXPECT_EQ(left.transform().ChildCount(), 20);
 }

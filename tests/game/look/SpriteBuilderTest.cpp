@@ -54,6 +54,7 @@ TEST(SpriteBuilderTest, OffsetMovesLaterShapesAndPolygonPoints) {
     b.Rect({0.1f, 0.1f}, {0.2f, 0.2f}, kRed);
     b.Polygon({{0.0f, 0.0f}, {0.2f, 0.0f}, {0.0f, 0.2f}}, kRed);
     const auto sprite = b.Build();
+    ASSERT_EQ(sprite->shapes.size(), 3u);
     EXPECT_FLOAT_EQ(sprite->shapes[0].center.y * picture.y, 0.1f);
     EXPECT_FLOAT_EQ(sprite->shapes[1].center.x * picture.x, 0.2f);
     EXPECT_FLOAT_EQ(sprite->shapes[1].center.y * picture.y, -0.1f);
@@ -80,6 +81,7 @@ TEST(SpriteBuilderTest, InsetShrinksConvexOutlinesOfEitherWinding) {
 
 TEST(SpriteBuilderTest, AZeroSizedPictureKeepsFiniteShapes) {
     const auto sprite = SpriteBuilder("empty", {0.0f, 0.0f}).Circle({0.1f, 0.0f}, 0.2f, kRed).Build();
+    ASSERT_EQ(sprite->shapes.size(), 1u);
     const Shape& s = sprite->shapes[0];
     EXPECT_TRUE(std::isfinite(s.center.x) && std::isfinite(s.size.x) && std::isfinite(s.size.y));
 }

@@ -195,6 +195,7 @@ TEST_F(NormalMode, StarsOfAFailedAttemptAreLostAndTheReplayStartsFromNone) {
     mode.OnFail();
     auto* fail = TopPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);
+    ASSERT_FALSE(OpenPopups().empty());
     EXPECT_EQ(OpenPopups().back(), "PopupPlayFail");
     EXPECT_EQ(Stars(), (std::vector<int32_t>{0})) << "a death stores nothing";
     engine::Ref<GameObject> failedLevel(mode.CurrentLevel());
@@ -206,6 +207,7 @@ TEST_F(NormalMode, StarsOfAFailedAttemptAreLostAndTheReplayStartsFromNone) {
     EXPECT_EQ(mode.CollectedStars(), 0);
     EXPECT_TRUE(OpenPopups().empty());
     mode.OnCollectStar();  // the first star of the new attempt sounds like a first star again
+    ASSERT_FALSE(output_.OneShots().empty()) << "the star makes no sound";
     EXPECT_EQ(output_.OneShots().back(), ClipName(AudioKey::COLLECT_STAR_1));
     EXPECT_EQ(Stars(), (std::vector<int32_t>{0}));
 }
@@ -275,6 +277,7 @@ TEST_F(NormalMode, WinningTheLastLevelUnlocksNothingAndItsNextButtonIsInert) {
     Tap(next.gameObject());
     pass->OnBtnClick_nextLvl();  // nor does a direct call pretend there is a level after the last
     engine_.Step(70);
+    ASSERT_FALSE(OpenPopups().empty());
     EXPECT_EQ(OpenPopups().back(), "PopupPlayPassNormalMode");
     EXPECT_EQ(NormalModeController::SelectedLvl, 3);
 }

@@ -45,6 +45,10 @@ protected:
         EXPECT_NE(tab, nullptr);
         // The catalogue swapped in, then the tab shown again the way the player does it.
         if (twentyLevels) tab->levelConfig = &levels_;
+        if (modes->tabModes->TabButtons().size() < 4) {
+            ADD_FAILURE() << "the popup has fewer than its four mode tabs";
+            return *tab;
+        }
         Click(modes->tabModes->TabButtons()[3]->gameObject());
         Click(modes->tabModes->TabButtons()[0]->gameObject());
         return *tab;
@@ -85,6 +89,7 @@ TEST_F(NormalTab, ShowsEarnedStarsLocksBackgroundsAndTheTotal) {
         EXPECT_EQ(item.btnItem->interactable, unlocked);
         EXPECT_EQ(item.btnItem->GetComponent<game::EffectButtonClick>()->Interactable(), unlocked);
         const size_t group = static_cast<size_t>((k - 1) / 4 % 3);
+        ASSERT_GT(item.listSprBtn.size(), group) << "a background for each group of four levels";
         EXPECT_EQ(item.btnItem->GetComponent<engine::Image>()->sprite, item.listSprBtn[group]);
     }
     for (int k = 13; k <= 16; ++k) {
@@ -98,6 +103,7 @@ TEST_F(NormalTab, ShowsEarnedStarsLocksBackgroundsAndTheTotal) {
 TEST_F(NormalTab, LockedLevelsCannotBePressed) {
     game::TabNormalMode& tab = Open({3, 1});
     game::NormalModeController::SelectedLvl = 0;
+    ASSERT_EQ(Items(tab).size(), 20u);
     Click(Items(tab)[2]->gameObject());
     EXPECT_EQ(game::NormalModeController::SelectedLvl, 0);
     EXPECT_EQ(OpenPopupCount(), 1u);
@@ -108,6 +114,7 @@ TEST_F(NormalTab, LockedLevelsCannotBePressed) {
 TEST_F(NormalTab, PressingAnUnlockedLevelHandsItOverClosesThePopupAndStartsTheGame) {
     GameModeController::CurrentNavMode = game::NavGameMode::None;
     game::TabNormalMode& tab = Open({3, 1});
+    ASSERT_EQ(Items(tab).size(), 20u);
     Click(Items(tab)[1]->gameObject());
     EXPECT_EQ(game::NormalModeController::SelectedLvl, 2);
     EXPECT_EQ(OpenPopupCount(), 0u);  // closed at once, without the closing animation
@@ -122,6 +129,7 @@ TEST_F(NormalTab, EveryShowingRebuildsFromThePoolWithCurrentStars) {
     const size_t created = tab.poolItems->InstanceCount();
     SetStars({3, 3, 2});
     game::PopupGameModes* modes = OpenModes();
+    ASSERT_EQ(modes->tabModes->TabButtons().size(), 4u);
     Click(modes->tabModes->TabButtons()[1]->gameObject());
     Click(modes->tabModes->TabButtons()[0]->gameObject());
     const std::vector<ChooseNormalLvlItem*> items = Items(tab);

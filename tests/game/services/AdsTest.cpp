@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
 #include "game/services/MyAds.h"
+#include "tests/support/LastMade.h"
 
 namespace {
 
@@ -91,9 +92,9 @@ public:
         rewardeds.back()->unitId = std::move(unitId);
         return rewardeds.back();
     }
-    [[nodiscard]] FakeBanner& Banner() const { return *banners.back(); }
-    [[nodiscard]] FakeInterstitial& Interstitial() const { return *interstitials.back(); }
-    [[nodiscard]] FakeRewarded& Rewarded() const { return *rewardeds.back(); }
+    [[nodiscard]] FakeBanner& Banner() const { return test::LastMade(banners, "banner"); }
+    [[nodiscard]] FakeInterstitial& Interstitial() const { return test::LastMade(interstitials, "interstitial"); }
+    [[nodiscard]] FakeRewarded& Rewarded() const { return test::LastMade(rewardeds, "rewarded advertisement"); }
 };
 
 /// MyAds over the scripted client, started (its first frame has run).
@@ -147,6 +148,7 @@ TEST_F(MyAdsRules, WithoutNetworkEveryFormatIsRequestedAgainFiveGameSecondsAfter
         EXPECT_EQ(client_->Interstitial().loads, 1);
         EXPECT_EQ(client_->Rewarded().loads, 1);
     }
+    ASSERT_GE(client_->interstitials.size(), 4u) << "an interstitial was asked for after each failure";
     EXPECT_TRUE(client_->interstitials[3]->destroyed) << "the failed interstitial is destroyed before the next";
     engine_.Step(600);
     EXPECT_EQ(Requests(), (std::vector<size_t>(3, 5))) << "a load still under way is not retried";
@@ -219,6 +221,7 @@ TEST_F(MyAdsRules, VideoAskedForWithNothingLoadedNeverRunsEitherCallback) {
     EXPECT_TRUE(ads_->IsVideoAdsAvailable());
     ads_->ShowVideoAds([&] { ++later.reward; }, [&] { ++later.close; });
     client_->Rewarded().Earn();
+    ASSERT_FALSE(client_->rewardeds.empty());
     client_->rewardeds.front()->Close();
     EXPECT_EQ(early.reward + early.close, 0);
     EXPECT_EQ(later.reward, 1);

@@ -63,6 +63,7 @@ TEST_F(AudioCatalogueTest, MusicIsAQuietLoopOfEightToSixteenSeconds) {
     EXPECT_LE(music.Length(), 16.0f);
     // The loop seam: the last and first few milliseconds are both near silence.
     const size_t edge = static_cast<size_t>(music.sampleRate) / 200;
+    ASSERT_GT(music.samples.size(), edge);
     for (size_t i = 0; i < edge; ++i) {
         EXPECT_LT(std::fabs(music.samples[i]), 0.1f) << i;
         EXPECT_LT(std::fabs(music.samples[music.samples.size() - 1 - i]), 0.1f) << i;

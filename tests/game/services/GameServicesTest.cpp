@@ -176,6 +176,7 @@ TEST_F(LocalGameServicesTest, SignedInScoresAreStoredAndListedBestFirstIncluding
     ASSERT_TRUE(services_->SignedIn());
     for (const int score : {120, 300, 50, 300}) services_->PostScore(kBoard, score);
     EXPECT_EQ(StoredScores(), (std::vector<int64_t>{300, 300, 120, 50}));
+    ASSERT_FALSE(local_->Scores(kBoard).empty());
     EXPECT_EQ(local_->Scores(kBoard).front().date, "2025-05-03");
     EXPECT_EQ(settings_.GetString(LocalGameServices::StorageKey(kBoard)).substr(0, 40),
               R"({"scores":[{"score":300,"date":"2025-05-)");
@@ -238,6 +239,7 @@ TEST_F(GameServicesInGame, TheGameSignsInAndItsLeaderboardScreenLooksFinished) {
     auto* local = engine_.FindComponent<LocalGameServices>();
     ASSERT_NE(local, nullptr);
     ASSERT_TRUE(local->Screen()->IsOpen());
+    ASSERT_FALSE(local->Screen()->ShownScoreLabels().empty());
     EXPECT_EQ(local->Screen()->ShownScoreLabels().front(), "1045m");
     engine_.Step(30);
 

@@ -303,6 +303,7 @@ protected:
     }
     /// Sends one pointer event at a tab button's centre and runs a frame.
     void Press(int index, engine::InputEvent::Type type) {
+        ASSERT_LT(static_cast<size_t>(index), tab_->TabButtons().size()) << "no tab button " << index;
         engine::GameObject& obj = tab_->TabButtons()[static_cast<size_t>(index)]->gameObject();
         engine::InputEvent e;
         e.type = type;

@@ -74,6 +74,7 @@ TEST_F(PopupFramework, ClosingAlwaysRemovesTheTopPopup) {
 TEST_F(PopupFramework, ReuseMatchesTheExactClassWhileLookupAcceptsDerivedTemplates) {
     auto* fail = manager_->ShowPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);
+    ASSERT_FALSE(config_.items.empty());
     EXPECT_EQ(config_.GetPrefab<game::PopupBase>(), config_.items.front().prefab);  // first entry wins
     EXPECT_EQ(manager_->ShowPopup<DerivedFail>(), nullptr);                         // no template is a DerivedFail
     EXPECT_EQ(manager_->ShowPopup<game::PopupPlayFail>(), fail);

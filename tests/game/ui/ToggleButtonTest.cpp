@@ -79,6 +79,7 @@ TEST_F(ToggleButtonTest, AssignmentSetsIconThenGreyOutThenTellsEveryCallbackEach
     std::vector<std::string> log;
     t.actionChangeVal.push_back([&](bool v) {
         // By the time a callback hears the value, the icon and the grey-out already show it.
+        ASSERT_FALSE(Greys(t).empty());
         log.push_back(std::string(v ? "on" : "off") + ":" + Icon(t)->name + ":" + std::to_string(Greys(t)[0]));
     });
     t.actionChangeVal.push_back([&](bool v) { log.push_back(v ? "second-on" : "second-off"); });
