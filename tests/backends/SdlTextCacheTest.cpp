@@ -51,6 +51,7 @@ TEST_F(SdlTextCacheTest, ByteBudgetEvictsButKeepsTheNewestLine) {
 
     cache.Insert("huge", 10, false, MakeTexture(16, 16), 16, 16);  // replacing a line frees its old texture
     EXPECT_EQ(cache.Count(), 1u);
+    ASSERT_NE(cache.Find("huge", 10, false), nullptr);
     EXPECT_EQ(cache.Find("huge", 10, false)->width, 16);
     cache.Clear();
     EXPECT_EQ(cache.Count(), 0u);

@@ -153,6 +153,7 @@ TEST(Lifecycle, FindByPathOrUniqueName) {
     EXPECT_EQ(engine.Find("Button"), nullptr);  // two of them: ambiguous
     EXPECT_EQ(engine.Find("Canvas/Missing"), nullptr);
     EXPECT_EQ(engine.Find("Popup/Button"), engine.Find("Canvas/Popup/Button"));  // a unique tail of a path
+    ASSERT_NE(engine.Find("Other/Button"), nullptr);
     EXPECT_EQ(engine.Find("Other/Button")->ParentObject(), &other);
 }
 

@@ -36,7 +36,12 @@ private:
 template <class Wait>
 Routine ResumeAfter(Wait wait, int64_t* resumedAt) {
     co_await std::move(wait);
-    *resumedAt = Engine::Current()->FrameCount();
+    const Engine* engine = Engine::Current();
+    if (engine == nullptr) {
+        ADD_FAILURE() << "a routine resumed outside an engine's frame";
+        co_return;
+    }
+    *resumedAt = engine->FrameCount();
 }
 
 // Tells when the routine's frame was torn down and whether its owner still existed then.

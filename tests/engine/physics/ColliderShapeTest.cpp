@@ -89,6 +89,7 @@ TEST(ColliderShape, CircleAgainstBoxUsesTheTrueOutline) {
         PhysicsScene scene;
         GameObject& ball = scene.Circle("ball", {0, 0}, 0.5f);
         ball.transform().SetLocalScale(c.circleScale);
+        ASSERT_NE(ball.GetComponent<engine::CircleCollider2D>(), nullptr);
         ball.GetComponent<engine::CircleCollider2D>()->offset = c.circleOffset;
         GameObject& box = scene.Box("box", c.boxAt);
         physics_test::ContactLog& log = scene.Report(box);
@@ -101,6 +102,7 @@ TEST(ColliderShape, WorldBoundsCoverTheTurnedShape) {
     PhysicsScene scene;
     GameObject& box = scene.Box("box", {3, 4}, {2, 1});
     box.transform().SetLocalRotation(90);
+    ASSERT_NE(box.GetComponent<engine::Collider2D>(), nullptr);
     const engine::Bounds b = box.GetComponent<engine::Collider2D>()->WorldBounds();
     EXPECT_NEAR(b.center.x, 3, 1e-5f);
     EXPECT_NEAR(b.center.y, 4, 1e-5f);
@@ -108,6 +110,7 @@ TEST(ColliderShape, WorldBoundsCoverTheTurnedShape) {
     EXPECT_NEAR(b.size.y, 2, 1e-5f);
     GameObject& ball = scene.Circle("ball", {0, 0}, 0.5f);
     ball.transform().SetLocalScale({1, 3, 1});
+    ASSERT_NE(ball.GetComponent<engine::Collider2D>(), nullptr);
     EXPECT_NEAR(ball.GetComponent<engine::Collider2D>()->WorldBounds().size.x, 3, 1e-5f);
 }
 

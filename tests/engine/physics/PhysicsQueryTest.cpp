@@ -80,7 +80,10 @@ TEST_F(PhysicsQueries, RaycastFindsTheNearestAllowedHit) {
     EXPECT_EQ(hit->collider, ColliderOf(ball));
     EXPECT_NEAR(hit->distance, 5.0f, 1e-4f);
     EXPECT_NEAR(hit->normal.y, -1, 1e-4f);
-    EXPECT_EQ(engine.physics().Raycast({0, 0}, {0, 1}, 50.0f)->collider->gameObject().name, "near");
+    const auto nearest = engine.physics().Raycast({0, 0}, {0, 1}, 50.0f);
+    ASSERT_TRUE(nearest.has_value());
+    ASSERT_NE(nearest->collider, nullptr);
+    EXPECT_EQ(nearest->collider->gameObject().name, "near");
     EXPECT_FALSE(engine.physics().Raycast({0, 0}, {0, 1}, 1.4f).has_value());
 }
 
@@ -93,7 +96,9 @@ TEST_F(PhysicsQueries, EqualDistancesComeInRegistrationOrder) {
     ASSERT_EQ(engine.physics().RaycastAll({0, 0}, {1, 0}, 10.0f, engine::kAllLayers, hits), 2u);
     EXPECT_EQ(hits[0].collider, ColliderOf(first));
     EXPECT_EQ(hits[1].collider, ColliderOf(second));
-    EXPECT_EQ(engine.physics().Raycast({0, 0}, {1, 0}, 10.0f)->collider, ColliderOf(first));
+    const auto nearest = engine.physics().Raycast({0, 0}, {1, 0}, 10.0f);
+    ASSERT_TRUE(nearest.has_value());
+    EXPECT_EQ(nearest->collider, ColliderOf(first));
 }
 
 TEST_F(PhysicsQueries, RayWithoutDirectionReportsWhatContainsTheOrigin) {
@@ -108,7 +113,9 @@ TEST_F(PhysicsQueries, RayWithoutDirectionReportsWhatContainsTheOrigin) {
         EXPECT_EQ(h.distance, 0.0f);
         EXPECT_EQ(h.point, (Vector2{0.2f, 0}));
     }
-    EXPECT_EQ(engine.physics().Raycast({0.2f, 0}, {0, 0}, 10.0f, LayerBit(0))->collider, ColliderOf(outer));
+    const auto container = engine.physics().Raycast({0.2f, 0}, {0, 0}, 10.0f, LayerBit(0));
+    ASSERT_TRUE(container.has_value());
+    EXPECT_EQ(container->collider, ColliderOf(outer));
     EXPECT_FALSE(engine.physics().Raycast({20, 0}, {0, 0}, 10.0f).has_value());
     // A ray starting inside a collider meets it at once, then the rest beyond.
     ASSERT_EQ(engine.physics().RaycastAll({0.2f, 0}, {1, 0}, 10.0f, engine::kAllLayers, hits), 3u);

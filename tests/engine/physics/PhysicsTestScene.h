@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,7 +44,11 @@ public:
     }
     /// Makes an object's collider report contacts into a ContactLog added to it.
     ContactLog& Report(engine::GameObject& obj) {
-        obj.GetComponent<engine::Collider2D>()->reportsContacts = true;
+        if (auto* collider = obj.GetComponent<engine::Collider2D>()) {
+            collider->reportsContacts = true;
+        } else {
+            ADD_FAILURE() << obj.name << " has no collider to report";
+        }
         return obj.AddComponent<ContactLog>();
     }
     static void MoveTo(engine::GameObject& obj, engine::Vector2 position) {

@@ -43,7 +43,12 @@ TEST_F(TriggerContacts, ReactivatedWhileOverlappingEntersAgain) {
     const std::vector<Case> cases = {
         {"object across frames", [](GameObject& o, bool on) { o.SetActive(on); }, true},
         {"object within one frame", [](GameObject& o, bool on) { o.SetActive(on); }, false},
-        {"collider enabled flag", [](GameObject& o, bool on) { o.GetComponent<Collider2D>()->SetEnabled(on); }, true},
+        {"collider enabled flag",
+         [](GameObject& o, bool on) {
+             ASSERT_NE(o.GetComponent<Collider2D>(), nullptr);
+             o.GetComponent<Collider2D>()->SetEnabled(on);
+         },
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -81,8 +86,16 @@ TEST_F(TriggerContacts, DeliverySkipsWhatAnEarlierDeliveryRemoved) {
     const std::vector<Case> cases = {
         {"destroyed", [](PhysicsScene& s, GameObject& o) { s.engine.Destroy(o); }},
         {"deactivated", [](PhysicsScene&, GameObject& o) { o.SetActive(false); }},
-        {"collider disabled", [](PhysicsScene&, GameObject& o) { o.GetComponent<Collider2D>()->SetEnabled(false); }},
-        {"parent destroyed", [](PhysicsScene& s, GameObject& o) { s.engine.Destroy(*o.ParentObject()); }},
+        {"collider disabled",
+         [](PhysicsScene&, GameObject& o) {
+             ASSERT_NE(o.GetComponent<Collider2D>(), nullptr);
+             o.GetComponent<Collider2D>()->SetEnabled(false);
+         }},
+        {"parent destroyed",
+         [](PhysicsScene& s, GameObject& o) {
+             ASSERT_NE(o.ParentObject(), nullptr);
+             s.engine.Destroy(*o.ParentObject());
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -141,9 +154,11 @@ TEST_F(TriggerContacts, TwoReportersBothHearAndNonReportersStayQuiet) {
 TEST_F(TriggerContacts, ContactMasksFilterByLayer) {
     GameObject& player = Box("player", {0, 0}, {1, 1}, 1);
     ContactLog& log = Report(player);
+    ASSERT_NE(player.GetComponent<Collider2D>(), nullptr);
     player.GetComponent<Collider2D>()->contactMask = ~engine::LayerBit(4);
     Box("ghost", {0.3f, 0}, {1, 1}, 4);
     GameObject& shy = Box("shy", {-0.3f, 0}, {1, 1}, 2);
+    ASSERT_NE(shy.GetComponent<Collider2D>(), nullptr);
     shy.GetComponent<Collider2D>()->contactMask = ~engine::LayerBit(1);  // refuses the player's layer
     Box("coin", {0, 0.3f}, {1, 1}, 2);
     engine.Tick();
@@ -156,6 +171,7 @@ TEST_F(TriggerContacts, ColliderAddedOrResizedWithoutMovingIsSeen) {
     GameObject& ring = Circle("ring", {2, 0}, 0.5f);
     engine.Tick();
     EXPECT_TRUE(log.entered.empty());
+    ASSERT_NE(ring.GetComponent<engine::CircleCollider2D>(), nullptr);
     ring.GetComponent<engine::CircleCollider2D>()->radius = 1.6f;
     engine.Tick();
     EXPECT_EQ(log.entered, Names{"ring"});

@@ -36,6 +36,7 @@ protected:
 
 TEST_F(CanvasDrawTest, RichTextDrawsColouredRunsAndPlainTextDrawsTheStringAsWritten) {
     Text& text = AddText(*canvasObject, "a<color=red>b</color>c");
+    ASSERT_NE(text.GetComponent<engine::RectTransform>(), nullptr);
     text.GetComponent<engine::RectTransform>()->sizeDelta.x = 1000.0f;  // room for the tags as text
     text.color = kBlue;
     Draw();
@@ -85,6 +86,7 @@ TEST_F(CanvasDrawTest, AlignmentPlacesLinesInsideTheRect) {
 
 TEST_F(CanvasDrawTest, WrapsToTheRectAndReportsPreferredHeight) {
     Text& text = AddText(*canvasObject, "aaaa bbbb cccc");
+    ASSERT_NE(text.GetComponent<engine::RectTransform>(), nullptr);
     text.GetComponent<engine::RectTransform>()->sizeDelta.x = 180.0f;
     // Before any drawing there is no renderer to measure with: the estimate (0.55 em, 88 units a word) wraps.
     EXPECT_EQ(text.VisualLineCount(), 3);

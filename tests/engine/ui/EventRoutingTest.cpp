@@ -64,6 +64,7 @@ TEST_F(EventRoutingTest, HigherSortingOrderCanvasWinsAndInactiveOrUntargetedGrap
     EXPECT_EQ(over, 1);
     EXPECT_EQ(under, 0);
 
+    ASSERT_NE(top.GetComponent<engine::Image>(), nullptr);
     top.GetComponent<engine::Image>()->raycastTarget = false;
     Tap({270, 480});
     EXPECT_EQ(under, 1);
@@ -117,6 +118,7 @@ TEST_F(EventRoutingTest, NonInteractableButtonCatchesThePressButDoesNotClick) {
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(below, 0);  // the press does not fall through
     EXPECT_EQ(engine.ui().RaycastTopmost({270, 480}), &button.gameObject());
+    ASSERT_NE(button.GetComponent<engine::Image>(), nullptr);
     EXPECT_EQ(button.GetComponent<engine::Image>()->Tint(), button.disabledColor);
     button.interactable = true;
     Tap({270, 480});
@@ -129,6 +131,7 @@ TEST_F(EventRoutingTest, ButtonTintsWhileHeld) {
     engine.Tick();
     Down({270, 480});
     EXPECT_TRUE(button.IsPressed());
+    ASSERT_NE(button.GetComponent<engine::Image>(), nullptr);
     EXPECT_EQ(button.GetComponent<engine::Image>()->Tint(), button.pressedColor);
     Up({10, 10});
     EXPECT_FALSE(button.IsPressed());
@@ -145,6 +148,7 @@ protected:
         content.pivot = {0.5f, 1.0f};
         sr.content = &content;
         button = &AddButton(content.gameObject(), "Item", {0, -150}, {600, 200}, &clicks);
+        ASSERT_NE(button->GetComponent<engine::RectTransform>(), nullptr);
         button->GetComponent<engine::RectTransform>()->anchorMin = {0.5f, 1.0f};
         button->GetComponent<engine::RectTransform>()->anchorMax = {0.5f, 1.0f};
         scrollRect = &sr;

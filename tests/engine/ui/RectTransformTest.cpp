@@ -25,6 +25,7 @@ void ExpectCorners(const RectTransform& rt, Vector3 bottomLeft, Vector3 topRight
 class RectTransformTest : public uitest::UiFixture {};
 
 TEST_F(RectTransformTest, CanvasRootCoversTheScreenInReferenceUnits) {
+    ASSERT_NE(canvas->RootRect(), nullptr);
     RectTransform& root = *canvas->RootRect();
     EXPECT_FLOAT_EQ(canvas->ScaleFactor(), 0.5f);
     EXPECT_FLOAT_EQ(root.Width(), 1080.0f);
@@ -47,6 +48,7 @@ TEST_F(RectTransformTest, ScaleFactorBlendsWidthAndHeightInLogSpace) {
     // A resized screen re-lays the root out at the next query.
     engine.SetScreenSize(1080, 960);
     canvas->matchWidthOrHeight = 1.0f;
+    ASSERT_NE(canvas->RootRect(), nullptr);
     EXPECT_FLOAT_EQ(canvas->RootRect()->Width(), 2160.0f);
     ExpectCorners(*canvas->RootRect(), {0, 0}, {1080, 960});
 }

@@ -20,7 +20,10 @@ public:
     engine::Text* label = nullptr;
 
 protected:
-    void CollectViews() override { label = Root()->GetComponentInChildren<engine::Text>(); }
+    void CollectViews() override {
+        ASSERT_NE(Root(), nullptr);
+        label = Root()->GetComponentInChildren<engine::Text>();
+    }
 };
 
 /// Rows labelled with their index; recycling can be refused per call.
@@ -39,12 +42,18 @@ private:
                           }};
 
     std::unique_ptr<ItemViewsHolder> CreateViewsHolder(int itemIndex) override {
+        if (Content() == nullptr) {
+            ADD_FAILURE() << "the list has no content to build rows under";
+            return nullptr;
+        }
         auto holder = std::make_unique<RowHolder>();
         holder->Init(row_, Content()->transform(), itemIndex);
         return holder;
     }
     void UpdateViewsHolder(ItemViewsHolder& holder) override {
-        static_cast<RowHolder&>(holder).label->text = std::to_string(holder.ItemIndex());
+        engine::Text* label = static_cast<RowHolder&>(holder).label;
+        ASSERT_NE(label, nullptr) << "row " << holder.ItemIndex() << " has no label";
+        label->text = std::to_string(holder.ItemIndex());
     }
     bool IsRecyclable(ItemViewsHolder& candidate, int index, float) override {
         return recyclable ? recyclable(candidate, index) : true;
@@ -65,6 +74,7 @@ protected:
         list = &obj.AddComponent<RowList>();
         list->defaultItemHeight = 100.0f;
         engine.Tick();  // Start builds the first views
+        ASSERT_NE(list->Content(), nullptr);
     }
 
     // Every visible holder shows its own index, in order, at its slot.
@@ -73,6 +83,9 @@ protected:
         ASSERT_FALSE(visible.empty());
         for (size_t i = 0; i < visible.size(); ++i) {
             const auto* row = static_cast<const RowHolder*>(visible[i]);
+            ASSERT_NE(row->label, nullptr);
+            ASSERT_NE(row->Root(), nullptr);
+            ASSERT_NE(row->RootRect(), nullptr);
             EXPECT_EQ(row->label->text, std::to_string(row->ItemIndex()));
             EXPECT_TRUE(row->Root()->ActiveInHierarchy());
             EXPECT_FLOAT_EQ(row->RootRect()->anchoredPosition.y, -100.0f * static_cast<float>(row->ItemIndex()));
@@ -148,7 +161,10 @@ TEST_F(RecyclingListViewTest, RefusedRecyclingMakesNewViews) {
     scroll->SetVerticalNormalizedPosition(0.3f);
     engine.Tick();
     EXPECT_EQ(list->CreatedViewCount(), made);  // the bin holds plenty of both parities
-    for (ItemViewsHolder* h : list->VisibleHolders()) EXPECT_TRUE(h->Root()->ActiveSelf());
+    for (ItemViewsHolder* h : list->VisibleHolders()) {
+        ASSERT_NE(h->Root(), nullptr);
+        EXPECT_TRUE(h->Root()->ActiveSelf());
+    }
     ExpectConsistent();
 }
 

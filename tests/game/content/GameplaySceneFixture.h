@@ -47,17 +47,23 @@ protected:
     }
 
     /// A block of a kind placed as a level places it: its template's own placement, then a position.
+    /// A kind without a template fails the test and gets an empty object in its place.
     GameObject& Place(Id id, Vector2 at) {
         const engine::Template* tmpl = game::PlayableBlocks().GetBlock(id);
         EXPECT_NE(tmpl, nullptr) << static_cast<int>(id);
-        GameObject& block = engine_.Instantiate(*tmpl, nullptr);
+        GameObject& block = tmpl ? engine_.Instantiate(*tmpl, nullptr) : engine_.CreateObject("MissingBlock");
         block.transform().SetPosition({at.x, at.y, 0.0f});
         return block;
     }
 
-    CountingMode& Mode() const {
-        return *dynamic_cast<CountingMode*>(game::GameModeController::Instance->CurrentModeController());
+    /// The scene's counting mode; a spare one, and a failure, when the scene runs none.
+    CountingMode& Mode() {
+        const game::GameModeController* host = game::GameModeController::Instance.Get();
+        if (auto* mode = host ? dynamic_cast<CountingMode*>(host->CurrentModeController()) : nullptr) return *mode;
+        ADD_FAILURE() << "the gameplay scene runs no counting mode";
+        return spareMode_;
     }
+    CountingMode spareMode_;
 
     /// A finger press (down) or lift at the middle of a UI object, seen at the next tick.
     void Touch(GameObject& obj, bool down) {

@@ -76,6 +76,7 @@ TEST_F(GameplaySceneTest, ScreenshotShowsEveryKindBetweenTheWallsWithTheControls
     }
     for (const auto& piece : walls->leftWallsParent->Children()) {
         const auto* look = piece->GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(look, nullptr);
         EXPECT_FALSE(look->flipX);
         EXPECT_GE(look->WorldBounds().Min().x, -width / 2.0f - 1e-4f);
     }
@@ -85,6 +86,7 @@ TEST_F(GameplaySceneTest, ScreenshotShowsEveryKindBetweenTheWallsWithTheControls
     EXPECT_EQ(walls->bottomWall->tag, "wall");
     const auto* floor = walls->bottomWall->GetComponent<engine::Collider2D>();
     ASSERT_NE(floor, nullptr);
+    ASSERT_NE(game::MyUtils::MainCamera(), nullptr);
     const float viewBottom = game::MyUtils::MainCamera()->transform().Position().y - 8.0f;
     EXPECT_NEAR(floor->WorldBounds().size.x, width, 1e-3f);
     EXPECT_GT(floor->WorldBounds().Max().y, viewBottom);
@@ -102,7 +104,10 @@ TEST_F(GameplaySceneTest, ScreenshotShowsEveryKindBetweenTheWallsWithTheControls
     EXPECT_EQ(&game::UserInput::Instance->btnRight->gameObject(), engine_.Find("BtnRight"));
 
     bool bulletFlying = false;
-    for (GameObject* b : game::PoolsManager::Instance->turretBulletPool->Instances(game::TurretBulletTemplate())) {
+    ASSERT_NE(game::PoolsManager::Instance.Get(), nullptr);
+    const game::ObjectPool* bullets = game::PoolsManager::Instance->turretBulletPool.Get();
+    ASSERT_NE(bullets, nullptr);
+    for (GameObject* b : bullets->Instances(game::TurretBulletTemplate())) {
         bulletFlying = bulletFlying || b->ActiveSelf();
     }
     EXPECT_TRUE(bulletFlying);
@@ -135,6 +140,7 @@ TEST_F(GameplaySceneTest, FingersOnTheThumbButtonsSteerAndTheCornerButtonPauses)
     GameObject* pause = engine_.Find("BtnPause");
     ASSERT_NE(left, nullptr);
     ASSERT_NE(pause, nullptr);
+    ASSERT_NE(game::UserInput::Instance.Get(), nullptr);
     const game::UserInput& input = *game::UserInput::Instance;
 
     Touch(*left, true);
@@ -153,6 +159,7 @@ TEST_F(GameplaySceneTest, FingersOnTheThumbButtonsSteerAndTheCornerButtonPauses)
     engine_.Tick();
     Touch(*pause, false);
     engine_.Tick();
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     ASSERT_FALSE(game::PopupManager::Instance->ActivePopups().empty());
     EXPECT_NE(dynamic_cast<game::PopupPause*>(game::PopupManager::Instance->ActivePopups().back()), nullptr);
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
@@ -163,9 +170,12 @@ TEST_F(GameplaySceneTest, FingersOnTheThumbButtonsSteerAndTheCornerButtonPauses)
 TEST_F(GameplaySceneTest, SteeringNudgesOnATapAndCrossesTheFieldWithinABounce) {
     GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
     auto* player = body.GetComponent<game::MyPlayer>();
+    ASSERT_NE(player, nullptr);
     const float bounceTime = 2.0f * player->vBounceVel / player->vAcc;
     player->vAcc = 0.0f;  // sideways motion alone; the body hovers
     engine_.Tick();
+    ASSERT_NE(game::UserInput::Instance.Get(), nullptr);
+    ASSERT_TRUE(game::UserInput::Instance->btnRight);
     game::UserInputButton& right = *game::UserInput::Instance->btnRight;
     const engine::PointerEventData finger;
     const auto x = [&body] { return body.transform().Position().x; };

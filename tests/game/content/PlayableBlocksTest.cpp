@@ -170,6 +170,7 @@ const std::vector<KindCase>& KindCases() {
              ASSERT_TRUE(turret->muzzlePos);
              // Turned to point straight up, the turret must fire up: the muzzle's axis is the aim.
              b.transform().SetLocalRotation(90.0f);
+             ASSERT_NE(game::PoolsManager::Instance.Get(), nullptr);
              game::ObjectPool* pool = game::PoolsManager::Instance->turretBulletPool.Get();
              ASSERT_NE(pool, nullptr);
              ASSERT_EQ(pool->prefab, &game::TurretBulletTemplate());
@@ -276,12 +277,14 @@ TEST_F(PlayableBlocksTest, DroppedBodyBouncesDiesCollectsOrWinsByKind) {
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.id));
         // Relative to the view, which glides after every bounce.
+        ASSERT_NE(game::MyUtils::MainCamera(), nullptr);
         const float viewY = game::MyUtils::MainCamera()->transform().Position().y;
         GameObject& block = Place(c.id, {0.0f, viewY - 2.0f});
         const engine::Ref<GameObject> blockRef(block);
         GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
         body.transform().SetPosition({0.0f, viewY, 0.0f});
         auto* player = body.GetComponent<game::MyPlayer>();
+        ASSERT_NE(player, nullptr);
         const int starsBefore = Mode().stars;
         bool bounced = false;
         for (int i = 0; i < 90 && body.ActiveSelf() && !bounced && Mode().stars == starsBefore; ++i) {
@@ -313,6 +316,7 @@ TEST_F(PlayableBlocksTest, DroppedBodyBouncesDiesCollectsOrWinsByKind) {
 
     // With nothing below, the floor under the view ends the fall.
     GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
+    ASSERT_NE(game::MyUtils::MainCamera(), nullptr);
     body.transform().SetPosition({0.0f, game::MyUtils::MainCamera()->transform().Position().y, 0.0f});
     engine_.Step(150);
     EXPECT_FALSE(body.ActiveSelf());

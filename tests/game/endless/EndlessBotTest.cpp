@@ -47,6 +47,7 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
         const game::MyPlayer& body = *controller->Player();
         if (body.gameObject().ActiveInHierarchy()) {
             ++aliveFrames;
+            ASSERT_NE(game::WallsManager::Instance.Get(), nullptr);
             const float field = game::MyUtils::WindowSizeInWorld().x / 2.0f - game::WallsManager::Instance->WallWidth();
             ASSERT_LT(std::fabs(body.transform().Position().x), field) << "frame " << frame;
         }

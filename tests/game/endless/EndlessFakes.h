@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -107,6 +109,8 @@ public:
 inline void InstallFakes(FakeAdClient*& ads, FakeGameServices*& services) {
     game::MyAds* myAds = game::MyAds::Instance.Get();
     game::MyGameServices* myServices = game::MyGameServices::Instance.Get();
+    ASSERT_NE(myAds, nullptr);
+    ASSERT_NE(myServices, nullptr);
     ads = &myAds->gameObject().AddComponent<FakeAdClient>();
     myAds->adClient = ads;
     services = &myServices->gameObject().AddComponent<FakeGameServices>();

@@ -56,7 +56,8 @@ TEST_F(EndlessGenerator, FirstTwoLayersUseStartingKindsAndLaterOnesBaseKinds) {
     scene.AddEntry(Id::BounceBlockAzure, kStart);
     scene.AddEntry(Id::BounceBlockGreen, kBase);
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     for (int run = 0; run < 4; ++run) {
         scene.SetCameraY(0.0f);
         controller.StartGame();
@@ -77,7 +78,7 @@ TEST_F(EndlessGenerator, BaseCentresLieExactlyAtTheLayerHeightsWhateverTheirSize
     scene.AddEntry(Id::BounceBlockGreen, {.base = true, .starting = true});
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
     scene.obstacleRateMaxPercent = 99.9f;
-    scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
     const auto seen = ClimbAndRecord(60.0f);
     ASSERT_GT(seen.size(), 25u);
     std::set<Id> kinds;
@@ -100,7 +101,8 @@ TEST_F(EndlessGenerator, CentreKindsStandAtZeroAndOtherBaseBlocksStepAtMostTheLi
     scene.AddEntry(Id::BounceBlockGreen, kBase);
     scene.AddEntry(Id::RopeCircleBounce_1, kCenter);
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     int centres = 0;
     int farFirstBlocks = 0;
     float farthestFromPrevious = 0.0f;
@@ -142,7 +144,8 @@ TEST_F(EndlessGenerator, ObstacleChanceRisesOverTheLayersOnTheScaleOf99Point9) {
     scene.AddBlock(Id::DestroyBlockRect, {1.0f, 0.2f});
     scene.AddEntry(Id::BounceBlockAzure, {.base = true, .starting = true});
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     constexpr int kRuns = 4000;
     int at0 = 0, at5 = 0, at10 = 0;
     for (int run = 0; run < kRuns; ++run) {
@@ -172,7 +175,8 @@ TEST_F(EndlessGenerator, AChanceOf99Point9GivesEveryLayerButTheFirstAnObstacleBe
     scene.AddBlock(Id::DestroyBlockCircle, {0.8f, 0.8f});
     scene.AddEntry(Id::BounceBlockAzure, {.base = true, .starting = true});
     scene.AddEntry(Id::DestroyBlockCircle, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     for (int run = 0; run < 20; ++run) {
         scene.SetCameraY(0.0f);
         controller.StartGame();
@@ -198,7 +202,8 @@ TEST_F(EndlessGenerator, DownDestroyObstaclesKeepTheirWholeWidthOutOfTheColumnAb
     scene.AddEntry(Id::BounceBlockAzure, {.base = true, .starting = true});
     scene.AddEntry(Id::DestroyBlockCircle, kHazard);
     scene.AddEntry(Id::RopeLineDestroyH, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     int checked = 0;
     int overWide = 0;
     for (int run = 0; run < 10; ++run) {
@@ -237,7 +242,8 @@ TEST_F(EndlessGenerator, AWideBlockAfterANarrowOneAtTheWallStillStaysBetweenTheW
     scene.AddEntry(Id::BounceBlockGreen, kBase);
     scene.AddEntry(Id::BounceBlockAzure, kBase);
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     int wideAfterFarNarrow = 0;
     for (int run = 0; run < 40; ++run) {
         scene.SetCameraY(0.0f);
@@ -262,7 +268,7 @@ TEST_F(EndlessGenerator, ABlockGoesBackToThePoolOnlyOnceItsTopIsStrictlyBelowThe
     scene.AddBlock(Id::DestroyBlockRect, {1.0f, 0.4f});
     scene.AddEntry(Id::BounceBlockAzure, {.base = true, .starting = true});
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
     const auto* layer1 = scene.Base(1);
     ASSERT_NE(layer1, nullptr);
     const engine::Ref<engine::GameObject> block = layer1->block;
@@ -286,12 +292,14 @@ TEST_F(EndlessGenerator, AFallenFallBlockCountsAtItsRestingPlace) {
     scene.AddEntry(Id::BounceBlockAzure, kStart);
     scene.AddEntry(Id::FallBlock, kBase);
     scene.AddEntry(Id::DestroyBlockRect, kHazard);
-    scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
     scene.ClimbTo(4.0f);  // view bottom at -4
     const auto* layer2 = scene.Base(2);
     ASSERT_NE(layer2, nullptr);
     ASSERT_EQ(layer2->id, Id::FallBlock);
     const engine::Ref<engine::GameObject> block = layer2->block;
+    ASSERT_TRUE(block);
+    ASSERT_NE(block->GetComponent<game::BlockFall>(), nullptr);
     block->GetComponent<game::BlockFall>()->OnHitPlayer();
     for (int i = 0; i < 180 && block->transform().Position().y > -20.0f; ++i) scene.engine.Tick();
     ASSERT_LT(block->transform().Position().y, -20.0f);  // fallen far below the view
@@ -315,7 +323,8 @@ TEST_F(EndlessGenerator, SteadyClimbingReusesPooledBlocksAndCreatesNoObjects) {
     scene.AddEntry(Id::BounceBlockAzure, kStart);
     scene.AddEntry(Id::FallBlock, kBase);
     scene.AddEntry(Id::DestroyBlockCircle, kHazard);
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     float y = 0.0f;
     for (; y < 40.0f; y += 0.25f) scene.ClimbTo(y);
     const size_t instances = controller.poolBlocks->InstanceCount();
@@ -340,7 +349,8 @@ TEST_F(EndlessGenerator, AFaultyCatalogueIsReportedAndTheCourseIsMadeOfTheBasicB
     scene.AddBlock(Id::BounceBlockGreen, {1.2f, 0.45f});
     scene.AddEntry(Id::BounceBlockGreen, kBase);  // nothing may start a run, nothing is an obstacle
     scene.obstacleRateMaxPercent = 99.9f;
-    auto& controller = scene.Start();
+    ASSERT_NE(scene.Start(), nullptr);
+    auto& controller = *scene.controller;
     EXPECT_FALSE(controller.CatalogueError().empty());
     scene.ClimbTo(20.0f);
     ASSERT_GT(controller.ListBlocks().size(), 5u);

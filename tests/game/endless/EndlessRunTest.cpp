@@ -43,41 +43,54 @@ protected:
         GameFixture::SetUp();
         engine::Random::Global().Seed(424242);
         StartGame();
-        endlesstest::InstallFakes(ads_, services_);
+        ASSERT_NO_FATAL_FAILURE(endlesstest::InstallFakes(ads_, services_));
         if (!game::MyStorage::Instance) {
             // A game whose services do not hold the store yet gets one of the same kind.
             engine::GameObject& store = engine_.CreateObject("Storage");
             engine_.MarkPersistent(store);
             store.AddComponent<game::MyStorage>();
         }
+        ASSERT_NE(game::MyStorage::Instance.Get(), nullptr);
         ASSERT_TRUE(StepUntilScene(kMenu));
     }
-    /// Enters endless mode from the menu and waits for the run to start.
-    EndlessModeController& Enter() {
+    /// Enters endless mode from the menu and waits for the run to start; null if no run started.
+    EndlessModeController* Enter() {
         GameModeController::StartGame(GameMode::Endless, NavGameMode::Endless);
         for (int i = 0; i < 10 && !(Controller() && Controller()->Player()); ++i) engine_.Tick();
-        EXPECT_NE(Controller(), nullptr);
-        return *Controller();
+        return Controller();
     }
     static EndlessModeController* Controller() { return game::EndlessBot::FindController(); }
-    game::MyPlayer& Body() { return *Controller()->Player(); }
+    /// The run's body, or null.
+    static game::MyPlayer* Body() {
+        EndlessModeController* run = Controller();
+        return run ? run->Player() : nullptr;
+    }
     /// Kills the body and waits for its report to reach the controller.
     void Die() {
-        Body().KillPlayer(false);
+        ASSERT_NE(Body(), nullptr);
+        Body()->KillPlayer(false);
         engine_.Step(kReportFrames);
     }
     /// Puts the body at a height for one frame (it is read before it moves).
     void Lift(float y) {
-        const engine::Vector3 p = Body().transform().Position();
-        Body().transform().SetPosition({p.x, y, p.z});
+        ASSERT_NE(Body(), nullptr);
+        const engine::Vector3 p = Body()->transform().Position();
+        Body()->transform().SetPosition({p.x, y, p.z});
         engine_.Tick();
     }
     template <class Popup>
     Popup* Top() const {
+        if (!game::PopupManager::Instance) return nullptr;
         const auto open = game::PopupManager::Instance->ActivePopups();
         return open.empty() ? nullptr : dynamic_cast<Popup*>(open.back());
     }
-    [[nodiscard]] size_t OpenPopups() const { return game::PopupManager::Instance->ActivePopups().size(); }
+    [[nodiscard]] size_t OpenPopups() const {
+        if (!game::PopupManager::Instance) {
+            ADD_FAILURE() << "no popup manager";
+            return 0;
+        }
+        return game::PopupManager::Instance->ActivePopups().size();
+    }
     static std::string Text(const engine::Ref<engine::Text>& label) { return label ? label->text : "<none>"; }
     void SaveScreenshot(const std::string& name) {
         const auto dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
@@ -95,7 +108,9 @@ protected:
 };
 
 TEST_F(EndlessRun, TheDistanceKeepsTheGreatestWholeHeightReached) {
-    EndlessModeController& run = Enter();
+    EndlessModeController* entered = Enter();
+    ASSERT_NE(entered, nullptr);
+    EndlessModeController& run = *entered;
     Lift(7.9f);
     EXPECT_EQ(run.PlayerDist(), 7);
     EXPECT_EQ(Text(run.txtDist), "<color=yellow>7</color>m");
@@ -114,7 +129,9 @@ TEST_F(EndlessRun, TheDistanceKeepsTheGreatestWholeHeightReached) {
 }
 
 TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWithTheReward) {
-    EndlessModeController& run = Enter();
+    EndlessModeController* entered = Enter();
+    ASSERT_NE(entered, nullptr);
+    EndlessModeController& run = *entered;
     engine_.Step(30);
     Die();
     auto* revive = Top<PopupPlayFailEndlessRevive>();
@@ -134,21 +151,24 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
     EXPECT_EQ(Top<PopupPlayFailEndlessRevive>(), revive);
     EXPECT_FALSE(revive->btnRevive->interactable);
     EXPECT_FALSE(run.IsRevived());
-    EXPECT_FALSE(Body().gameObject().ActiveSelf());
+    ASSERT_NE(Body(), nullptr);
+    EXPECT_FALSE(Body()->gameObject().ActiveSelf());
 
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
     ASSERT_TRUE(revive->btnRevive->interactable);
     revive->OnBtnClick_revive();
-    const engine::Vector3 lastContact = Body().LastContactPoint();
+    ASSERT_NE(Body(), nullptr);
+    const engine::Vector3 lastContact = Body()->LastContactPoint();
     ads_->Rewarded().Earn();
     ads_->Rewarded().Close();
     EXPECT_FALSE(run.IsRevived());  // the popup closes first
     engine_.Step(kPopupCloseFrames);
     EXPECT_TRUE(run.IsRevived());
     EXPECT_EQ(OpenPopups(), 0u);
-    EXPECT_TRUE(Body().gameObject().ActiveSelf());
-    const engine::Vector3 p = Body().transform().Position();
+    ASSERT_NE(Body(), nullptr);
+    EXPECT_TRUE(Body()->gameObject().ActiveSelf());
+    const engine::Vector3 p = Body()->transform().Position();
     EXPECT_NEAR(p.x, lastContact.x, 1e-4f);
     EXPECT_GT(p.y, lastContact.y);  // half a layer above it, and falling since
     EXPECT_LE(p.y, lastContact.y + run.blocksDistance.y * 0.5f + 1e-4f);
@@ -161,9 +181,10 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
 
 TEST_F(EndlessRun, ABeatenRecordIsShownStoredPostedAndOnTheTab) {
     game::MyStorage::Instance->SetEndlessRecord(120);
-    Enter();
+    ASSERT_NE(Enter(), nullptr);
     Lift(135.4f);
     Die();
+    ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
     EXPECT_EQ(game::MyStorage::Instance->GetEndlessRecord(), 120);  // the result waits for the popup to close
     engine_.Step(kPopupCloseFrames);
@@ -189,9 +210,10 @@ TEST_F(EndlessRun, ABeatenRecordIsShownStoredPostedAndOnTheTab) {
 
 TEST_F(EndlessRun, AnEqualledRecordShowsNoEffectStoresNothingAndIsStillPosted) {
     game::MyStorage::Instance->SetEndlessRecord(120);
-    Enter();
+    ASSERT_NE(Enter(), nullptr);
     Lift(120.5f);
     Die();
+    ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
     engine_.Step(kPopupCloseFrames);
     auto* result = Top<PopupPlayFailEndlessResult>();
@@ -205,11 +227,14 @@ TEST_F(EndlessRun, AnEqualledRecordShowsNoEffectStoresNothingAndIsStillPosted) {
 }
 
 TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
-    EndlessModeController& run = Enter();
+    EndlessModeController* entered = Enter();
+    ASSERT_NE(entered, nullptr);
+    EndlessModeController& run = *entered;
     ads_->CloseInterstitial();  // a next one is ready: a replay asking for it would show it
     Die();
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
+    ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_revive();
     ads_->Rewarded().Earn();
     engine_.Step(kPopupCloseFrames);
@@ -225,19 +250,22 @@ TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     EXPECT_LT(run.PlayerDist(), 5);
     ASSERT_FALSE(run.ListBlocks().empty());
     EXPECT_EQ(run.ListBlocks().front().layer, 0);
-    EXPECT_TRUE(Body().gameObject().ActiveSelf());
+    ASSERT_NE(Body(), nullptr);
+    EXPECT_TRUE(Body()->gameObject().ActiveSelf());
     Die();
     EXPECT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     EXPECT_EQ(ads_->interstitialShows, 1);  // on entering only; replays inside the scene show none
 }
 
 TEST_F(EndlessRun, EnteringAndLeavingTheModeEachAskForAnInterstitial) {
-    Enter();
+    ASSERT_NE(Enter(), nullptr);
     EXPECT_EQ(ads_->interstitialShows, 1);
     ads_->CloseInterstitial();  // the next one is asked for and is ready at once
     Die();
+    ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
     engine_.Step(kPopupCloseFrames);
+    ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);
     Top<PopupPlayFailEndlessResult>()->OnBtnClick_home();
     ASSERT_TRUE(StepUntilScene(kMenu, 60));
     engine_.Tick();
@@ -266,7 +294,7 @@ TEST_F(EndlessRun, TheTabStartsARunAndShowsTheRecord) {
 }
 
 TEST_F(EndlessRun, RendersTheRunAndTheResult) {
-    Enter();
+    ASSERT_NE(Enter(), nullptr);
     ads_->CloseInterstitial();
     engine_.Step(200);
     SaveScreenshot("endless-play.png");
@@ -274,6 +302,7 @@ TEST_F(EndlessRun, RendersTheRunAndTheResult) {
     Die();
     engine_.Step(20);
     SaveScreenshot("endless-revive.png");
+    ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
     Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
     engine_.Step(kPopupCloseFrames + 30);
     ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);
@@ -282,6 +311,7 @@ TEST_F(EndlessRun, RendersTheRunAndTheResult) {
 
 TEST_F(EndlessRun, TheGameModesPopupShowsTheEndlessTabWithTheRecord) {
     game::MyStorage* storage = game::MyStorage::Instance.Get();
+    ASSERT_NE(storage, nullptr);
     for (int lvl = 1; lvl <= 3; ++lvl) storage->NormalLevelData().SetLvlStar(lvl, 3);  // enough stars to open it
     storage->SetEndlessRecord(318);
     game::PopupGameModes::OpenPopup(NavGameMode::Endless);

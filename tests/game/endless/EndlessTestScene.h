@@ -81,11 +81,11 @@ struct EndlessScene {
             {id, roles.base, roles.starting, roles.center, roles.downDestroy, roles.obstacle});
     }
 
-    /// Creates the controller; its first run starts in the first tick.
-    game::EndlessModeController& Start() {
+    /// Creates the controller (null if it was not made); its first run starts in the first tick.
+    game::EndlessModeController* Start() {
         controller = engine.Instantiate(controllerTemplate).GetComponent<game::EndlessModeController>();
         engine.Tick();
-        return *controller;
+        return controller;
     }
     void SetCameraY(float y) { camera->transform().SetPosition({0.0f, y, -10.0f}); }
     /// Moves the camera and runs one frame.

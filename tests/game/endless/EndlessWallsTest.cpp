@@ -26,9 +26,11 @@ protected:
         game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
         engine_.Step(5);
         ASSERT_NE(game::EndlessBot::FindController(), nullptr);
+        ASSERT_NE(game::EndlessBot::FindController()->Player(), nullptr);
         game::EndlessBot::FindController()->Player()->inMenu = true;  // the body only bounces along
     }
     void MoveView(float y) {
+        ASSERT_NE(game::MyCamera::Instance.Get(), nullptr);
         game::MyCamera::Instance->SetYPos(y);
         engine_.Tick();
     }
@@ -42,6 +44,10 @@ protected:
     };
     Census Count(float reach) {
         Census c;
+        if (!game::MyCamera::Instance) {
+            ADD_FAILURE() << "no camera rig";
+            return c;
+        }
         const float camY = game::MyCamera::Instance->mainCamera->transform().Position().y;
         const float half = game::MyUtils::WindowSizeInWorld().y / 2.0f;
         for (const char* column : {"Walls/LeftWalls", "Walls/RightWalls"}) {
@@ -51,6 +57,10 @@ protected:
                 ++c.pieces;
                 const auto* renderer = piece->GetComponent<engine::SpriteRenderer>();
                 const auto* collider = piece->GetComponent<engine::Collider2D>();
+                if (renderer == nullptr || collider == nullptr) {
+                    ADD_FAILURE() << piece->name << " lacks its picture or its collider";
+                    continue;
+                }
                 const bool awake = renderer->Enabled() && collider->IsRegistered();
                 const engine::Bounds b = renderer->WorldBounds();
                 const bool near = b.Max().y >= camY - half - reach && b.Min().y <= camY + half + reach;
@@ -77,11 +87,13 @@ TEST_F(EndlessWalls, PiecesFarFromTheViewRestAndWakeBeforeTheyCanBeSeen) {
     EXPECT_LT(engine_.physics().ColliderCount(), 120u);
 
     // The replay's glide home: the view sweeps down through the whole stack.
+    ASSERT_NE(game::MyCamera::Instance.Get(), nullptr);
     game::MyCamera::Instance->ResetCam(false, nullptr);
     for (int i = 0; i < 120; ++i) {
         engine_.Tick();
         ASSERT_EQ(Count(viewHeight * 0.5f).asleepNear, 0) << "frame " << i;
     }
+    ASSERT_NE(game::MyCamera::Instance.Get(), nullptr);
     EXPECT_LT(game::MyCamera::Instance->mainCamera->transform().Position().y, 1.0f);
     const Census home = Count(viewHeight * 2.0f);
     EXPECT_EQ(home.awakeFar, 0);

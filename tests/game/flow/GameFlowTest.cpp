@@ -121,6 +121,7 @@ TEST_F(GameFlow, ExitFromOwnOrOnlineLevelsGoesToTheMenu) {
 }
 
 TEST_F(GameFlow, StartGameParksEveryBullet) {
+    ASSERT_NE(game::PoolsManager::Instance.Get(), nullptr);
     game::ObjectPool* pool = game::PoolsManager::Instance->turretBulletPool.Get();
     ASSERT_NE(pool, nullptr);
     engine::GameObject& a = pool->Spawn(kBullet);
@@ -136,6 +137,7 @@ TEST_F(GameFlow, PauseButtonStopsGameTimeUntilTheClosingAnimationEnds) {
     ASSERT_NE(game::GameplayScene::Instance.Get(), nullptr);
     game::GameplayScene::Instance->OnBtnClick_pause();
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     auto popups = game::PopupManager::Instance->ActivePopups();
     ASSERT_EQ(popups.size(), 1u);
     auto* pause = dynamic_cast<game::PopupPause*>(popups[0]);
@@ -145,13 +147,16 @@ TEST_F(GameFlow, PauseButtonStopsGameTimeUntilTheClosingAnimationEnds) {
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
     engine_.Step(2);
     EXPECT_EQ(engine_.TimeScale(), 1.0f);
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     EXPECT_TRUE(game::PopupManager::Instance->ActivePopups().empty());
 }
 
 TEST_F(GameFlow, PauseHomeLeavesWithGameTimeRunning) {
     GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
     engine_.Step(2);
+    ASSERT_NE(game::GameplayScene::Instance.Get(), nullptr);
     game::GameplayScene::Instance->OnBtnClick_pause();
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     ASSERT_FALSE(game::PopupManager::Instance->ActivePopups().empty());
     auto* pause = dynamic_cast<game::PopupPause*>(game::PopupManager::Instance->ActivePopups().back());
     ASSERT_NE(pause, nullptr);
@@ -164,9 +169,11 @@ TEST_F(GameFlow, PauseHomeLeavesWithGameTimeRunning) {
 TEST_F(GameFlow, LockWithoutUnlockKeepsTheScreenCoveredEvenDuringAFade) {
     ASSERT_TRUE(StepUntilScene(kMenu));  // the menu's cover is fading now
     engine_.Step(5);
+    ASSERT_NE(game::UILocker::Instance.Get(), nullptr);
     game::UILocker::Instance->Lock();
     engine_.Step(120);
     EXPECT_TRUE(CoverShown());
+    ASSERT_NE(game::UILocker::Instance.Get(), nullptr);
     EXPECT_EQ(game::UILocker::Instance->imgLock->GetColor().a, 1.0f);
 }
 

@@ -171,6 +171,7 @@ TEST_F(TurretTest, ShootTakesABulletFromThePoolAlongTheMuzzleAxis) {
     const std::vector<GameObject*> bullets = pool.Instances(bulletTemplate);
     ASSERT_EQ(bullets.size(), 1u);
     const auto* bullet = bullets[0]->GetComponent<game::TurretBullet>();
+    ASSERT_NE(bullet, nullptr);
     EXPECT_TRUE(Vector3::ApproxEqual(bullets[0]->transform().Position(), {-0.5f, 2.0f, 0.0f}));
     EXPECT_TRUE(Vector3::ApproxEqual(bullet->Dir(), {0.0f, 1.0f, 0.0f}));
     RunTicks(engine, 4);
@@ -179,6 +180,7 @@ TEST_F(TurretTest, ShootTakesABulletFromThePoolAlongTheMuzzleAxis) {
 
 TEST_F(TurretTest, BulletReturnsInTheFirstFrameOutsideTheViewBorderIncluded) {
     auto* bullet = pool.Spawn<game::TurretBullet>();
+    ASSERT_NE(bullet, nullptr);
     bullet->Init({4.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f});  // 0.25 per tick; the right edge is 4.5
     RunTicks(engine, 2);
     EXPECT_EQ(bullet->transform().Position().x, 4.5f);

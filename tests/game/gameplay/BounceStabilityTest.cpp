@@ -47,19 +47,32 @@ protected:
         StartGame();
         game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
         engine_.Step(2);
-        block_ =
-            &engine_.Instantiate(*game::PlayableBlocks().GetBlock(game::BuildingBlockId::BounceBlockAzure), nullptr);
+        const engine::Template* platform = game::PlayableBlocks().GetBlock(game::BuildingBlockId::BounceBlockAzure);
+        ASSERT_NE(platform, nullptr);
+        block_ = &engine_.Instantiate(*platform, nullptr);
         block_->transform().SetPosition({0.0f, kBlockY, 0.0f});
         GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
         body.transform().SetPosition({0.0f, kBlockY + 3.0f, 0.0f});
         player_ = body.GetComponent<game::MyPlayer>();
+        ASSERT_NE(player_, nullptr);
     }
 
     [[nodiscard]] float BlockTop() const {
         const auto* box = block_->GetComponent<engine::BoxCollider2D>();
+        if (box == nullptr) {
+            ADD_FAILURE() << "the platform has no box";
+            return 0.0f;
+        }
         return box->WorldBounds().Max().y;
     }
-    [[nodiscard]] float BodyRadius() const { return player_->GetComponent<engine::CircleCollider2D>()->radius; }
+    [[nodiscard]] float BodyRadius() const {
+        const auto* circle = player_->GetComponent<engine::CircleCollider2D>();
+        if (circle == nullptr) {
+            ADD_FAILURE() << "the body has no circle";
+            return 0.0f;
+        }
+        return circle->radius;
+    }
 
     /// Runs `ticks` ticks, noting the apex between every two bounces and the lowest point.
     BounceRecord Run(int ticks) {
@@ -102,7 +115,10 @@ TEST_F(BounceStabilityTest, TenMinutesOfBouncesKeepTheirHeightAtSixtyTicks) {
     EXPECT_LE(worst, frameTravel) << "apexes drift";
     // The apex sits about 3.5 units above the platform, as the tuning promises.
     EXPECT_NEAR(first - BlockTop(), 3.5f + BodyRadius(), 0.25f);
-    EXPECT_EQ(dynamic_cast<DeathCounter*>(game::GameModeController::Instance->CurrentModeController())->fails, 0);
+    ASSERT_NE(game::GameModeController::Instance.Get(), nullptr);
+    const auto* deaths = dynamic_cast<DeathCounter*>(game::GameModeController::Instance->CurrentModeController());
+    ASSERT_NE(deaths, nullptr);
+    EXPECT_EQ(deaths->fails, 0);
 }
 
 TEST_F(BounceStabilityTest, LongTicksNeverCarryTheBodyThroughThePlatform) {

@@ -52,6 +52,8 @@ TEST_F(Game2DBackgroundTest, WorldFillStretchesToTheViewAndCoverScalesEvenly) {
     Game2DBackground& fill = MakeWorld(Game2DBackground::Mode::Fill, nullptr, {picture});
     Game2DBackground& cover = MakeWorld(Game2DBackground::Mode::Cover, nullptr, {picture});
     RunTicks(engine, 1);
+    ASSERT_NE(fill.GetComponent<engine::SpriteRenderer>(), nullptr);
+    ASSERT_NE(cover.GetComponent<engine::SpriteRenderer>(), nullptr);
     EXPECT_EQ(fill.GetComponent<engine::SpriteRenderer>()->sprite, picture);
     EXPECT_EQ(fill.transform().LocalScale(), (Vector3{3.0f, 4.0f, 1.0f}));
     EXPECT_EQ(cover.transform().LocalScale(), (Vector3{4.0f, 4.0f, 4.0f}));
@@ -65,6 +67,7 @@ TEST_F(Game2DBackgroundTest, PicksEachCandidateAtRandomAndAnEmptyListStillFits) 
     const auto b = Picture("b", {4.5f, 8.0f});
     Game2DBackground& bg = MakeWorld(Game2DBackground::Mode::Cover, nullptr, {a, b});
     RunTicks(engine, 1);
+    ASSERT_NE(bg.GetComponent<engine::SpriteRenderer>(), nullptr);
     bool sawA = false, sawB = false;
     engine::Random::Global().Seed(3);
     for (int i = 0; i < 40; ++i) {
@@ -79,6 +82,7 @@ TEST_F(Game2DBackgroundTest, PicksEachCandidateAtRandomAndAnEmptyListStillFits) 
     const auto kept = Picture("kept", {1.0f, 2.0f});
     Game2DBackground& empty = MakeWorld(Game2DBackground::Mode::Fill, kept, {});
     RunTicks(engine, 1);
+    ASSERT_NE(empty.GetComponent<engine::SpriteRenderer>(), nullptr);
     EXPECT_EQ(empty.GetComponent<engine::SpriteRenderer>()->sprite, kept);
     EXPECT_EQ(empty.transform().LocalScale(), (Vector3{9.0f, 8.0f, 1.0f}));
 }

@@ -65,6 +65,7 @@ TEST(MyPlayerContacts, TagSpeedAndMenuDecideWhatAContactDoes) {
 
         const bool counted = c.outcome != Outcome::None;
         const bool dead = c.outcome == Outcome::Kill || c.outcome == Outcome::Win;
+        ASSERT_NE(block.GetComponent<HitCounter>(), nullptr);
         EXPECT_EQ(block.GetComponent<HitCounter>()->hits, counted ? 1 : 0);
         EXPECT_EQ(player.gameObject().ActiveSelf(), !dead);
         EXPECT_EQ(player.VVel(), c.outcome == Outcome::Bounce ? 8.03f : c.vVel);
@@ -135,6 +136,7 @@ TEST_F(MyPlayerTest, RisingThroughABlockIsUnaffectedAndTheSameBlockActsOnTheWayD
         ASSERT_TRUE(acted);
         EXPECT_GT(highest, 1.2f);  // it went all the way through and above before anything happened
         EXPECT_LT(speedAtContact, 0.0f);
+        ASSERT_NE(block.GetComponent<HitCounter>(), nullptr);
         EXPECT_EQ(block.GetComponent<HitCounter>()->hits, 1);
         if (std::string(tag) == "bounce") {
             EXPECT_EQ(player.VVel(), scene.settings.vBounceVel);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -71,6 +73,7 @@ struct PlayerScene {
     game::UserInputButton* left = nullptr;
     game::UserInputButton* right = nullptr;
     engine::PointerEventData pointer;
+    CountingMode spareMode;  // answers Mode() when the host has no counting mode
 
     PlayerScene() {
         engine.audio().SetOutput(&output);
@@ -91,10 +94,14 @@ struct PlayerScene {
         h.cfgGameModePrefabs = {{game::GameMode::Normal, &modeTemplate}};
         return h;
     }
-    /// The counting mode the host created (after the first frame).
-    CountingMode& Mode() const { return *dynamic_cast<CountingMode*>(host->CurrentModeController()); }
+    /// The counting mode the host created (after the first frame); a spare one, and a failure, when there is none.
+    CountingMode& Mode() {
+        if (auto* mode = dynamic_cast<CountingMode*>(host->CurrentModeController())) return *mode;
+        ADD_FAILURE() << "the host runs no counting mode";
+        return spareMode;
+    }
 
-    void BuildPlayer(engine::GameObject& root) const {
+    game::MyPlayer& BuildPlayer(engine::GameObject& root) const {
         auto& collider = root.AddComponent<engine::CircleCollider2D>(settings.radius);
         collider.reportsContacts = true;
         auto& p = root.AddComponent<game::MyPlayer>();
@@ -108,9 +115,13 @@ struct PlayerScene {
         p.hDecelerate = settings.hDecelerate;
         p.hMaxVel = settings.hMaxVel;
         p.hImpulseVel = settings.hImpulseVel;
+        return p;
     }
     game::MyPlayer& Spawn(engine::Vector3 position = {}, float rotation = 0.0f, engine::Transform* parent = nullptr) {
-        return *engine.Instantiate(playerTemplate, position, rotation, parent).GetComponent<game::MyPlayer>();
+        engine::GameObject& root = engine.Instantiate(playerTemplate, position, rotation, parent);
+        if (auto* player = root.GetComponent<game::MyPlayer>()) return *player;
+        ADD_FAILURE() << "the player template made no body";
+        return BuildPlayer(root);  // built by hand, so the test fails instead of crashing
     }
     /// A tagged box far from everything, counting the contacts the body counts with it.
     engine::GameObject& Block(const std::string& tag, engine::Vector2 size = {1.0f, 1.0f},

@@ -57,11 +57,19 @@ protected:
     std::vector<float> Travel(BlockRope& rope, float speed, int ticks) {
         RunTicks(engine, 1);
         EXPECT_EQ(rope.MoveDir(), 1.0f);
+        std::vector<float> xs;
+        if (rope.MovingBlock() == nullptr) {
+            ADD_FAILURE() << "the rope carries no block";
+            return xs;
+        }
         rope.MovingBlock()->transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
         rope.movingSpeed = speed;
-        std::vector<float> xs;
         for (int i = 0; i < ticks; ++i) {
             RunTicks(engine, 1);
+            if (rope.MovingBlock() == nullptr) {
+                ADD_FAILURE() << "the rope lost its block at tick " << i + 1;
+                return xs;
+            }
             xs.push_back(rope.MovingBlock()->transform().LocalPosition().x);
         }
         return xs;
@@ -92,6 +100,7 @@ TEST_F(BlockRopeTest, BlockTurnsAtTheEndsFromWhereItIsWithoutClipping) {
     BlockRope& rope = MakeRope(6.0f, false, 0.0f);
     EXPECT_EQ(Travel(rope, 8.0f, 11),
               (std::vector<float>{1.5f, 2.0f, 1.5f, 1.0f, 0.5f, 0.0f, -0.5f, -1.0f, -1.5f, -2.0f, -1.5f}));
+    ASSERT_NE(rope.MovingBlock(), nullptr);
     EXPECT_EQ(rope.MovingBlock()->transform().Position().y, 3.0f);
 }
 
@@ -118,6 +127,7 @@ TEST_F(BlockRopeTest, TurnedVerticalRopeMovesInWorldYAndTurnsOnLocalX) {
     // The block's world height is its length along the turned rope.
     EXPECT_FLOAT_EQ(rope.HalfTravel(), 2.0f);
     for (size_t i = 0; i < xs.size(); ++i) EXPECT_NEAR(xs[i], expected[i], 1e-4f) << "tick " << i + 1;
+    ASSERT_NE(rope.MovingBlock(), nullptr);
     const Vector3 p = rope.MovingBlock()->transform().Position();
     EXPECT_NEAR(p.x, 1.0f, 1e-4f);
     EXPECT_NEAR(p.y, 3.0f - 1.5f, 1e-4f);
@@ -201,6 +211,7 @@ TEST_F(BlockRopeCircleTest, ResetBringsAFallingCentreBackStraightAndStoppedAndLe
     ASSERT_NE(center, nullptr);
     EXPECT_EQ(center->transform().Position(), (Vector3{3.0f, 4.0f, 0.0f}));
     auto* fall = center->GetComponent<game::BlockFall>();
+    ASSERT_NE(fall, nullptr);
     fall->OnHitPlayer();
     RunTicks(engine, 6);
     ASSERT_LT(center->transform().LocalPosition().y, 0.0f);

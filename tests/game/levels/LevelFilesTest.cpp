@@ -91,9 +91,15 @@ class BuiltLevel : public ::testing::Test {
 protected:
     engine::Engine engine;
 
+    /// The level under a host of its own; a level without a template fails the test and is built empty.
     engine::GameObject& Build(int level) {
-        return engine.Instantiate(*game::NumberedLevels().GetLvlPrefab(level),
-                                  &engine.CreateObject("Host").transform());
+        engine::GameObject& host = engine.CreateObject("Host");
+        const engine::Template* prefab = game::NumberedLevels().GetLvlPrefab(level);
+        if (prefab == nullptr) {
+            ADD_FAILURE() << "no template for level " << level;
+            return engine.CreateObject("MissingLevel", &host.transform());
+        }
+        return engine.Instantiate(*prefab, &host.transform());
     }
 };
 
@@ -117,6 +123,7 @@ TEST_F(BuiltLevel, TheBodyStartsOnAPlainWideBlockWithNothingBelowIt) {
         const auto& startBlock = file.blocks[static_cast<size_t>(start)];
         EXPECT_EQ(startBlock.id, kAzure) << "the start block is not a plain platform";
         for (const auto& b : file.blocks) EXPECT_GE(b.pos.y, startBlock.pos.y) << "kind " << b.id << " below the start";
+        ASSERT_NE(level.ParentObject(), nullptr);
         engine.Destroy(*level.ParentObject());
         engine.Tick();
     }
@@ -137,6 +144,7 @@ TEST_F(BuiltLevel, EverythingStaysInsideTheWallsWhileItMoves) {
         }
         EXPECT_GT(widest, 0.0f);
         EXPECT_LT(widest, kFieldHalfWidth);
+        ASSERT_NE(level.ParentObject(), nullptr);
         engine.Destroy(*level.ParentObject());
         engine.Tick();
     }

@@ -89,7 +89,7 @@ PlanResult RunPlan(int level, const std::vector<Leg>& plan) {
     PlanResult r;
     OwnGame game;
     LevelRun run(game.engine, level);
-    if (!run.Started()) return r;
+    if (!run.Started() || run.Left() == nullptr || run.Right() == nullptr) return r;  // nothing to steer with
     r.started = true;
     std::vector<engine::Ref<GameObject>> allStars;
     for (GameObject* star : run.engine.FindWithTag("star")) allStars.emplace_back(star);

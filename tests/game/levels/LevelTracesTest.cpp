@@ -29,6 +29,7 @@ TEST_P(LevelTraces, TheRecordedTraceWinsTheLevelWithAllThreeStars) {
     StartGame(levels::LevelTestConfig());
     ASSERT_TRUE(StepUntilScene(kMenu, 1200));
     // The levels up to this one are unlocked, as when the player got here.
+    ASSERT_NE(game::MyStorage::Instance.Get(), nullptr);
     game::NormalLevelData& data = game::MyStorage::Instance->NormalLevelData();
     for (int n = 1; n <= level; ++n) data.SetLvlStar(n, 0);
 

@@ -60,6 +60,8 @@ TEST_F(MaterialEffectsTest, GreyOutIsWrittenEveryFrameIntoAPrivateCopyOnTheImage
     engine.Tick();
     auto* imageA = a.GetComponent<engine::Image>();
     auto* imageB = b.GetComponent<engine::Image>();
+    ASSERT_NE(imageA, nullptr);
+    ASSERT_NE(imageB, nullptr);
     ASSERT_TRUE(a.GetMaterial());
     EXPECT_EQ(imageA->material, a.GetMaterial());
     EXPECT_NE(a.GetMaterial(), b.GetMaterial());
@@ -70,6 +72,7 @@ TEST_F(MaterialEffectsTest, GreyOutIsWrittenEveryFrameIntoAPrivateCopyOnTheImage
     engine.Tick();
     EXPECT_EQ(imageA->Grayscale(), 1.0f);
     EXPECT_EQ(imageB->Grayscale(), 0.0f);
+    ASSERT_NE(engine::MaterialLibrary::Find("ui-grayscale"), nullptr);
     EXPECT_EQ(engine::MaterialLibrary::Find("ui-grayscale")->GetFloat("_Grayscale"), 0.0f);
 
     a.grayscale = 0.0f;
@@ -84,6 +87,7 @@ TEST_F(MaterialEffectsTest, SpriteGreyOutGoesToTheSpriteRendererWhenThereIsNoIma
     grey.grayscale = 0.4f;
     engine.Tick();
     EXPECT_EQ(renderer.material, grey.GetMaterial());
+    ASSERT_TRUE(renderer.material);
     EXPECT_EQ(renderer.material->name, "sprite-grayscale");
     EXPECT_FLOAT_EQ(renderer.Grayscale(), 0.4f);
 }
@@ -96,6 +100,7 @@ TEST_F(MaterialEffectsTest, RoundBackgroundFollowsItsRectangleFromTheNextFrame) 
     auto& round = obj.AddComponent<game::UIRoundBg>();
     engine.Tick();
     ASSERT_EQ(image.material, round.GetMaterial());
+    ASSERT_TRUE(image.material);
     EXPECT_EQ(image.material->name, engine::Image::kRoundBackground);
     EXPECT_EQ(image.material->GetFloat("_BgWidth"), 300.0f);
     EXPECT_EQ(image.material->GetFloat("_BgHeight"), 120.0f);

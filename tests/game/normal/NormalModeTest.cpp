@@ -89,27 +89,42 @@ protected:
             engine_.MarkPersistent(obj);
             obj.AddComponent<game::MyStorage>();
         }
+        ASSERT_NE(game::MyStorage::Instance.Get(), nullptr);
     }
     void TearDown() override {
         engine_.audio().SetOutput(nullptr);
         GameFixture::TearDown();
     }
 
-    /// Enters normal mode on level `lvl` from the menu, as the level list does.
-    NormalModeController& Play(int lvl) {
+    /// Enters normal mode on level `lvl` from the menu, as the level list does; null if it did not start.
+    NormalModeController* Play(int lvl) {
         NormalModeController::SelectedLvl = lvl;
         GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
         engine_.Step(2);
         EXPECT_EQ(engine_.ActiveScene(), kGameplay);
-        auto* mode = dynamic_cast<NormalModeController*>(GameModeController::Instance->CurrentModeController());
-        EXPECT_NE(mode, nullptr);
-        return *mode;
+        GameModeController* host = GameModeController::Instance.Get();
+        return host ? dynamic_cast<NormalModeController*>(host->CurrentModeController()) : nullptr;
     }
     static std::vector<int32_t>& Stars() { return game::MyStorage::Instance->NormalLevelData().listLevelStar; }
-    static std::vector<std::string> OpenPopups() { return game::PopupManager::Instance->ActivePopupNames(); }
-    static std::string ClipName(AudioKey key) { return game::MyAudioManager::Instance->cfgAudio->GetClip(key)->name; }
+    static std::vector<std::string> OpenPopups() {
+        if (!game::PopupManager::Instance) {
+            ADD_FAILURE() << "no popup manager";
+            return {};
+        }
+        return game::PopupManager::Instance->ActivePopupNames();
+    }
+    static std::string ClipName(AudioKey key) {
+        const game::MyAudioManager* audio = game::MyAudioManager::Instance.Get();
+        const auto clip = audio ? audio->cfgAudio->GetClip(key) : nullptr;
+        if (clip == nullptr) {
+            ADD_FAILURE() << "no clip for audio key " << static_cast<int>(key);
+            return "";
+        }
+        return clip->name;
+    }
     template <class T>
     static T* TopPopup() {
+        if (!game::PopupManager::Instance) return nullptr;
         const auto popups = game::PopupManager::Instance->ActivePopups();
         return popups.empty() ? nullptr : dynamic_cast<T*>(popups.back());
     }
@@ -145,7 +160,9 @@ TEST_F(NormalMode, EachLevelStartsWithItsLabelItsHintAndTheBodyAboveItsStartBloc
         {2, {-1.0f, -2.0f, -0.5f}, false},  // of two equally low ones the first in child order, in world units
         {3, {0.25f, 3.0f, -0.5f}, false},   // no start block: above the level's origin
     };
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lvl);
         engine::Ref<GameObject> oldLevel(mode.CurrentLevel());
@@ -173,7 +190,9 @@ TEST_F(NormalMode, EachLevelStartsWithItsLabelItsHintAndTheBodyAboveItsStartBloc
 }
 
 TEST_F(NormalMode, ALevelNumberOutsideTheCatalogueIsPlayedAsTheNearestLevel) {
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     for (const auto& [asked, played] : {std::pair{0, 1}, {-3, 1}, {4, 3}, {99, 3}}) {
         NormalModeController::SelectedLvl = asked;
         mode.StartALevel();
@@ -185,7 +204,9 @@ TEST_F(NormalMode, ALevelNumberOutsideTheCatalogueIsPlayedAsTheNearestLevel) {
 }
 
 TEST_F(NormalMode, StarsOfAFailedAttemptAreLostAndTheReplayStartsFromNone) {
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     engine_.audio().SetOutput(&output_);
     mode.OnCollectStar();
     mode.OnCollectStar();
@@ -225,7 +246,9 @@ TEST_F(NormalMode, AWinKeepsTheBestStarsAndUnlocksTheNextLevel) {
         {1, {2, 2}, 1, {2, 2}},        // an unlocked successor keeps its stars
         {2, {3, 1, 3}, 2, {3, 2, 3}},  // in the middle of the catalogue
     };
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.collected);
         Stars() = c.before;
@@ -240,12 +263,15 @@ TEST_F(NormalMode, AWinKeepsTheBestStarsAndUnlocksTheNextLevel) {
         auto* pass = TopPopup<game::PopupPlayPassNormalMode>();
         ASSERT_NE(pass, nullptr);
         EXPECT_TRUE(pass->btnNextLvl->interactable);
+        ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
         game::PopupManager::Instance->ClosePopup();
     }
 }
 
 TEST_F(NormalMode, NextLevelPlaysTheFollowingLevelFromNoStars) {
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     mode.OnCollectStar();
     mode.OnSuccess();
     auto* pass = TopPopup<game::PopupPlayPassNormalMode>();
@@ -257,12 +283,15 @@ TEST_F(NormalMode, NextLevelPlaysTheFollowingLevelFromNoStars) {
     EXPECT_EQ(mode.txtLevel->text, Label(2));
     EXPECT_FALSE(mode.objHint->ActiveSelf());
     EXPECT_EQ(mode.CollectedStars(), 0);
+    ASSERT_NE(mode.CurrentLevel(), nullptr);
     EXPECT_EQ(mode.CurrentLevel()->SourceTemplate(), &kLevelTies);
     EXPECT_TRUE(OpenPopups().empty());
 }
 
 TEST_F(NormalMode, WinningTheLastLevelUnlocksNothingAndItsNextButtonIsInert) {
-    NormalModeController& mode = Play(3);
+    NormalModeController* started = Play(3);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     Stars() = {1, 1, 0};
     mode.OnCollectStar();
     mode.OnCollectStar();
@@ -283,7 +312,9 @@ TEST_F(NormalMode, WinningTheLastLevelUnlocksNothingAndItsNextButtonIsInert) {
 }
 
 TEST_F(NormalMode, HomeLeavesForTheMenuOnTheNormalTab) {
-    NormalModeController& mode = Play(2);
+    NormalModeController* started = Play(2);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     mode.OnFail();
     auto* fail = TopPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);
@@ -307,7 +338,9 @@ TEST_F(NormalModeAds, AnInterstitialMayShowOnEnteringAndLeavingButNotOnAReplay) 
     auto* network = engine_.FindComponent<game::LocalAdNetwork>();
     ASSERT_NE(network, nullptr);
     EXPECT_FALSE(network->IsShowingFullScreen());
-    NormalModeController& mode = Play(1);
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
     EXPECT_TRUE(network->IsShowingFullScreen());
     network->CloseFullScreen();
     engine_.Step(90);  // the next one loads

@@ -32,37 +32,56 @@ protected:
         MenuFixture::SetUp();
         levels_.listLevelPrefab.assign(20, &kLevel);
     }
-    /// Opens the popup on the normal tab with these stars (on the 20-level catalogue unless told); returns the tab.
-    game::TabNormalMode& Open(std::vector<int32_t> stars, bool twentyLevels = true) {
+    /// Opens the popup on the normal tab with these stars (on the 20-level catalogue unless told); returns the tab,
+    /// or null when the popup or its normal tab is missing.
+    game::TabNormalMode* Open(std::vector<int32_t> stars, bool twentyLevels = true) {
         Launch();
         EnterMenu();
         SetStars(std::move(stars));
         Click("MenuCanvas/BtnPlay");
         engine_.Step(20);  // the popup's opening has settled
         game::PopupGameModes* modes = OpenModes();
-        EXPECT_NE(modes, nullptr);
-        auto* tab = modes->tabModes->CurrentTabContent()->GetComponent<game::TabNormalMode>();
-        EXPECT_NE(tab, nullptr);
+        if (modes == nullptr) {
+            ADD_FAILURE() << "the game-modes popup did not open";
+            return nullptr;
+        }
+        engine::GameObject* content = modes->tabModes->CurrentTabContent();
+        auto* tab = content ? content->GetComponent<game::TabNormalMode>() : nullptr;
+        if (tab == nullptr) {
+            ADD_FAILURE() << "the popup does not show the normal tab";
+            return nullptr;
+        }
         // The catalogue swapped in, then the tab shown again the way the player does it.
         if (twentyLevels) tab->levelConfig = &levels_;
         if (modes->tabModes->TabButtons().size() < 4) {
             ADD_FAILURE() << "the popup has fewer than its four mode tabs";
-            return *tab;
+            return tab;
         }
         Click(modes->tabModes->TabButtons()[3]->gameObject());
         Click(modes->tabModes->TabButtons()[0]->gameObject());
-        return *tab;
+        return tab;
     }
     static std::vector<ChooseNormalLvlItem*> Items(const game::TabNormalMode& tab) {
         std::vector<ChooseNormalLvlItem*> out;
         for (engine::GameObject* obj : tab.poolItems->Instances(*tab.poolItems->prefab)) {
-            if (obj->ActiveSelf()) out.push_back(obj->GetComponent<ChooseNormalLvlItem>());
+            if (!obj->ActiveSelf()) continue;
+            if (auto* item = obj->GetComponent<ChooseNormalLvlItem>()) {
+                out.push_back(item);
+            } else {
+                ADD_FAILURE() << obj->name << " shows no level";
+            }
         }
         return out;
     }
     static std::vector<engine::Color> StarColors(const ChooseNormalLvlItem& item) {
         std::vector<engine::Color> out;
-        for (const auto& child : item.objStars->Children()) out.push_back(child->GetComponent<engine::Image>()->color);
+        for (const auto& child : item.objStars->Children()) {
+            if (const auto* image = child->GetComponent<engine::Image>()) {
+                out.push_back(image->color);
+            } else {
+                ADD_FAILURE() << child->name << " has no image";
+            }
+        }
         return out;
     }
 
@@ -70,7 +89,9 @@ protected:
 };
 
 TEST_F(NormalTab, ShowsEarnedStarsLocksBackgroundsAndTheTotal) {
-    game::TabNormalMode& tab = Open({3, 1});
+    game::TabNormalMode* opened = Open({3, 1});
+    ASSERT_NE(opened, nullptr);
+    game::TabNormalMode& tab = *opened;
     const std::vector<ChooseNormalLvlItem*> items = Items(tab);
     ASSERT_EQ(items.size(), 20u);
     const ChooseNormalLvlItem& first = *items[0];
@@ -87,12 +108,15 @@ TEST_F(NormalTab, ShowsEarnedStarsLocksBackgroundsAndTheTotal) {
         EXPECT_EQ(item.objStars->ActiveSelf(), unlocked);
         EXPECT_EQ(item.imgLock->gameObject().ActiveSelf(), !unlocked);
         EXPECT_EQ(item.btnItem->interactable, unlocked);
+        ASSERT_NE(item.btnItem->GetComponent<game::EffectButtonClick>(), nullptr);
         EXPECT_EQ(item.btnItem->GetComponent<game::EffectButtonClick>()->Interactable(), unlocked);
         const size_t group = static_cast<size_t>((k - 1) / 4 % 3);
         ASSERT_GT(item.listSprBtn.size(), group) << "a background for each group of four levels";
+        ASSERT_NE(item.btnItem->GetComponent<engine::Image>(), nullptr);
         EXPECT_EQ(item.btnItem->GetComponent<engine::Image>()->sprite, item.listSprBtn[group]);
     }
     for (int k = 13; k <= 16; ++k) {
+        ASSERT_NE(items[static_cast<size_t>(k - 1)]->btnItem->GetComponent<engine::Image>(), nullptr);
         EXPECT_EQ(items[static_cast<size_t>(k - 1)]->btnItem->GetComponent<engine::Image>()->sprite,
                   items[0]->listSprBtn[0]);
     }
@@ -101,7 +125,9 @@ TEST_F(NormalTab, ShowsEarnedStarsLocksBackgroundsAndTheTotal) {
 }
 
 TEST_F(NormalTab, LockedLevelsCannotBePressed) {
-    game::TabNormalMode& tab = Open({3, 1});
+    game::TabNormalMode* opened = Open({3, 1});
+    ASSERT_NE(opened, nullptr);
+    game::TabNormalMode& tab = *opened;
     game::NormalModeController::SelectedLvl = 0;
     ASSERT_EQ(Items(tab).size(), 20u);
     Click(Items(tab)[2]->gameObject());
@@ -113,7 +139,9 @@ TEST_F(NormalTab, LockedLevelsCannotBePressed) {
 
 TEST_F(NormalTab, PressingAnUnlockedLevelHandsItOverClosesThePopupAndStartsTheGame) {
     GameModeController::CurrentNavMode = game::NavGameMode::None;
-    game::TabNormalMode& tab = Open({3, 1});
+    game::TabNormalMode* opened = Open({3, 1});
+    ASSERT_NE(opened, nullptr);
+    game::TabNormalMode& tab = *opened;
     ASSERT_EQ(Items(tab).size(), 20u);
     Click(Items(tab)[1]->gameObject());
     EXPECT_EQ(game::NormalModeController::SelectedLvl, 2);
@@ -125,10 +153,13 @@ TEST_F(NormalTab, PressingAnUnlockedLevelHandsItOverClosesThePopupAndStartsTheGa
 }
 
 TEST_F(NormalTab, EveryShowingRebuildsFromThePoolWithCurrentStars) {
-    game::TabNormalMode& tab = Open({3, 1});
+    game::TabNormalMode* opened = Open({3, 1});
+    ASSERT_NE(opened, nullptr);
+    game::TabNormalMode& tab = *opened;
     const size_t created = tab.poolItems->InstanceCount();
     SetStars({3, 3, 2});
     game::PopupGameModes* modes = OpenModes();
+    ASSERT_NE(modes, nullptr);
     ASSERT_EQ(modes->tabModes->TabButtons().size(), 4u);
     Click(modes->tabModes->TabButtons()[1]->gameObject());
     Click(modes->tabModes->TabButtons()[0]->gameObject());
@@ -144,7 +175,9 @@ TEST_F(NormalTab, EveryShowingRebuildsFromThePoolWithCurrentStars) {
 }
 
 TEST_F(NormalTab, RendersTheLevelGrid) {
-    Open({3, 2, 3, 1, 2, 3, 0}, false);  // the game's own catalogue
+    ASSERT_NE(Open({3, 2, 3, 1, 2, 3, 0}, false), nullptr);  // the game's own catalogue
+    game::PopupGameModes* modes = OpenModes();
+    ASSERT_NE(modes, nullptr);  // checked before the renderer is lent to the engine
     backends::HeadlessRenderer renderer(engine_.ScreenWidth(), engine_.ScreenHeight());
     ASSERT_TRUE(renderer.Valid());
     engine_.Render(renderer);
@@ -152,7 +185,7 @@ TEST_F(NormalTab, RendersTheLevelGrid) {
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(renderer.SavePng((dir / "modes-normal.png").string()));
     SetStars({2, 1});
-    OpenModes()->Init(3);
+    modes->Init(3);
     engine_.Render(renderer);
     EXPECT_TRUE(renderer.SavePng((dir / "modes-locked.png").string()));
     engine_.ui().SetMeasureRenderer(nullptr);

@@ -59,18 +59,23 @@ protected:
     }
     ~PassPopup() override { engine_.audio().SetOutput(nullptr); }
 
-    PopupPlayPassNormalMode& Show(int stars, bool hasNext, std::function<void()> next = nullptr) {
+    /// Shows the popup with this result; null if the manager made none.
+    PopupPlayPassNormalMode* Show(int stars, bool hasNext, std::function<void()> next = nullptr) {
         auto* popup = manager_->ShowPopup<PopupPlayPassNormalMode>();
-        EXPECT_NE(popup, nullptr);
-        popup->SetData(stars, hasNext, std::move(next), nullptr, nullptr);
-        return *popup;
+        if (popup != nullptr) popup->SetData(stars, hasNext, std::move(next), nullptr, nullptr);
+        return popup;
     }
     static std::vector<ObjStarFly*> ActiveStars(PopupPlayPassNormalMode& popup) {
         return popup.poolStarFly->gameObject().GetComponentsInChildren<ObjStarFly>(false);
     }
     static Vector3 SlotAt(PopupPlayPassNormalMode& popup, int i) {
         GameObject& slot = popup.starsParent->transform().GetChild(i).gameObject();
-        slot.GetComponent<engine::RectTransform>()->EnsureLayout();
+        auto* rect = slot.GetComponent<engine::RectTransform>();
+        if (rect == nullptr) {
+            ADD_FAILURE() << "star slot " << i << " has no rect";
+            return {};
+        }
+        rect->EnsureLayout();
         return slot.transform().Position();
     }
     /// Steps until `count` one-shots have been heard or `maxFrames` pass.
@@ -88,7 +93,9 @@ protected:
 };
 
 TEST_F(PassPopup, StarsWaitForTheOpeningThenLandInTheirSlotsInOrderWithRisingSounds) {
-    PopupPlayPassNormalMode& popup = Show(3, true);
+    PopupPlayPassNormalMode* shown = Show(3, true);
+    ASSERT_NE(shown, nullptr);
+    PopupPlayPassNormalMode& popup = *shown;
     engine_.Step(12);  // 0.2 s: the card is still opening
     EXPECT_TRUE(ActiveStars(popup).empty());
     engine_.Step(6);  // past the 0.25 s opening
@@ -117,7 +124,9 @@ TEST_F(PassPopup, StarsWaitForTheOpeningThenLandInTheirSlotsInOrderWithRisingSou
 }
 
 TEST_F(PassPopup, EachStarSetsOutFromItsOwnSideOfTheSlot) {
-    PopupPlayPassNormalMode& popup = Show(0, true);
+    PopupPlayPassNormalMode* shown = Show(0, true);
+    ASSERT_NE(shown, nullptr);
+    PopupPlayPassNormalMode& popup = *shown;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         auto* star = popup.poolStarFly->Spawn<ObjStarFly>();
@@ -134,13 +143,15 @@ TEST_F(PassPopup, EachStarSetsOutFromItsOwnSideOfTheSlot) {
 }
 
 TEST_F(PassPopup, NoStarsFlyNothingAndAShowingClearsTheStarsOfTheLastOne) {
-    PopupPlayPassNormalMode& popup = Show(3, true);
+    PopupPlayPassNormalMode* shown = Show(3, true);
+    ASSERT_NE(shown, nullptr);
+    PopupPlayPassNormalMode& popup = *shown;
     StepUntilSounds(3, 300);
     ASSERT_EQ(ActiveStars(popup).size(), 3u);
     manager_->ClosePopup();
     output_.calls.clear();
-    PopupPlayPassNormalMode& again = Show(0, true);
-    EXPECT_EQ(&again, &popup);
+    const PopupPlayPassNormalMode* again = Show(0, true);
+    EXPECT_EQ(again, &popup);
     EXPECT_TRUE(ActiveStars(popup).empty()) << "cleared at once";
     engine_.Step(120);
     EXPECT_TRUE(ActiveStars(popup).empty());
@@ -151,11 +162,14 @@ TEST_F(PassPopup, WithoutANextLevelTheNextButtonIsGreyedAndDoesNothing) {
     for (const bool hasNext : {false, true}) {
         SCOPED_TRACE(hasNext);
         int nexts = 0;
-        PopupPlayPassNormalMode& popup = Show(1, hasNext, [&] { ++nexts; });
+        PopupPlayPassNormalMode* shown = Show(1, hasNext, [&] { ++nexts; });
+        ASSERT_NE(shown, nullptr);
+        PopupPlayPassNormalMode& popup = *shown;
         engine_.Step(20);
         engine::Button& btn = *popup.btnNextLvl;
         EXPECT_EQ(btn.interactable, hasNext);
         EXPECT_TRUE(btn.gameObject().ActiveSelf());
+        ASSERT_NE(btn.GetComponent<game::EffectButtonClick>(), nullptr);
         EXPECT_EQ(btn.GetComponent<game::EffectButtonClick>()->Interactable(), hasNext);
         const auto greys = btn.gameObject().GetComponentsInChildren<game::UIGrayscale>();
         ASSERT_FALSE(greys.empty());
@@ -336,11 +350,13 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     game::NormalModeController::SelectedLvl = 1;
     game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
     engine_.Step(90);  // the cover has faded
+    ASSERT_NE(game::GameModeController::Instance.Get(), nullptr);
     auto* mode = dynamic_cast<game::NormalModeController*>(game::GameModeController::Instance->CurrentModeController());
     ASSERT_NE(mode, nullptr);
     Shoot("normal-level1.png");  // the level label and the first level's hint over the play
     for (int i = 0; i < 3; ++i) mode->OnCollectStar();
     EndRun(true);
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     const auto popups = game::PopupManager::Instance->ActivePopups();
     ASSERT_FALSE(popups.empty());
     auto* pass = dynamic_cast<PopupPlayPassNormalMode*>(popups.back());
@@ -360,6 +376,7 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     engine_.Step(60);
     EndRun(false);
     engine_.Step(30);
+    ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     const auto afterFail = game::PopupManager::Instance->ActivePopups();
     ASSERT_FALSE(afterFail.empty());
     auto* fail = afterFail.back();

@@ -34,7 +34,16 @@ protected:
         delete catalogue;
         catalogue = nullptr;
     }
-    static const AudioClip& Clip(AudioKey key) { return *catalogue->GetClip(key); }
+    /// The key's clip; an empty one, and a failure, when the catalogue has none.
+    static const AudioClip& Clip(AudioKey key) {
+        static const AudioClip kMissing{};
+        const auto clip = catalogue->GetClip(key);
+        if (clip == nullptr) {
+            ADD_FAILURE() << "no clip for audio key " << static_cast<int>(key);
+            return kMissing;
+        }
+        return *clip;
+    }
 
     static inline game::ListAudioConfig* catalogue = nullptr;
 };
@@ -88,7 +97,7 @@ TEST_F(AudioCatalogueTest, PitchesMoveTheWayEachSoundShouldGo) {
     EXPECT_LT(CrossingRate(die, n * 3 / 4, n), CrossingRate(die, n / 4, n / 2));
 
     const auto pitch = [](AudioKey key) {
-        const AudioClip& c = *catalogue->GetClip(key);
+        const AudioClip& c = Clip(key);
         return CrossingRate(c, 0, c.samples.size() / 2);
     };
     EXPECT_LT(pitch(AudioKey::COLLECT_STAR_1), pitch(AudioKey::COLLECT_STAR_2));

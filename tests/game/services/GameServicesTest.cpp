@@ -149,7 +149,7 @@ protected:
         for (const auto& e : local_->Scores(kBoard)) scores.push_back(e.score);
         return scores;
     }
-    [[nodiscard]] game::LocalLeaderboardScreen& Screen() const { return *local_->Screen(); }
+    [[nodiscard]] game::LocalLeaderboardScreen* Screen() const { return local_->Screen(); }
 
     engine::MemorySettingsStore settings_;
     engine::Engine engine_;
@@ -165,7 +165,8 @@ TEST_F(LocalGameServicesTest, RefusedSignInPostsAndShowsNothing) {
     services_->ShowLeaderboard();
     local_->ShowLeaderboardUI(kBoard);
     EXPECT_FALSE(settings_.HasKey(LocalGameServices::StorageKey(kBoard)));
-    EXPECT_FALSE(Screen().IsOpen());
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_FALSE(Screen()->IsOpen());
 }
 
 TEST_F(LocalGameServicesTest, SignedInScoresAreStoredAndListedBestFirstIncludingLowerOnes) {
@@ -182,16 +183,19 @@ TEST_F(LocalGameServicesTest, SignedInScoresAreStoredAndListedBestFirstIncluding
               R"({"scores":[{"score":300,"date":"2025-05-)");
 
     local_->ShowLeaderboardUI(kBoard);
-    ASSERT_TRUE(Screen().IsOpen());
-    EXPECT_EQ(Screen().ShownScoreLabels(), (std::vector<std::string>{"300m", "300m", "120m", "50m"}));
+    ASSERT_NE(Screen(), nullptr);
+    ASSERT_TRUE(Screen()->IsOpen());
+    EXPECT_EQ(Screen()->ShownScoreLabels(), (std::vector<std::string>{"300m", "300m", "120m", "50m"}));
     const engine::GameObject* hit =
         engine_.ui().RaycastTopmost({engine_.ScreenWidth() * 0.5f, engine_.ScreenHeight() * 0.5f});
     ASSERT_NE(hit, nullptr);
     const engine::GameObject* root = hit;
     while (root->ParentObject() != nullptr) root = root->ParentObject();
     EXPECT_EQ(root->name, "LocalLeaderboardCanvas") << "presses land on the screen, not beneath it";
-    Tap(engine_, Screen().CloseButton()->gameObject());
-    EXPECT_FALSE(Screen().IsOpen());
+    ASSERT_NE(Screen()->CloseButton(), nullptr);
+    Tap(engine_, Screen()->CloseButton()->gameObject());
+    ASSERT_NE(Screen(), nullptr);
+    EXPECT_FALSE(Screen()->IsOpen());
 }
 
 TEST_F(LocalGameServicesTest, OnlyTheBestScoresAreKeptAndADamagedRecordIsReplaced) {
@@ -238,6 +242,7 @@ TEST_F(GameServicesInGame, TheGameSignsInAndItsLeaderboardScreenLooksFinished) {
     services->ShowLeaderboard();
     auto* local = engine_.FindComponent<LocalGameServices>();
     ASSERT_NE(local, nullptr);
+    ASSERT_NE(local->Screen(), nullptr);
     ASSERT_TRUE(local->Screen()->IsOpen());
     ASSERT_FALSE(local->Screen()->ShownScoreLabels().empty());
     EXPECT_EQ(local->Screen()->ShownScoreLabels().front(), "1045m");

@@ -142,6 +142,7 @@ TEST_F(MyAudioManagerTest, KeysWithoutACatalogueEntryPlayNothing) {
     EXPECT_TRUE(audio.sourceMusic->IsPlaying());
     EXPECT_EQ(audio.CurrentMusicKey(), AudioKey::COLLECT_STAR_2);
     EXPECT_EQ(catalogue.GetClip(AudioKey::STAR_FLY), nullptr);
+    ASSERT_NE(catalogue.GetClip(AudioKey::PLAYER_JUMP), nullptr);
     EXPECT_EQ(catalogue.GetClip(AudioKey::PLAYER_JUMP)->name, "jump");
 }
 

@@ -48,7 +48,7 @@ protected:
         EXPECT_TRUE(ad->IsLoaded());
         return ad;
     }
-    [[nodiscard]] game::LocalAdOverlay& Overlay() const { return *network_->Overlay(); }
+    [[nodiscard]] game::LocalAdOverlay* Overlay() const { return network_->Overlay(); }
 
     engine::Engine engine_;
     game::LocalAdNetwork* network_ = nullptr;
@@ -96,8 +96,9 @@ TEST_F(LocalAdNetworkTest, InterstitialOverlaySwallowsPressesPausesTheGameAndClo
     Tap(engine_, under_->gameObject());
     EXPECT_EQ(underClicks_, 1);
     ad->Show();
-    ASSERT_NE(Overlay().CloseButton(), nullptr);
-    Tap(engine_, Overlay().CloseButton()->gameObject());
+    ASSERT_NE(Overlay(), nullptr);
+    ASSERT_NE(Overlay()->CloseButton(), nullptr);
+    Tap(engine_, Overlay()->CloseButton()->gameObject());
     engine_.Step(1);
     EXPECT_FALSE(network_->IsShowingFullScreen());
     EXPECT_EQ(closed, 1);
@@ -112,17 +113,19 @@ TEST_F(LocalAdNetworkTest, RewardedCountdownEarnsTheRewardOnlyWhenItReachesZero)
     ad->onUserEarnedReward.AddListener([&] { events.push_back("reward"); });
     ad->onClosed.AddListener([&] { events.push_back("closed"); });
     ad->Show();
-    EXPECT_EQ(Overlay().Caption(), "Reward in 3");
+    ASSERT_NE(Overlay(), nullptr);
+    EXPECT_EQ(Overlay()->Caption(), "Reward in 3");
     engine_.Step(61);
-    EXPECT_EQ(Overlay().Caption(), "Reward in 2");
+    EXPECT_EQ(Overlay()->Caption(), "Reward in 2");
     engine_.Step(117);  // 2.97 s watched
     EXPECT_TRUE(events.empty());
-    EXPECT_FALSE(Overlay().RewardEarned());
+    EXPECT_FALSE(Overlay()->RewardEarned());
     engine_.Step(4);
     EXPECT_EQ(events, std::vector<std::string>{"reward"});
-    EXPECT_EQ(Overlay().Caption(), "Reward earned!");
+    EXPECT_EQ(Overlay()->Caption(), "Reward earned!");
     engine_.Step(120);
-    Tap(engine_, Overlay().CloseButton()->gameObject());
+    ASSERT_NE(Overlay()->CloseButton(), nullptr);
+    Tap(engine_, Overlay()->CloseButton()->gameObject());
     engine_.Step(1);
     EXPECT_EQ(events, (std::vector<std::string>{"reward", "closed"}));
 }
@@ -134,7 +137,9 @@ TEST_F(LocalAdNetworkTest, RewardedClosedBeforeTheEndEarnsNothing) {
     ad->onClosed.AddListener([&] { events.push_back("closed"); });
     ad->Show();
     engine_.Step(120);
-    Tap(engine_, Overlay().CloseButton()->gameObject());
+    ASSERT_NE(Overlay(), nullptr);
+    ASSERT_NE(Overlay()->CloseButton(), nullptr);
+    Tap(engine_, Overlay()->CloseButton()->gameObject());
     engine_.Step(300);
     EXPECT_EQ(events, std::vector<std::string>{"closed"});
     ad->Show();
@@ -143,6 +148,7 @@ TEST_F(LocalAdNetworkTest, RewardedClosedBeforeTheEndEarnsNothing) {
 
 TEST_F(LocalAdNetworkTest, BannerStripAppearsOnceLoadedHidesAndStaysAcrossSceneLoads) {
     engine_.RegisterScene(1, [](engine::Engine&) {});
+    ASSERT_NE(network_->BannerStrip(), nullptr);
     game::LocalAdBanner& strip = *network_->BannerStrip();
     auto banner = network_->CreateBannerView("unit", game::AdSize::Banner(), game::AdPosition::Top);
     banner->LoadAd();
@@ -150,6 +156,7 @@ TEST_F(LocalAdNetworkTest, BannerStripAppearsOnceLoadedHidesAndStaysAcrossSceneL
     EXPECT_FALSE(strip.IsDisplayed());
     engine_.Step(30);
     ASSERT_TRUE(strip.IsDisplayed());
+    ASSERT_NE(strip.StripRect(), nullptr);
     const engine::RectTransform& rect = *strip.StripRect();
     EXPECT_EQ(rect.sizeDelta, (engine::Vector2{960.0f, 150.0f}));
     EXPECT_EQ(rect.anchorMin, (engine::Vector2{0.5f, 1.0f}));
@@ -175,6 +182,7 @@ TEST_F(LocalAdNetworkTest, OfflineBannerNeverShows) {
     banner->LoadAd();
     engine_.Step(60);
     EXPECT_EQ(failures, 1);
+    ASSERT_NE(network_->BannerStrip(), nullptr);
     EXPECT_FALSE(network_->BannerStrip()->IsDisplayed());
 }
 
@@ -206,6 +214,7 @@ TEST_F(AdsInGame, TheLoadingSceneStartsTheServicesAndTheirOverlaysLookFinished) 
     auto* network = engine_.FindComponent<game::LocalAdNetwork>();
     ASSERT_NE(ads, nullptr);
     ASSERT_NE(network, nullptr);
+    ASSERT_NE(network->BannerStrip(), nullptr);
     EXPECT_TRUE(network->BannerStrip()->IsDisplayed());
     ASSERT_TRUE(ads->IsVideoAdsAvailable());
 
@@ -213,6 +222,8 @@ TEST_F(AdsInGame, TheLoadingSceneStartsTheServicesAndTheirOverlaysLookFinished) 
     ASSERT_TRUE(network->IsShowingFullScreen());
     engine_.Step(30);
     Shoot("ad-interstitial.png");
+    ASSERT_NE(network->Overlay(), nullptr);
+    ASSERT_NE(network->Overlay()->CloseButton(), nullptr);
     Tap(engine_, network->Overlay()->CloseButton()->gameObject());
     engine_.Step(1);
     EXPECT_FALSE(network->IsShowingFullScreen());
@@ -223,6 +234,8 @@ TEST_F(AdsInGame, TheLoadingSceneStartsTheServicesAndTheirOverlaysLookFinished) 
     engine_.Step(100);
     Shoot("ad-rewarded.png");
     engine_.Step(260);
+    ASSERT_NE(network->Overlay(), nullptr);
+    ASSERT_NE(network->Overlay()->CloseButton(), nullptr);
     Tap(engine_, network->Overlay()->CloseButton()->gameObject());
     engine_.Step(1);
     EXPECT_EQ(rewards, 1);
@@ -239,7 +252,9 @@ TEST_F(AdsInGame, OfflineSwitchLeavesTheGameWithoutAdvertisements) {
     engine_.Step(600);
     auto* network = engine_.FindComponent<game::LocalAdNetwork>();
     ASSERT_NE(network, nullptr);
+    ASSERT_NE(network->BannerStrip(), nullptr);
     EXPECT_FALSE(network->BannerStrip()->IsDisplayed());
+    ASSERT_NE(MyAds::Instance.Get(), nullptr);
     EXPECT_FALSE(MyAds::Instance->IsVideoAdsAvailable());
     MyAds::Instance->ShowInterstitialAds();
     EXPECT_FALSE(network->IsShowingFullScreen());

@@ -89,6 +89,7 @@ protected:
     }
     /// Replaces the normal-mode stars (entry i is level i + 1).
     static void SetStars(std::vector<int32_t> stars) {
+        ASSERT_NE(game::MyStorage::Instance.Get(), nullptr);
         game::MyStorage::Instance->NormalLevelData().listLevelStar = std::move(stars);
     }
 };

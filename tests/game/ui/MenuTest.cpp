@@ -87,6 +87,7 @@ TEST_F(MainMenu, EachTabLocksByItsThresholdAndTheNormalTabNever) {
     const bool locked[] = {false, false, true, true};
     for (int i = 0; i < 4; ++i) {
         modes->Init(i);
+        ASSERT_NE(modes->tabModes->CurrentTabContent(), nullptr) << i;
         auto* tab = modes->tabModes->CurrentTabContent()->GetComponent<game::TabModeBase>();
         ASSERT_NE(tab, nullptr) << i;
         EXPECT_EQ(tab->objLock->ActiveSelf(), locked[i]) << i;
@@ -141,6 +142,7 @@ protected:
         auto* screen = engine_.FindComponent<game::MainMenuScreen>();
         ASSERT_NE(screen, nullptr);
         engine::Button& lb = *screen->btnLb;
+        ASSERT_NE(lb.GetComponent<game::EffectButtonClick>(), nullptr);
         const auto greyed = [&lb] {
             const auto effects = lb.gameObject().GetComponentsInChildren<game::UIGrayscale>();
             for (auto* g : effects) {
@@ -155,6 +157,7 @@ protected:
         engine_.Step(60 * 3);  // past the answer
         EXPECT_EQ(greyed(), refused);
         Click(lb.gameObject());
+        ASSERT_NE(client->Screen(), nullptr);
         EXPECT_EQ(client->Screen()->IsOpen(), !refused);
     }
 };
@@ -216,6 +219,11 @@ TEST_F(MainMenu, RendersTheTitleScreen) {
     Launch();
     EnterMenu();
     engine_.Step(50);  // the body in mid-hop
+    // Looked up before the renderer is lent to the engine, so a failed check leaves nothing dangling.
+    auto* screen = engine_.FindComponent<game::MainMenuScreen>();
+    ASSERT_NE(screen, nullptr);
+    const auto center = engine_.ui().ScreenCenterOf(screen->btnPlay->gameObject());
+    ASSERT_TRUE(center.has_value());
     backends::HeadlessRenderer renderer(engine_.ScreenWidth(), engine_.ScreenHeight());
     ASSERT_TRUE(renderer.Valid());
     engine_.Render(renderer);
@@ -223,8 +231,6 @@ TEST_F(MainMenu, RendersTheTitleScreen) {
     std::filesystem::create_directories(dir);
     EXPECT_TRUE(renderer.SavePng((dir / "menu.png").string()));
     // The play button's disc is drawn in its colour over the middle of the circle.
-    auto* screen = engine_.FindComponent<game::MainMenuScreen>();
-    const auto center = engine_.ui().ScreenCenterOf(screen->btnPlay->gameObject());
     const engine::Color px =
         renderer.ReadPixel(static_cast<int>(center->x) - 60, engine_.ScreenHeight() - static_cast<int>(center->y));
     EXPECT_NEAR(px.r, 1.0f, 0.05f);
@@ -307,7 +313,9 @@ protected:
         engine::GameObject& obj = tab_->TabButtons()[static_cast<size_t>(index)]->gameObject();
         engine::InputEvent e;
         e.type = type;
-        e.position = *engine_.ui().ScreenCenterOf(obj);
+        const auto center = engine_.ui().ScreenCenterOf(obj);
+        ASSERT_TRUE(center.has_value()) << "tab button " << index << " is off the canvas";
+        e.position = *center;
         engine_.input().Push(e);
         engine_.Tick();
     }
@@ -315,10 +323,12 @@ protected:
         Press(index, engine::InputEvent::Type::PointerDown);
         Press(index, engine::InputEvent::Type::PointerUp);
     }
-    CountingTab& Content(const engine::Template& t) {
-        return *contents_->Instances(t).at(0)->GetComponent<CountingTab>();
+    /// The first content made from `t`, or null.
+    CountingTab* Content(const engine::Template& t) {
+        return contents_->Instances(t).at(0)->GetComponent<CountingTab>();
     }
     static void SetStars(std::vector<int32_t> stars) {
+        ASSERT_NE(game::MyStorage::Instance.Get(), nullptr);
         game::MyStorage::Instance->NormalLevelData().listLevelStar = std::move(stars);
     }
 
@@ -332,7 +342,9 @@ protected:
 TEST_F(ModesTabBar, LockedTabNamesTheWholeThresholdAndInitialisesOnceTheStarsAreEarned) {
     SetStars({3, 3, 3, 3});  // 12 stars
     tab_->Init(1);
-    CountingTab& locked = Content(kLockedTab);
+    CountingTab* lockedTab = Content(kLockedTab);
+    ASSERT_NE(lockedTab, nullptr);
+    CountingTab& locked = *lockedTab;
     EXPECT_TRUE(locked.objLock->ActiveSelf());
     EXPECT_FALSE(locked.objContent->ActiveSelf());
     EXPECT_EQ(locked.txtUnlockHint->text, "Collect <color=red>20 stars</color> from normal mode to unlock this mode");
@@ -352,7 +364,9 @@ TEST_F(ModesTabBar, SelectedTabCannotBeClickedAgainAndContentsAreReused) {
     ASSERT_EQ(tab_->TabButtons().size(), 2u);
     EXPECT_EQ(buttons_->InstanceCount(), 2u);
     EXPECT_EQ(tab_->TabButtons()[1]->txtBtn->text, "Locked\ntab");
-    CountingTab& open = Content(kOpenTab);
+    CountingTab* openTab = Content(kOpenTab);
+    ASSERT_NE(openTab, nullptr);
+    CountingTab& open = *openTab;
     EXPECT_EQ(open.shows, 2);
     EXPECT_EQ(open.hides, 1);
     engine_.Tick();
@@ -370,10 +384,11 @@ TEST_F(ModesTabBar, SelectedTabCannotBeClickedAgainAndContentsAreReused) {
     EXPECT_TRUE(first.btn->interactable);
     EXPECT_EQ(first.imgBtn->sprite, first.sprNormal);
     Tap(0);
-    EXPECT_EQ(&Content(kOpenTab), &open);
+    EXPECT_EQ(Content(kOpenTab), &open);
     EXPECT_EQ(open.shows, 3);
     EXPECT_EQ(contents_->InstanceCount(), 2u);
-    EXPECT_EQ(Content(kLockedTab).hides, 1);
+    ASSERT_NE(Content(kLockedTab), nullptr);
+    EXPECT_EQ(Content(kLockedTab)->hides, 1);
 }
 
 }  // namespace

@@ -108,6 +108,7 @@ TEST_F(PopupFramework, YesRunsAtOnceAndTheConfirmationGoesAfterItsAnimation) {
     confirm->OnBtnClick_yes();  // the callback was cleared
     EXPECT_EQ(yes, 1);
     auto* ok = game::PopupConfirm::ShowOkConfirm("Download successfully.", nullptr);
+    ASSERT_NE(ok, nullptr);
     EXPECT_FALSE(ok->btnYes->gameObject().ActiveSelf());
     EXPECT_TRUE(ok->btnOk->gameObject().ActiveSelf());
     ok->OnBtnClick_ok();  // a none callback is skipped
@@ -116,6 +117,7 @@ TEST_F(PopupFramework, YesRunsAtOnceAndTheConfirmationGoesAfterItsAnimation) {
 TEST_F(PopupFramework, FailPopupActsOnlyAfterItsClosingAnimation) {
     int replays = 0, homes = 0;
     auto* fail = manager_->ShowPopup<game::PopupPlayFail>();
+    ASSERT_NE(fail, nullptr);
     fail->SetData([&] { ++replays; }, [&] { ++homes; });
     engine_.Step(20);
     fail->OnBtnClick_replay();
@@ -129,6 +131,7 @@ TEST_F(PopupFramework, FailPopupActsOnlyAfterItsClosingAnimation) {
 
 TEST_F(PopupFramework, PauseStopsGameTimeAndItsAnimationsRunInRealTime) {
     auto* pause = manager_->ShowPopup<game::PopupPause>();
+    ASSERT_NE(pause, nullptr);
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
     engine_.Step(16);  // the opening animation finishes while paused
     EXPECT_NEAR(pause->content->transform().LocalScale().x, 1.0f, 1e-4f);

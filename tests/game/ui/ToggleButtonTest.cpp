@@ -61,9 +61,10 @@ struct ToggleButtonTest : ::testing::Test {
         engine.SetSettings(&store);
         return audiotest::MakeAudioManager(engine, catalogue);
     }
+    /// The switch of a new copy of `tmpl`, or null.
     template <class T = ToggleButton>
-    T& Spawn(const Template& tmpl) {
-        return *engine.Instantiate(tmpl).GetComponent<T>();
+    T* Spawn(const Template& tmpl) {
+        return engine.Instantiate(tmpl).GetComponent<T>();
     }
     static std::vector<float> Greys(ToggleButton& t) {
         std::vector<float> out;
@@ -74,12 +75,15 @@ struct ToggleButtonTest : ::testing::Test {
 };
 
 TEST_F(ToggleButtonTest, AssignmentSetsIconThenGreyOutThenTellsEveryCallbackEachTime) {
-    ToggleButton& t = Spawn(plain);
+    ToggleButton* spawned = Spawn(plain);
+    ASSERT_NE(spawned, nullptr);
+    ToggleButton& t = *spawned;
     EXPECT_TRUE(t.IsOn());
     std::vector<std::string> log;
     t.actionChangeVal.push_back([&](bool v) {
         // By the time a callback hears the value, the icon and the grey-out already show it.
         ASSERT_FALSE(Greys(t).empty());
+        ASSERT_NE(Icon(t), nullptr);
         log.push_back(std::string(v ? "on" : "off") + ":" + Icon(t)->name + ":" + std::to_string(Greys(t)[0]));
     });
     t.actionChangeVal.push_back([&](bool v) { log.push_back(v ? "second-on" : "second-off"); });
@@ -96,7 +100,9 @@ TEST_F(ToggleButtonTest, AssignmentSetsIconThenGreyOutThenTellsEveryCallbackEach
 }
 
 TEST_F(ToggleButtonTest, GreyOutsAreFoundOnFirstUseAndKept) {
-    ToggleButton& t = Spawn(plain);
+    ToggleButton* spawned = Spawn(plain);
+    ASSERT_NE(spawned, nullptr);
+    ToggleButton& t = *spawned;
     EXPECT_EQ(t.ListGrayscale().size(), 2u);
     auto& late = engine.CreateObject("Late", &t.transform()).AddComponent<UIGrayscale>();
     t.SetIsOn(false);
@@ -105,7 +111,9 @@ TEST_F(ToggleButtonTest, GreyOutsAreFoundOnFirstUseAndKept) {
 }
 
 TEST_F(ToggleButtonTest, WithoutAnIconOnlyTheGreyOutFollows) {
-    ToggleButton& t = Spawn(plain);
+    ToggleButton* spawned = Spawn(plain);
+    ASSERT_NE(spawned, nullptr);
+    ToggleButton& t = *spawned;
     t.imgIco = nullptr;
     t.SetIsOn(false);
     EXPECT_EQ(Greys(t), (std::vector<float>{1.0f, 1.0f}));
@@ -115,8 +123,12 @@ TEST_F(ToggleButtonTest, FirstShowingFollowsTheStoreWithoutWritingLaterShowingsW
     // 2 reads as off; a write-back would store 0, so the stored 2 shows whether anything was written.
     store.SetInt("KEY_IS_MUSIC_ON", 2);
     store.SetInt("KEY_IS_SOUND_ON", 2);
-    auto& m = Spawn<game::ToggleMusicButton>(music);
-    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    game::ToggleMusicButton* musicSwitch = Spawn<game::ToggleMusicButton>(music);
+    ASSERT_NE(musicSwitch, nullptr);
+    auto& m = *musicSwitch;
+    game::ToggleSoundButton* soundSwitch = Spawn<game::ToggleSoundButton>(sound);
+    ASSERT_NE(soundSwitch, nullptr);
+    auto& s = *soundSwitch;
     engine.Step(2);
     EXPECT_FALSE(m.IsOn());
     EXPECT_FALSE(s.IsOn());
@@ -135,7 +147,9 @@ TEST_F(ToggleButtonTest, FirstShowingFollowsTheStoreWithoutWritingLaterShowingsW
 
 TEST_F(ToggleButtonTest, MusicSwitchClickedOffAndOnAgain) {
     audio.PlayMusic(AudioKey::BACKGROUND_MUSIC);
-    auto& m = Spawn<game::ToggleMusicButton>(music);
+    game::ToggleMusicButton* musicSwitch = Spawn<game::ToggleMusicButton>(music);
+    ASSERT_NE(musicSwitch, nullptr);
+    auto& m = *musicSwitch;
     engine.Step(2);
     EXPECT_TRUE(m.IsOn());
     output.calls.clear();
@@ -155,7 +169,9 @@ TEST_F(ToggleButtonTest, MusicSwitchClickedOffAndOnAgain) {
 }
 
 TEST_F(ToggleButtonTest, SwitchStartUpReplacesCallbacksHeldBefore) {
-    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    game::ToggleSoundButton* soundSwitch = Spawn<game::ToggleSoundButton>(sound);
+    ASSERT_NE(soundSwitch, nullptr);
+    auto& s = *soundSwitch;
     int oldCalls = 0;
     s.actionChangeVal.push_back([&](bool) { ++oldCalls; });
     engine.Tick();
@@ -209,7 +225,9 @@ TEST_F(EffectButtonClickTest, ClickIsSilentWhenSwitchedOffOrWhenTheButtonHasNoSo
 }
 
 TEST_F(EffectButtonClickTest, SoundSwitchTurnedOffSilencesTheVeryNextRelease) {
-    auto& s = Spawn<game::ToggleSoundButton>(sound);
+    game::ToggleSoundButton* soundSwitch = Spawn<game::ToggleSoundButton>(sound);
+    ASSERT_NE(soundSwitch, nullptr);
+    auto& s = *soundSwitch;
     engine.Tick();
     Press();
     s.OnBtnClicked();

@@ -129,6 +129,7 @@ TEST_F(ObjectPoolTest, SpawnOfAComponentTypeReturnsIt) {
 
 TEST_F(ObjectPoolTest, ReusedInstanceKeepsItsPlacementAndState) {
     Counter* c = pool.Spawn<Counter>();
+    ASSERT_NE(c, nullptr);
     c->hits = 4;
     c->transform().SetPosition({3.0f, -2.0f, 0.0f});
     c->transform().SetLocalRotation(30.0f);
@@ -156,6 +157,7 @@ TEST_F(ObjectPoolTest, ManagerDespawnsTheTurretBullets) {
     PoolsManager& manager = engine.CreateObject("Pools").AddComponent<PoolsManager>();
     manager.turretBulletPool = &pool;
     std::vector<GameObject*> bullets{&pool.Spawn(), &pool.Spawn(), &pool.Spawn()};
+    ASSERT_NE(PoolsManager::Instance.Get(), nullptr);
     PoolsManager::Instance->DespawnAll();
     for (GameObject* b : bullets) EXPECT_FALSE(b->ActiveSelf());
 
