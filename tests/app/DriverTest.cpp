@@ -33,14 +33,14 @@ protected:
 TEST_F(DriverTest, ReportsTheMenuAfterTheLoadingTime) {
     EXPECT_EQ(Send(R"({"cmd":"state"})")["scene"], 0);
     const Json step = Send(R"({"cmd":"step","frames":120})");
-    EXPECT_EQ(step["ok"], true);
-    EXPECT_EQ(step["frame"], 120);
+    EXPECT_EQ(step.at("ok"), true);
+    EXPECT_EQ(step.at("frame"), 120);
     const Json state = Send(R"({"cmd":"state"})");
-    EXPECT_EQ(state["ok"], true);
-    EXPECT_EQ(state["scene"], 1);
-    EXPECT_EQ(state["navMode"], -1);
-    EXPECT_EQ(state["timeScale"], 1.0);
-    EXPECT_TRUE(state["popups"].is_array());
+    EXPECT_EQ(state.at("ok"), true);
+    EXPECT_EQ(state.at("scene"), 1);
+    EXPECT_EQ(state.at("navMode"), -1);
+    EXPECT_EQ(state.at("timeScale"), 1.0);
+    EXPECT_TRUE(state.at("popups").is_array());
 }
 
 TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
@@ -49,8 +49,8 @@ TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
           R"({"cmd":"step","frames":-4})", R"({"cmd":"click","target":"NoSuchThing"})",
           R"({"cmd":"touch","phase":"sideways","x":1,"y":2})"}) {
         const Json reply = Send(bad);
-        EXPECT_EQ(reply["ok"], false) << bad;
-        EXPECT_TRUE(reply["error"].is_string()) << bad;
+        EXPECT_EQ(reply.at("ok"), false) << bad;
+        EXPECT_TRUE(reply.at("error").is_string()) << bad;
     }
     EXPECT_EQ(Send(R"({"cmd":"step"})")["ok"], true);
 }
@@ -58,18 +58,18 @@ TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
 TEST_F(DriverTest, FindTreeSettingsAndScreenshot) {
     Send(R"({"cmd":"step","frames":120})");
     const Json title = Send(R"({"cmd":"find","target":"MenuCanvas/Title"})");
-    EXPECT_EQ(title["found"], true);
-    EXPECT_EQ(title["activeInHierarchy"], true);
-    EXPECT_TRUE(title["text"].is_string());
+    EXPECT_EQ(title.at("found"), true);
+    EXPECT_EQ(title.at("activeInHierarchy"), true);
+    EXPECT_TRUE(title.at("text").is_string());
     EXPECT_EQ(Send(R"({"cmd":"find","target":"Nowhere/Nothing"})")["found"], false);
     const Json tree = Send(R"({"cmd":"tree","depth":1})");
-    ASSERT_TRUE(tree["roots"].is_array());
-    EXPECT_FALSE(tree["roots"].empty());
+    ASSERT_TRUE(tree.at("roots").is_array());
+    EXPECT_FALSE(tree.at("roots").empty());
     settings_.SetInt("KEY_IS_SOUND_ON", 0);
     EXPECT_EQ(Send(R"({"cmd":"settings"})")["settings"]["KEY_IS_SOUND_ON"], 0);
     const std::string path = std::string(UPBOUNCE_BINARY_DIR) + "/screenshots/driver-menu.png";
     const Json shot = Send(R"({"cmd":"screenshot","path":")" + path + "\"}");
-    EXPECT_EQ(shot["ok"], true);
+    EXPECT_EQ(shot.at("ok"), true);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(Send(R"({"cmd":"screenshot","path":"/proc/no/such/dir/x.png"})")["ok"], false);
 }
@@ -78,11 +78,11 @@ TEST_F(DriverTest, ClickPressesAButtonThroughRealInput) {
     game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
     Send(R"({"cmd":"step","frames":30})");
     const Json click = Send(R"({"cmd":"click","target":"GameplayUI/BtnPause"})");
-    ASSERT_EQ(click["ok"], true) << click.dump();
+    ASSERT_EQ(click.at("ok"), true) << click.dump();
     const Json state = Send(R"({"cmd":"state"})");
-    EXPECT_EQ(state["timeScale"], 0.0);
-    ASSERT_EQ(state["popups"].size(), 1u);
-    EXPECT_EQ(state["popups"][0], "PopupPause");
+    EXPECT_EQ(state.at("timeScale"), 0.0);
+    ASSERT_EQ(state.at("popups").size(), 1u);
+    EXPECT_EQ(state.at("popups").at(0), "PopupPause");
 }
 
 TEST_F(DriverTest, QuitEndsTheRun) {

@@ -38,7 +38,7 @@ public:
     Json State() { return Send({{"cmd", "state"}}); }
     bool HasPopup(const std::string& name) {
         const Json state = State();
-        for (const auto& p : state["popups"]) {
+        for (const auto& p : state.at("popups")) {
             if (p == name) return true;
         }
         return false;
@@ -81,7 +81,7 @@ TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
         ASSERT_TRUE(run.HasPopup("PopupGameModes"));
         run.Send({{"cmd", "seed"}, {"value", 1}});
         const Json click = run.Send({{"cmd", "click"}, {"target", "Level1"}});
-        ASSERT_EQ(click["ok"], true) << click.dump();
+        ASSERT_EQ(click.at("ok"), true) << click.dump();
         ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 2 && BodyInPlay(); }));
 
         // The recorded trace, each press or lift just before the frame it names.
@@ -102,7 +102,7 @@ TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
         ASSERT_EQ(run.Send({{"cmd", "click"}, {"target", "PopupPlayPassNormalMode/Content/BtnHome"}})["ok"], true);
         ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 1; }));
         const Json settings = run.Send({{"cmd", "settings"}})["settings"];
-        EXPECT_EQ(settings["KEY_NORMAL_LEVEL_DATA"], "{\"listLevelStar\":[3,0]}");
+        EXPECT_EQ(settings.at("KEY_NORMAL_LEVEL_DATA"), "{\"listLevelStar\":[3,0]}");
         run.Step(30);
         EXPECT_TRUE(run.HasPopup("PopupGameModes"));  // the menu reopens on the normal tab
     }

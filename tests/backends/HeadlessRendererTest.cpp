@@ -6,6 +6,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "backends/headless/HeadlessRenderer.h"
@@ -86,15 +87,17 @@ TEST_F(HeadlessRendererTest, SavedPngHoldsTriangleAndTextOnTheClearColour) {
 
     SDL_Surface* loaded = IMG_Load(path.c_str());
     ASSERT_NE(loaded, nullptr) << IMG_GetError();
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    // Held so that a failed check below still frees it.
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> argb(
+        SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0), &SDL_FreeSurface);
     SDL_FreeSurface(loaded);
     ASSERT_NE(argb, nullptr);
     ASSERT_EQ(argb->w, 200);
     ASSERT_EQ(argb->h, 300);
-    const auto pixel = [argb](int x, int y) {
-        const auto* row = static_cast<const Uint32*>(argb->pixels) + y * (argb->pitch / 4);
+    const auto pixel = [surface = argb.get()](int x, int y) {
+        const auto* row = static_cast<const Uint32*>(surface->pixels) + y * (surface->pitch / 4);
         Uint8 r = 0, g = 0, b = 0, a = 0;
-        SDL_GetRGBA(row[x], argb->format, &r, &g, &b, &a);
+        SDL_GetRGBA(row[x], surface->format, &r, &g, &b, &a);
         return Color::FromRgb(r, g, b, a);
     };
     EXPECT_TRUE(Near(pixel(100, 60), 255, 0, 0)) << "triangle interior";
@@ -106,7 +109,6 @@ TEST_F(HeadlessRendererTest, SavedPngHoldsTriangleAndTextOnTheClearColour) {
         for (int x = 10; x < 190; ++x) whiteish += pixel(x, y).r > 0.9f && pixel(x, y).g > 0.9f ? 1 : 0;
     }
     EXPECT_GT(whiteish, 80) << "text glyphs should cover the text line";
-    SDL_FreeSurface(argb);
 }
 
 TEST_F(HeadlessRendererTest, VertexAlphaBlendsOverWhatIsBelow) {
@@ -164,6 +166,7 @@ TEST_F(HeadlessRendererTest, TextLandsWhereItsAnchorSays) {
     for (const Case& c : {Case{TextAnchor::TopLeft, 0.0f, 1.0f}, Case{TextAnchor::TopCenter, -0.5f, 0.5f},
                           Case{TextAnchor::TopRight, -1.0f, 0.0f}}) {
         HeadlessRenderer renderer(300, 80);
+        ASSERT_NE(renderer.Canvas(), nullptr);
         ASSERT_TRUE(renderer.Canvas()->HasFont());
         const float width = renderer.MeasureText("MMMM", 20, false).x;
         renderer.BeginFrame(kBlack);
@@ -180,6 +183,7 @@ TEST_F(HeadlessRendererTest, TextLandsWhereItsAnchorSays) {
 
 TEST_F(HeadlessRendererTest, TextTakesItsColourAndIsRasterizedOncePerLine) {
     HeadlessRenderer renderer(200, 60);
+    ASSERT_NE(renderer.Canvas(), nullptr);
     for (const Color color : {Color{0, 1, 0, 1}, Color{1, 0, 0, 1}, Color{0, 1, 0, 1}}) {
         renderer.BeginFrame(kBlack);
         renderer.DrawText("Best 42", {5, 5}, 40, color, TextAnchor::TopLeft, true);
@@ -205,6 +209,7 @@ TEST_F(HeadlessRendererTest, TextTakesItsColourAndIsRasterizedOncePerLine) {
 
 TEST_F(HeadlessRendererTest, MeasureTextGrowsWithLengthSizeAndWeight) {
     HeadlessRenderer renderer(16, 16);
+    ASSERT_NE(renderer.Canvas(), nullptr);
     ASSERT_TRUE(renderer.Canvas()->HasFont());
     const engine::Vector2 one = renderer.MeasureText("a", 24, false);
     const engine::Vector2 two = renderer.MeasureText("aa", 24, false);
