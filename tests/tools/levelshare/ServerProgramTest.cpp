@@ -8,8 +8,8 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
-#include <regex>
 #include <thread>
 
 #include "engine/db/RestDatabase.h"
@@ -75,12 +75,14 @@ TEST(ServerProgram, ServesOnTheGivenStoreAndStopsOnSigterm) {
 
     // The first line names the address, with the port the system picked.
     int port = 0;
-    const std::regex line(R"(serving http://127\.0\.0\.1:(\d+) from )");
+    const std::string announce = "serving http://127.0.0.1:";
     for (int i = 0; i < 3000 && port == 0; ++i) {
         std::ifstream in(log);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        std::smatch match;
-        if (std::regex_search(text, match, line)) port = std::stoi(match[1]);
+        const std::size_t at = text.find(announce);
+        if (at != std::string::npos && text.find(" from ", at) != std::string::npos) {
+            port = std::atoi(text.c_str() + at + announce.size());
+        }
         if (port == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_GT(port, 0) << "the server printed no address";
