@@ -48,7 +48,7 @@ TEST_F(EmbeddedDatabaseTest, SharesUpdatesAndDownloadsLevelsAsTheGameDoes) {
     std::vector<std::string> keys = {first.Key()};
     for (int i = 0; i < 29; ++i) {
         const auto ref = levels.Push();
-        AwaitResult(ref.SetRawJsonValue(test::LevelJson("L" + std::to_string(i), 5, 100 + i)));
+        AwaitResult(ref.SetRawJsonValue(test::LevelJson(test::Numbered("L", i), 5, 100 + i)));
         keys.push_back(ref.Key());
     }
     const DataSnapshot level = AwaitResult(levels.Child(first.Key()).GetValue());
@@ -136,7 +136,7 @@ TEST_F(EmbeddedDatabaseTest, ClosingCancelsQueuedWorkAndDetachesReferences) {
     auto db = Open();
     const auto ref = db->GetReference("custom-levels");
     std::vector<engine::db::DbTask<engine::db::DbUnit>> tasks;
-    for (int i = 0; i < 300; ++i) tasks.push_back(ref.Child("k" + std::to_string(i)).SetValue(DbJson{{"n", i}}));
+    for (int i = 0; i < 300; ++i) tasks.push_back(ref.Child(test::Numbered("k", i)).SetValue(DbJson{{"n", i}}));
     db.reset();
     for (const auto& task : tasks) {
         ASSERT_TRUE(task.IsCompleted());

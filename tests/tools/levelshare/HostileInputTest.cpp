@@ -68,8 +68,8 @@ TEST_F(HostileInputTest, HostileLevelsAreRefusedWhole) {
         {"text position", Level(R"("x")", R"([{"id":0,"pos":{"x":"0","y":0}}])")},
         {"100,000 blocks", Level(R"("x")", BlocksJson(100000, R"({"id":0,"pos":{"x":0,"y":0}})"))},
         {"2,001 blocks", Level(R"("x")", BlocksJson(2001, kBlock))},
-        {"a 1 MB name", Level("\"" + std::string(1u << 20, 'n') + "\"", "[]")},
-        {"a 65-character name", Level("\"" + std::string(65, 'n') + "\"", "[]")},
+        {"a 1 MB name", Level(test::Quoted(std::string(1u << 20, 'n')), "[]")},
+        {"a 65-character name", Level(test::Quoted(std::string(65, 'n')), "[]")},
         {"a 65-character author",
          R"({"name":"x","listBlocks":[],"author":")" + std::string(65, 'a') + R"(","magicNumber":1})"},
         {"markup in the name", Level(R"("<color=red>Free</color>")", "[]")},
@@ -120,8 +120,8 @@ TEST_F(HostileInputTest, WritesThatWouldBreakTheSharedLevelsAreRefused) {
         {"an unquoted order", "GET", "/custom-levels.json?orderBy=magicNumber&limitToFirst=3", ""},
         {"a zero limit", "GET", "/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=0", ""},
         {"an order path escaping", "GET", "/custom-levels.json?orderBy=%22..%2Fx%22", ""},
-        {"a body over 256 KB elsewhere", "PUT", "/other.json", "\"" + std::string(300000, 'x') + "\""},
-        {"a body over the read limit", "PUT", "/other.json", "\"" + std::string(5u << 20, 'x') + "\""},
+        {"a body over 256 KB elsewhere", "PUT", "/other.json", test::Quoted(std::string(300000, 'x'))},
+        {"a body over the read limit", "PUT", "/other.json", test::Quoted(std::string(5u << 20, 'x'))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +149,7 @@ TEST_F(HostileInputTest, AllowedWritesStillWork) {
     EXPECT_EQ(stats->body, R"({"likes":1,"plays":3})");  // above the level rows, members come in key order
     // A level at the most blocks and the longest name is taken.
     const auto big =
-        client_.Put("/custom-levels/big.json", Level("\"" + std::string(64, 'n') + "\"", BlocksJson(2000, kBlock)),
+        client_.Put("/custom-levels/big.json", Level(test::Quoted(std::string(64, 'n')), BlocksJson(2000, kBlock)),
                     "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 200) << big->body.substr(0, 200);

@@ -181,7 +181,8 @@ std::string PostgresCluster::Url(const std::string& database) const {
 }
 
 std::string PostgresCluster::NewDatabase() {
-    const std::string name = "t" + std::to_string(++databases_);
+    std::string name = "t";
+    name += std::to_string(++databases_);
     pqxx::connection admin(Url("postgres"));
     pqxx::nontransaction create(admin);
     create.exec("CREATE DATABASE " + name);  // a name made here, not outside input

@@ -10,6 +10,7 @@
 
 #include "engine/db/RestDatabase.h"
 #include "tests/engine/db/AwaitTask.h"
+#include "tests/tools/levelshare/TestServers.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST(RestDatabaseFailure, AnswersOtherThan2xxOrNotJsonFailWithWhatTheServerSaid)
     EXPECT_NE(read.Error().find("invalid JSON"), std::string::npos) << read.Error();
 
     // An answer larger than the client accepts is cut off, not kept.
-    FixedAnswerServer huge(200, "\"" + std::string(2u << 20, 'a') + "\"");
+    FixedAnswerServer huge(200, test::Quoted(std::string(2u << 20, 'a')));
     RestOptions small = Short();
     small.maxAnswerBytes = 1u << 20;
     RestDatabase c(huge.Url(), small);

@@ -49,7 +49,7 @@ TEST_P(RestRoundTripTest, SharesUpdatesAndDownloadsLevelsAsTheGameDoes) {
     std::vector<std::string> keys = {first.Key()};
     for (int i = 0; i < 29; ++i) {
         const auto ref = levels.Push();
-        AwaitResult(ref.SetRawJsonValue(test::LevelJson("L" + std::to_string(i), 5, 100 + i)));
+        AwaitResult(ref.SetRawJsonValue(test::LevelJson(test::Numbered("L", i), 5, 100 + i)));
         keys.push_back(ref.Key());
     }
     // A copy of a downloaded level is shared under a key the server picks.

@@ -47,6 +47,19 @@ RunningServer::RunningServer(const std::string& store) {
     server_->Start();
 }
 
+std::string Numbered(std::string_view prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 std::string LevelJson(const std::string& name, int blocks, int magicNumber, const std::string& author) {
     engine::db::DbJson level = engine::db::DbJson::object();
     level["name"] = name;

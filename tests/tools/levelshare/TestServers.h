@@ -48,6 +48,11 @@ private:
     int port_ = -1;
 };
 
+/// prefix followed by n ("L7"). Built by appending: GCC 12 warns wrongly about "literal" + string at -O2.
+std::string Numbered(std::string_view prefix, int n);
+/// text in double quotes (a JSON string when text needs no escaping).
+std::string Quoted(const std::string& text);
+
 /// A level in the uploaded form with `blocks` bounce blocks and a win rope on top.
 std::string LevelJson(const std::string& name, int blocks, int magicNumber, const std::string& author = "Guest123456");
 
