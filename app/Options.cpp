@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/db/DbUrl.h"
+
 namespace app {
 
 namespace {
@@ -22,6 +24,7 @@ std::string UsageText() {
            "  --screenshot FILE.png    write what the screen shows at the end\n"
            "  --driver                 JSON-lines automation on stdin/stdout (headless)\n"
            "  --data-dir DIR           where the player's data lives\n"
+           "  --db URL                 share levels through the level-share server at URL (http://host:port)\n"
            "  --screen WxH             screen size in pixels (headless default 540x960)\n"
            "  --seed N                 seed the random generator\n"
            "  --ads offline            every advertisement load fails\n"
@@ -70,6 +73,15 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value("a folder");
             if (!v) return std::nullopt;
             o.dataDir = *v;
+        } else if (a == "--db") {
+            const std::string* v = value("an http:// or https:// address");
+            if (!v) return std::nullopt;
+            std::string why;
+            if (!engine::db::DbUrl::Parse(*v, why)) {
+                error = "--db: " + why + ", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.dbUrl = *v;
         } else if (a == "--screen") {
             const std::string* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

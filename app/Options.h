@@ -14,6 +14,8 @@ struct Options {
     int frames = -1;  ///< headless: frames to run, -1 until the program quits
     std::string screenshot;
     std::string dataDir;
+    /// Address of a level-share database ("http://host:port"); empty: the embedded one in the data folder.
+    std::string dbUrl;
     int screenWidth = 540;
     int screenHeight = 960;
     std::optional<uint64_t> seed;

@@ -100,7 +100,7 @@ TEST_F(DriverTest, QuitEndsTheRun) {
 TEST(Options, ParsesTheCommandLine) {
     std::string error;
     auto o = app::ParseOptions({"--headless", "--frames", "240", "--screenshot", "a.png", "--screen", "600x800",
-                                "--seed", "9", "--data-dir", "/tmp/x"},
+                                "--seed", "9", "--data-dir", "/tmp/x", "--db", "http://127.0.0.1:8080"},
                                error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
@@ -110,12 +110,17 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->screenHeight, 800);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_EQ(o->dbUrl, "http://127.0.0.1:8080");
+    EXPECT_TRUE(app::ParseOptions({}, error)->dbUrl.empty());
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                                                      {"--frames", "ten"},
                                                                                      {"--screen", "12"},
                                                                                      {"--screen", "10x10"},
                                                                                      {"--bogus"},
-                                                                                     {"--ads", "maybe"}}) {
+                                                                                     {"--ads", "maybe"},
+                                                                                     {"--db"},
+                                                                                     {"--db", "localhost:8080"},
+                                                                                     {"--db", "http://u:p@host"}}) {
         EXPECT_FALSE(app::ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }
