@@ -68,6 +68,10 @@ bool MyStorage::SaveOnlineLevelData() {
     return Store().SetString(KEY_ONLINE_LEVEL_DATA, engine::ToJsonText(onlineLevelData_));
 }
 
+engine::SettingsBatch MyStorage::SaveTogether() {
+    return engine::SettingsBatch(&Store());
+}
+
 int MyStorage::GetEndlessRecord() const {
     return Store().GetInt(KEY_ENDLESS_RECORD, 0);
 }

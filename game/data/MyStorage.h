@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
+#include "engine/data/SettingsBatch.h"
 #include "game/data/CustomLevelData.h"
 #include "game/data/NormalLevelData.h"
 #include "game/data/OnlineLevelData.h"
@@ -43,6 +44,9 @@ public:
     bool SaveCustomLevelData();
     /// Writes the online record as JSON; false when the settings store could not keep it on the device.
     bool SaveOnlineLevelData();
+    /// While the returned batch lives, every save waits and then reaches the device in one transaction with the
+    /// others (all or none), for changes that only make sense together.
+    [[nodiscard]] engine::SettingsBatch SaveTogether();
 
     /// The best endless distance in whole metres, 0 when none is stored.
     [[nodiscard]] int GetEndlessRecord() const;

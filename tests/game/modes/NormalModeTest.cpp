@@ -17,6 +17,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPlayFail.h"
 #include "game/ui/PopupPlayPassNormalMode.h"
+#include "tests/game/data/StorageTestSupport.h"
 #include "tests/game/services/AudioTestSupport.h"
 #include "tests/support/GameFixture.h"
 
@@ -241,6 +242,21 @@ TEST_F(NormalMode, AWinKeepsTheBestStarsAndUnlocksTheNextLevel) {
         EXPECT_TRUE(pass->btnNextLvl->interactable);
         game::PopupManager::Instance->ClosePopup();
     }
+}
+
+TEST_F(NormalMode, TheStarsAndTheUnlockOfAWinReachTheDeviceTogether) {
+    storagetest::CountingSettingsStore device;
+    device.inner.SetString("KEY_NORMAL_LEVEL_DATA", R"({"listLevelStar":[1]})");
+    engine_.SetSettings(&device);
+    NormalModeController& mode = Play(1);
+    Stars() = {1};
+    mode.OnCollectStar();
+    mode.OnCollectStar();
+    mode.OnSuccess();
+    // Written one after the other, a kill between them would keep the stars but lock the next level.
+    EXPECT_EQ(device.CommittedValuesOf("KEY_NORMAL_LEVEL_DATA"),
+              std::vector<std::string>{R"({"listLevelStar":[2,0]})"});
+    engine_.SetSettings(&settings_);
 }
 
 TEST_F(NormalMode, NextLevelPlaysTheFollowingLevelFromNoStars) {
