@@ -16,6 +16,7 @@
 #include "game/content/Popups.h"
 #include "game/content/UiKit.h"
 #include "game/data/MyStorage.h"
+#include "game/data/UnsavedProgressNotice.h"
 #include "game/gameplay/ObjectPool.h"
 #include "game/gameplay/PoolsManager.h"
 #include "game/modes/DontDestroyOnLoadObj.h"
@@ -57,6 +58,7 @@ void BuildServices(engine::Engine& engine) {
     engine::GameObject& services = engine.CreateObject("Services");
     services.AddComponent<DontDestroyOnLoadObj>();
     services.AddComponent<MyStorage>();  // first: it loads the saved records when it is created
+    UnsavedProgressNotice::Create(engine);
     auto& pools = services.AddComponent<PoolsManager>();
     engine::GameObject& bulletPool = engine.CreateObject("TurretBulletPool", &services.transform());
     pools.turretBulletPool = &bulletPool.AddComponent<ObjectPool>();
