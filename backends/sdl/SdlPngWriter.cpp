@@ -159,7 +159,11 @@ std::optional<std::string> SaveChecked(SDL_Surface* surface, const std::string& 
     // Written beside the target under a name of its own, then renamed: a failure never leaves a partial PNG
     // under the real name, nor touches the file that was there.
     static std::atomic<unsigned> counter{0};
-    const fs::path temporary = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    fs::path temporary;
+    std::error_code ec;
+    do {  // a name nothing has, not even a leftover of a run that was killed
+        temporary = path + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    } while (fs::exists(fs::symlink_status(temporary, ec)));
     if (auto problem = WriteWholeFile(temporary, *png)) return problem;
     // Looked at again just before the rename, in case something took the name meanwhile.
     std::optional<std::string> problem = RefusalFor(target);
