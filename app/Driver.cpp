@@ -1,6 +1,9 @@
 #include "app/Driver.h"
 
+#include <cmath>
+#include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 
@@ -21,7 +24,40 @@ struct CommandError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-constexpr int kMaxStepFrames = 1000000;
+constexpr int64_t kMaxStepFrames = 1000000;
+constexpr int64_t kMaxFinger = 9;  // ten fingers
+constexpr int64_t kMaxTreeDepth = 1000;
+constexpr double kMaxPixel = 1.0e6;  // far off any screen, yet well inside a float
+
+/// The integer argument `name`, or `fallback` when it is absent. Only a JSON integer from min to max is taken:
+/// a fraction, a boolean, a string or a number out of range is refused rather than converted.
+int64_t IntegerArgument(const Driver::Json& cmd, const char* name, int64_t min, int64_t max,
+                        std::optional<int64_t> fallback = std::nullopt) {
+    const auto it = cmd.find(name);
+    if (it == cmd.end() && fallback) return *fallback;
+    const std::string range =
+        std::string(name) + " must be an integer from " + std::to_string(min) + " to " + std::to_string(max);
+    if (it == cmd.end() || !it->is_number_integer()) throw CommandError(range);
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<uint64_t>();
+        if (max < 0 || value > static_cast<uint64_t>(max)) throw CommandError(range);
+        const auto signedValue = static_cast<int64_t>(value);
+        if (signedValue < min) throw CommandError(range);
+        return signedValue;
+    }
+    const auto value = it->get<int64_t>();
+    if (value < min || value > max) throw CommandError(range);
+    return value;
+}
+
+/// A required pixel coordinate: any JSON number within kMaxPixel.
+float PixelArgument(const Driver::Json& cmd, const char* name) {
+    const auto it = cmd.find(name);
+    if (it == cmd.end() || !it->is_number() || !(std::abs(it->get<double>()) <= kMaxPixel)) {
+        throw CommandError(std::string(name) + " must be a number from -1000000 to 1000000");
+    }
+    return static_cast<float>(it->get<double>());
+}
 
 }  // namespace
 
@@ -83,9 +119,8 @@ Driver::Json Driver::Dispatch(const Json& cmd) {
 }
 
 Driver::Json Driver::Step(const Json& cmd) {
-    const int frames = cmd.value("frames", 1);
-    if (frames < 0 || frames > kMaxStepFrames) throw CommandError("frames must be 0 to 1000000");
-    for (int i = 0; i < frames && !engine_->QuitRequested(); ++i) engine_->Tick();
+    const int64_t frames = IntegerArgument(cmd, "frames", 0, kMaxStepFrames, 1);
+    for (int64_t i = 0; i < frames && !engine_->QuitRequested(); ++i) engine_->Tick();
     return Json{{"ok", true}, {"frame", engine_->FrameCount()}};
 }
 
@@ -101,8 +136,8 @@ Driver::Json Driver::Touch(const Json& cmd) {
     } else {
         throw CommandError("phase must be down, move or up");
     }
-    e.position = {cmd.at("x").get<float>(), cmd.at("y").get<float>()};
-    e.fingerId = cmd.value("finger", 0);
+    e.position = {PixelArgument(cmd, "x"), PixelArgument(cmd, "y")};
+    e.fingerId = static_cast<int>(IntegerArgument(cmd, "finger", 0, kMaxFinger, 0));
     engine_->input().Push(e);
     return Json{{"ok", true}};
 }
@@ -179,7 +214,7 @@ Driver::Json Driver::TreeOf(engine::GameObject& obj, int depth, bool includeInac
 }
 
 Driver::Json Driver::Tree(const Json& cmd) {
-    const int depth = cmd.value("depth", 64);
+    const auto depth = static_cast<int>(IntegerArgument(cmd, "depth", 0, kMaxTreeDepth, 64));
     const bool includeInactive = cmd.value("inactive", false);
     Json roots = Json::array();
     if (cmd.contains("target")) {
@@ -200,27 +235,42 @@ Driver::Json Driver::State() {
 
 Driver::Json Driver::Settings() {
     Json values = Json::object();
-    for (const auto& entry : settings_->Entries()) {
+    // Keys come unique and sorted, so each is appended as it is: an ordered object's own insert looks every
+    // earlier key up, which made a store of many keys take seconds.
+    auto& members = values.get_ref<Json::object_t&>();
+    const std::vector<engine::SettingEntry> entries = settings_->Entries();
+    members.reserve(entries.size());
+    for (const auto& entry : entries) {
         if (entry.kind == engine::SettingKind::Int) {
-            values[entry.key] = entry.intValue;
+            members.emplace_back(entry.key, entry.intValue);
         } else {
-            values[entry.key] = entry.stringValue;
+            members.emplace_back(entry.key, entry.stringValue);
         }
     }
-    return Json{{"ok", true}, {"settings", std::move(values)}};
+    Json reply{{"ok", true}, {"settings", std::move(values)}, {"unsaved", settings_->UnsavedKeys()}};
+    if (settings_->HasUnsaved()) reply["saveError"] = settings_->SaveError();
+    return reply;
 }
 
 Driver::Json Driver::Screenshot(const Json& cmd) {
     const std::string path = cmd.at("path").get<std::string>();
     if (path.empty()) throw CommandError("path is empty");
+    // A JSON string may hold \u0000, which would cut the path short where the file system reads it.
+    if (path.find('\0') != std::string::npos) throw CommandError("path holds a NUL byte");
     engine_->Render(*renderer_);
-    if (!renderer_->SavePng(path)) throw CommandError("could not write '" + path + "'");
+    if (!renderer_->SavePng(path)) {
+        throw CommandError("could not write the screenshot: " + renderer_->LastSaveError());
+    }
     return Json{{"ok", true}, {"path", path}};
 }
 
 Driver::Json Driver::Seed(const Json& cmd) {
-    const auto value = cmd.at("value").get<uint64_t>();
-    engine::Random::Global().Seed(value);
+    const auto it = cmd.find("value");
+    // Any seed a 64-bit generator takes, and nothing a conversion would have to bend into one.
+    if (it == cmd.end() || !it->is_number_unsigned()) {
+        throw CommandError("value must be an integer from 0 to 18446744073709551615");
+    }
+    engine::Random::Global().Seed(it->get<uint64_t>());
     return Json{{"ok", true}};
 }
 

@@ -26,11 +26,8 @@ int main(int argc, char** argv) {
 
     std::error_code ec;
     std::filesystem::create_directories(options->dataDir, ec);
+    // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
     engine::SqliteSettingsStore settings(std::filesystem::path(options->dataDir) / "settings.db");
-    if (settings.Recovered()) {
-        std::cerr << "upbounce: the settings file was damaged; it was kept as " << settings.DamagedCopyPath()
-                  << " and a fresh one started\n";
-    }
     if (options->seed) engine::Random::Global().Seed(*options->seed);
     engine::DebugDraw::SetEnabled(options->gizmos);
 

@@ -1,6 +1,17 @@
 # Writes a C++ source that holds every level file as text, so the game needs no asset
-# folder at run time. Run with -DLEVEL_DIR=... -DOUTPUT=...
-file(GLOB level_files "${LEVEL_DIR}/*.json")
+# folder at run time. Run with -DLEVEL_DIR=... -DOUTPUT=... -DLEVEL_CHECK=<upbounce-levelcheck>.
+# The files are first read by the game's own reader: one it could not read (or a gap in the
+# numbers) would silently end the catalogue before it, so it fails the build instead, named.
+if(NOT LEVEL_CHECK)
+  message(FATAL_ERROR "EmbedLevels.cmake needs -DLEVEL_CHECK=<path of upbounce-levelcheck>")
+endif()
+execute_process(COMMAND "${LEVEL_CHECK}" "${LEVEL_DIR}" RESULT_VARIABLE check_result ERROR_VARIABLE check_errors)
+if(NOT check_result EQUAL 0)
+  message(FATAL_ERROR "The numbered levels cannot all be read by the game:\n${check_errors}")
+endif()
+
+set(delimiter "UPBLEVEL")
+file(GLOB level_files LIST_DIRECTORIES false "${LEVEL_DIR}/*.json")
 list(SORT level_files)
 set(body "// Generated from assets/levels by cmake/EmbedLevels.cmake; do not edit.\n")
 string(APPEND body "#include \"game/content/EmbeddedLevels.h\"\n\nnamespace game {\n\n")
@@ -8,7 +19,11 @@ string(APPEND body "const std::vector<EmbeddedFile>& EmbeddedLevelFiles() {\n   
 foreach(f IN LISTS level_files)
   get_filename_component(name "${f}" NAME)
   file(READ "${f}" text)
-  string(APPEND body "        {\"${name}\", R\"UPBLEVEL(${text})UPBLEVEL\"},\n")
+  string(FIND "${text}" ")${delimiter}\"" cut)
+  if(NOT cut EQUAL -1)
+    message(FATAL_ERROR "${f}: holds the text )${delimiter}\", which would end its embedded string")
+  endif()
+  string(APPEND body "        {\"${name}\", R\"${delimiter}(${text})${delimiter}\"},\n")
 endforeach()
 string(APPEND body "    };\n    return files;\n}\n\n}  // namespace game\n")
 if(EXISTS "${OUTPUT}")

@@ -56,9 +56,12 @@ void HeadlessRenderer::EndFrame() {
 }
 
 bool HeadlessRenderer::SavePng(const std::string& path) {
-    if (!canvas_) return false;
+    if (!canvas_) {
+        saveError_ = "there is no picture (the off-screen surface could not be made)";
+        return false;
+    }
     canvas_->Flush();
-    return SdlPngWriter::Save(surface_, path);
+    return SdlPngWriter::Save(surface_, path, &saveError_);
 }
 
 engine::Color HeadlessRenderer::ReadPixel(int x, int y) {

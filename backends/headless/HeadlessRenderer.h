@@ -34,6 +34,7 @@ public:
     void SetClipRect(const std::optional<engine::Rect>& rect) override;
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
+    [[nodiscard]] std::string LastSaveError() const override { return saveError_; }
 
     /// Whether the surface and renderer could be made (false only when out of memory).
     [[nodiscard]] bool Valid() const { return canvas_ != nullptr; }
@@ -45,6 +46,7 @@ public:
 private:
     int width_;
     int height_;
+    std::string saveError_;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<SdlCanvasRenderer> canvas_;

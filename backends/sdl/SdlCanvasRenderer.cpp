@@ -201,6 +201,7 @@ void SdlCanvasRenderer::Flush() {
 }
 
 bool SdlCanvasRenderer::SavePng(const std::string& path) {
+    saveError_ = "the frame could not be read back";
     if (renderer_ == nullptr) return false;
     SDL_Texture* const previous = SDL_GetRenderTarget(renderer_);
     if (frame_ != nullptr && previous != frame_ && SDL_SetRenderTarget(renderer_, frame_) != 0) return false;
@@ -211,7 +212,7 @@ bool SdlCanvasRenderer::SavePng(const std::string& path) {
     ok = surface != nullptr &&
          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch) == 0;
     if (SDL_GetRenderTarget(renderer_) != previous) SDL_SetRenderTarget(renderer_, previous);
-    ok = ok && SdlPngWriter::Save(surface, path);
+    ok = ok && SdlPngWriter::Save(surface, path, &saveError_);
     SDL_FreeSurface(surface);
     return ok;
 }

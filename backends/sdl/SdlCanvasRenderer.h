@@ -39,6 +39,7 @@ public:
     void SetClipRect(const std::optional<engine::Rect>& rect) override;
     void EndFrame() override;
     bool SavePng(const std::string& path) override;
+    [[nodiscard]] std::string LastSaveError() const override { return saveError_; }
 
     /// Re-reads the output size, e.g. after the window was resized.
     void RefreshSize();
@@ -65,6 +66,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int textRasterCount_ = 0;
+    std::string saveError_;
     std::vector<SDL_Vertex> vertexScratch_;
     std::vector<int> indexScratch_;
     std::string textScratch_;

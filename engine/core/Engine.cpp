@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/data/SettingsStore.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/tween/TweenManager.h"
@@ -327,7 +328,20 @@ void Engine::Tick(float realDelta) {
     tweens_->Update(deltaTime_, unscaledDeltaTime_);
     physics_->RunTriggerPass();
     RunEndOfFrame();
+    RetryUnsavedSettings();
     inFrame_ = false;
+}
+
+void Engine::RetryUnsavedSettings() {
+    // Writes that failed (full disk, locked file) stay in the store; they are tried again now and then even when
+    // the game writes nothing new, so the player's progress reaches the device as soon as it can.
+    if (settings_ == nullptr || !settings_->HasUnsaved()) {
+        nextSettingsRetry_ = realTime_ + config_.settingsRetrySeconds;
+        return;
+    }
+    if (realTime_ < nextSettingsRetry_) return;
+    nextSettingsRetry_ = realTime_ + config_.settingsRetrySeconds;
+    settings_->RetryUnsaved();
 }
 
 void Engine::RunStartPhase() {

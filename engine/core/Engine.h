@@ -28,15 +28,16 @@ class SettingsStore;
 
 /// Start-up values of an engine.
 struct EngineConfig {
-    int screenWidth = 540;            ///< pixels
-    int screenHeight = 960;           ///< pixels
-    float fixedDelta = 1.0f / 60.0f;  ///< the tick length, seconds
-    float maxDelta = 1.0f / 3.0f;     ///< a longer frame is cut to this
+    int screenWidth = 540;              ///< pixels
+    int screenHeight = 960;             ///< pixels
+    float fixedDelta = 1.0f / 60.0f;    ///< the tick length, seconds
+    float maxDelta = 1.0f / 3.0f;       ///< a longer frame is cut to this
+    double settingsRetrySeconds = 2.0;  ///< real seconds between retries of settings writes that failed
 };
 
 /// Owns the scene and runs the frame: clock, input, UI events, Start, Update, routines, tweens,
-/// trigger contacts, deferred destroys and scene load. Rendering is a separate call so a window
-/// can run several ticks per displayed frame.
+/// trigger contacts, deferred destroys and scene load, then a retry of settings writes that failed. Rendering is a
+/// separate call so a window can run several ticks per displayed frame.
 class Engine {
 public:
     explicit Engine(EngineConfig config = {});
@@ -170,6 +171,7 @@ private:
     void RunUpdatePhase();
     void CollectUpdates(GameObject& obj);
     void RunEndOfFrame();
+    void RetryUnsavedSettings();
     void DestroyNow(GameObject& obj);
     void CallDestroyHooks(GameObject& obj);
     void FinishConstruction(GameObject& root);
@@ -218,6 +220,7 @@ private:
     std::unique_ptr<RenderSystem> render_;
     std::unique_ptr<UiSystem> ui_;
     SettingsStore* settings_ = nullptr;
+    double nextSettingsRetry_ = 0.0;  // real time of the next retry of unsaved settings
     std::function<bool(const std::string&)> urlOpener_;
 };
 

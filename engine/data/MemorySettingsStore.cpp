@@ -55,6 +55,11 @@ std::vector<SettingEntry> MemorySettingsStore::Entries() const {
     return entries;
 }
 
+std::optional<SettingKind> MemorySettingsStore::KindOf(std::string_view key) const {
+    const Value* value = Find(key);
+    return value != nullptr ? std::optional<SettingKind>(value->kind) : std::nullopt;
+}
+
 bool MemorySettingsStore::HoldsInt(std::string_view key, int value) const {
     const Value* found = Find(key);
     return found != nullptr && found->kind == SettingKind::Int && found->intValue == value;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,8 @@ public:
     /// Every entry in ascending key order.
     [[nodiscard]] std::vector<SettingEntry> Entries() const override;
 
+    /// What the key holds, or nothing when it is absent.
+    [[nodiscard]] std::optional<SettingKind> KindOf(std::string_view key) const;
     /// Whether the key holds exactly this int.
     [[nodiscard]] bool HoldsInt(std::string_view key, int value) const;
     /// Whether the key holds exactly this string.

@@ -40,6 +40,21 @@ public:
     [[nodiscard]] virtual std::vector<std::string> Keys() const = 0;
     /// Every key with its kind and value, in ascending key order.
     [[nodiscard]] virtual std::vector<SettingEntry> Entries() const = 0;
+
+    /// Whether some value (or removal) is not yet kept on the device because a write failed.
+    [[nodiscard]] virtual bool HasUnsaved() const { return false; }
+    /// The keys whose current value (or removal) is not yet kept on the device, in ascending order.
+    [[nodiscard]] virtual std::vector<std::string> UnsavedKeys() const { return {}; }
+    /// Why the unsaved keys could not be written; empty while everything is kept.
+    [[nodiscard]] virtual std::string SaveError() const { return {}; }
+    /// Tries to write every unsaved key now; true when nothing is left unsaved.
+    virtual bool RetryUnsaved() { return true; }
+
+    /// Starts a group of writes that reach the device together or not at all (groups nest; the outermost
+    /// end writes). Inside a group a setter keeps the value and returns true; EndBatch() tells the outcome.
+    virtual void BeginBatch() {}
+    /// Ends a group started by BeginBatch(); at the outermost end, true when every value is kept on the device.
+    virtual bool EndBatch() { return true; }
 };
 
 }  // namespace engine

@@ -1,228 +1,127 @@
 #include "engine/data/SqliteSettingsStore.h"
 
-#include <sqlite3.h>
-
-#include <algorithm>
-#include <chrono>
-#include <limits>
-#include <system_error>
+#include <iostream>
 
 namespace engine {
 
-namespace {
+using Outcome = SqliteSettingsFile::Outcome;
 
-constexpr std::string_view kMemoryPath = ":memory:";
-// Long enough to ride out a tool briefly reading the file, short enough not to freeze a frame for long.
-constexpr int kBusyTimeoutMs = 100;
-constexpr int kKindInt = 0;
-constexpr int kKindString = 1;
-
-// DELETE journaling keeps the store a single file that stays readable from a read-only folder (WAL would need
-// its side files there). EXTRA also syncs the folder after the journal is removed, so a commit survives power loss.
-constexpr const char* kPragmas = "PRAGMA journal_mode=DELETE; PRAGMA synchronous=EXTRA;";
-constexpr const char* kCreateTable =
-    "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)";
-constexpr const char* kSelectAll = "SELECT key, kind, value FROM kv";
-constexpr const char* kUpsert =
-    "INSERT INTO kv (key, kind, value) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
-constexpr const char* kErase = "DELETE FROM kv WHERE key = ?1";
-
-// Codes that mean the file itself is unusable (as opposed to busy, full or read-only right now).
-bool IsDamage(int code) {
-    switch (code & 0xFF) {
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_ERROR:  // e.g. a foreign table named kv with other columns
-        case SQLITE_FORMAT:
-        case SQLITE_MISMATCH:
-        case SQLITE_SCHEMA:
-            return true;
-        default:
-            return false;
+SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, Log log)
+    : file_(std::move(path)), log_(std::move(log)) {
+    if (!log_) log_ = [](const std::string& line) { std::clog << "[Settings] " << line << '\n'; };
+    MemorySettingsStore rows;
+    const Outcome outcome = file_.Open(rows);
+    if (outcome == Outcome::Done) {
+        cache_ = std::move(rows);
+        return;
     }
-}
-
-std::string_view ColumnText(sqlite3_stmt* statement, int column) {
-    const unsigned char* text = sqlite3_column_text(statement, column);
-    const int bytes = sqlite3_column_bytes(statement, column);
-    return text == nullptr ? std::string_view{} : std::string_view(reinterpret_cast<const char*>(text), bytes);
-}
-
-int BindText(sqlite3_stmt* statement, int index, std::string_view text) {
-    // SQLITE_STATIC: the view outlives the step, and bindings are cleared right after it.
-    return sqlite3_bind_text64(statement, index, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-}
-
-}  // namespace
-
-void SqliteSettingsStore::DatabaseCloser::operator()(sqlite3* db) const {
-    sqlite3_close_v2(db);
-}
-
-void SqliteSettingsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
-SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path) : path_(std::move(path)) {
-    OpenOutcome outcome = OpenDatabase();
-    if (outcome == OpenOutcome::Damaged) {
-        const std::string reason = lastError_;
-        CloseDatabase();
-        if (MoveDamagedFileAside()) {
-            recovered_ = true;
-            outcome = OpenDatabase();
-            const std::string fresh = outcome == OpenOutcome::Open ? "started a fresh store" : lastError_;
-            lastError_ = "settings file " + path_.string() + " was damaged (" + reason + "); moved to " +
-                         damagedCopyPath_.string() + "; " + fresh;
-        }
+    if (outcome == Outcome::Failed) {
+        lastError_ = file_.Error() + "; the game runs on without saving until it can be written";
+        log_(lastError_);
+        return;
     }
-    if (outcome != OpenOutcome::Open) {
-        CloseDatabase();
-        unavailableReason_ = lastError_;
-    }
+    // Damaged: whatever rows could still be read go into the fresh file (the damaged one is kept as it was).
+    cache_ = std::move(rows);
+    if (Recover(file_.Error())) Flush();
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() = default;
 
-SqliteSettingsStore::OpenOutcome SqliteSettingsStore::Fail(int code, std::string_view step) {
-    const char* detail = db_ != nullptr ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
-    lastError_ = std::string(step) + " failed for " + path_.string() + ": " + detail;
-    std::error_code ec;
-    const bool fileExists = path_ != kMemoryPath && std::filesystem::is_regular_file(path_, ec);
-    return IsDamage(code) && fileExists ? OpenOutcome::Damaged : OpenOutcome::Unavailable;
-}
-
-bool SqliteSettingsStore::Exec(const char* sql, std::string_view step, OpenOutcome& outcome) {
-    const int rc = sqlite3_exec(db_.get(), sql, nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) outcome = Fail(rc, step);
-    return rc == SQLITE_OK;
-}
-
-SqliteSettingsStore::StatementPtr SqliteSettingsStore::Prepare(const char* sql, std::string_view step,
-                                                               OpenOutcome& outcome) {
-    sqlite3_stmt* raw = nullptr;
-    const int rc = sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
-    StatementPtr statement(raw);
-    if (rc != SQLITE_OK) {
-        outcome = Fail(rc, step);
-        statement.reset();
-    }
-    return statement;
-}
-
-SqliteSettingsStore::OpenOutcome SqliteSettingsStore::OpenDatabase() {
-    if (path_ != kMemoryPath && path_.has_parent_path()) {
-        std::error_code ec;  // a failure here shows up as a clearer open error just below
-        std::filesystem::create_directories(path_.parent_path(), ec);
-    }
-    sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path_.string().c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    db_.reset(raw);  // a handle is returned even on failure and must be closed
-    if (rc != SQLITE_OK) return Fail(rc, "opening the settings file");
-    sqlite3_busy_timeout(db_.get(), kBusyTimeoutMs);
-
-    OpenOutcome outcome = OpenOutcome::Open;
-    if (!Exec(kPragmas, "configuring the settings file", outcome)) return outcome;
-    if (!Exec(kCreateTable, "creating the settings table", outcome)) return outcome;
-    upsert_ = Prepare(kUpsert, "preparing the settings writer", outcome);
-    if (!upsert_) return outcome;
-    erase_ = Prepare(kErase, "preparing the settings eraser", outcome);
-    if (!erase_) return outcome;
-    if (!LoadCache(outcome)) return outcome;
-    return OpenOutcome::Open;
-}
-
-bool SqliteSettingsStore::LoadCache(OpenOutcome& outcome) {
-    const StatementPtr select = Prepare(kSelectAll, "reading the settings", outcome);
-    if (!select) return false;
-    cache_.Clear();
-    int rc = SQLITE_OK;
-    while ((rc = sqlite3_step(select.get())) == SQLITE_ROW) {
-        const std::string_view key = ColumnText(select.get(), 0);
-        const int kind = sqlite3_column_int(select.get(), 1);
-        if (kind == kKindInt) {
-            // A value edited in from outside may not fit an int; clamp rather than wrap.
-            const sqlite3_int64 value =
-                std::clamp<sqlite3_int64>(sqlite3_column_int64(select.get(), 2), std::numeric_limits<int>::min(),
-                                          std::numeric_limits<int>::max());
-            cache_.SetInt(key, static_cast<int>(value));
-        } else if (kind == kKindString) {
-            cache_.SetString(key, ColumnText(select.get(), 2));
-        }
-        // Rows of any other kind come from a newer build; they are left in the file untouched.
-    }
-    if (rc != SQLITE_DONE) {
-        outcome = Fail(rc, "reading the settings");
-        cache_.Clear();
+bool SqliteSettingsStore::Recover(const std::string& reason) {
+    file_.Close();
+    const std::string path = file_.Path().string();
+    if (!file_.MoveAside()) {
+        lastError_ = "settings file " + path + " is damaged (" + reason + "); " + file_.Error();
+        log_(lastError_);
+        MarkAllUnsaved();
         return false;
     }
+    recovered_ = true;
+    MemorySettingsStore fresh;
+    const Outcome outcome = file_.Open(fresh);
+    lastError_ = "settings file " + path + " was damaged (" + reason + "); moved to " +
+                 file_.DamagedCopyPath().string() + "; " +
+                 (outcome == Outcome::Done ? "started a fresh store" : file_.Error());
+    log_(lastError_);
+    MarkAllUnsaved();  // the fresh file is empty: everything the store holds must be written into it
+    return outcome == Outcome::Done;
+}
+
+void SqliteSettingsStore::MarkAllUnsaved() {
+    for (std::string& key : cache_.Keys()) unsaved_.insert(std::move(key));
+}
+
+bool SqliteSettingsStore::OpenLater() {
+    if (keepOffFile_) return false;  // the reason was reported when it was found
+    MemorySettingsStore rows;
+    const Outcome outcome = file_.Open(rows);
+    if (outcome == Outcome::Damaged) {
+        if (Recover(file_.Error())) return true;
+        Report(lastError_);
+        return false;
+    }
+    if (outcome == Outcome::Failed) {
+        Report(file_.Error());
+        return false;
+    }
+    if (!rows.Keys().empty()) {
+        // The values in memory were made without this data (the game started on defaults): writing them would
+        // replace the player's real progress. The file stays as it is for the next start.
+        file_.Close();
+        keepOffFile_ = true;
+        Report("the settings file " + file_.Path().string() +
+               " could not be read when the game started and now holds data this run never saw; it is left as it "
+               "is and this run's changes are kept only in memory");
+        return false;
+    }
+    lastError_ = "the settings file " + file_.Path().string() + " can be written now";
+    log_(lastError_);
     return true;
 }
 
-void SqliteSettingsStore::CloseDatabase() {
-    upsert_.reset();
-    erase_.reset();
-    db_.reset();
+bool SqliteSettingsStore::Flush() {
+    if (unsaved_.empty()) {
+        ClearSaveError();
+        return true;
+    }
+    if (!file_.IsOpen() && !OpenLater()) return false;
+    Outcome outcome = file_.Write(cache_, unsaved_);
+    std::string problem = file_.Error();
+    if (outcome == Outcome::Damaged) {
+        // Reads may still work while every write fails: the same recovery as a damaged file at the start.
+        const bool fresh = Recover(problem);
+        outcome = fresh ? file_.Write(cache_, unsaved_) : Outcome::Failed;
+        problem = fresh ? file_.Error() : lastError_;
+    }
+    if (outcome == Outcome::Done) {
+        unsaved_.clear();
+        ClearSaveError();
+        return true;
+    }
+    Report(problem);
+    return false;
 }
 
-bool SqliteSettingsStore::MoveDamagedFileAside() {
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    const std::string stamp = std::to_string(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-    std::filesystem::path target = path_.string() + ".damaged-" + stamp;
-    std::error_code ec;
-    for (int attempt = 1; std::filesystem::exists(target, ec); ++attempt) {
-        target = path_.string() + ".damaged-" + stamp + "." + std::to_string(attempt);
-    }
-    std::filesystem::rename(path_, target, ec);
-    if (ec) {
-        lastError_ += "; could not move it aside: " + ec.message();
-        return false;
-    }
-    damagedCopyPath_ = target;
-    // A leftover journal belongs to the damaged file: keep it next to the copy so the pair stays consistent.
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const std::filesystem::path side = path_.string() + suffix;
-        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target.string() + suffix, ec);
-    }
-    return true;
+void SqliteSettingsStore::Report(const std::string& problem) {
+    if (problem == saveError_) return;  // one line per cause, not one per retry
+    saveError_ = problem;
+    lastError_ = problem;
+    log_("progress not saved: " + problem);
 }
 
-bool SqliteSettingsStore::Finish(sqlite3_stmt* statement, int bindCode, std::string_view action, std::string_view key) {
-    const int rc = bindCode == SQLITE_OK ? sqlite3_step(statement) : bindCode;
-    if (rc != SQLITE_DONE) {
-        const char* detail = bindCode == SQLITE_OK ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(bindCode);
-        lastError_ = "cannot " + std::string(action) + " setting '" + std::string(key) + "' in " + path_.string() +
-                     ": " + detail;
-    }
-    sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
-    return rc == SQLITE_DONE;
+void SqliteSettingsStore::ClearSaveError() {
+    if (saveError_.empty()) return;
+    saveError_.clear();
+    log_("every setting is saved again");
 }
 
-bool SqliteSettingsStore::Upsert(std::string_view key, int kind, int intValue, std::string_view stringValue) {
-    if (db_ == nullptr) {
-        lastError_ = "cannot save setting '" + std::string(key) + "': " + unavailableReason_;
-        return false;
-    }
-    sqlite3_stmt* statement = upsert_.get();
-    int rc = BindText(statement, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, kind);
-    if (rc == SQLITE_OK) {
-        rc = kind == kKindInt ? sqlite3_bind_int(statement, 3, intValue) : BindText(statement, 3, stringValue);
-    }
-    return Finish(statement, rc, "save", key);
-}
-
-void SqliteSettingsStore::NoteSaved(std::string_view key, bool saved) {
-    const auto it = unsavedKeys_.find(key);
-    if (saved && it != unsavedKeys_.end()) unsavedKeys_.erase(it);
-    if (!saved && it == unsavedKeys_.end()) unsavedKeys_.emplace(key);
+bool SqliteSettingsStore::Save(std::string_view key) {
+    if (!IsUnsaved(key)) unsaved_.emplace(key);
+    return batchDepth_ > 0 || Flush();
 }
 
 bool SqliteSettingsStore::IsUnsaved(std::string_view key) const {
-    return unsavedKeys_.contains(key);
+    return unsaved_.contains(key);
 }
 
 bool SqliteSettingsStore::HasKey(std::string_view key) const {
@@ -240,31 +139,20 @@ std::string SqliteSettingsStore::GetString(std::string_view key, std::string_vie
 bool SqliteSettingsStore::SetInt(std::string_view key, int value) {
     // Games often set the same value every frame; skip the synced write when the file already has it.
     if (cache_.HoldsInt(key, value) && !IsUnsaved(key)) return true;
-    const bool saved = Upsert(key, kKindInt, value, {});
     cache_.SetInt(key, value);
-    NoteSaved(key, saved);
-    return saved;
+    return Save(key);
 }
 
 bool SqliteSettingsStore::SetString(std::string_view key, std::string_view value) {
     if (cache_.HoldsString(key, value) && !IsUnsaved(key)) return true;
-    const bool saved = Upsert(key, kKindString, 0, value);
     cache_.SetString(key, value);
-    NoteSaved(key, saved);
-    return saved;
+    return Save(key);
 }
 
 bool SqliteSettingsStore::DeleteKey(std::string_view key) {
     if (!cache_.HasKey(key) && !IsUnsaved(key)) return true;
-    bool saved = false;
-    if (db_ == nullptr) {
-        lastError_ = "cannot delete setting '" + std::string(key) + "': " + unavailableReason_;
-    } else {
-        saved = Finish(erase_.get(), BindText(erase_.get(), 1, key), "delete", key);
-    }
     cache_.DeleteKey(key);
-    NoteSaved(key, saved);
-    return saved;
+    return Save(key);
 }
 
 std::vector<std::string> SqliteSettingsStore::Keys() const {
@@ -273,6 +161,34 @@ std::vector<std::string> SqliteSettingsStore::Keys() const {
 
 std::vector<SettingEntry> SqliteSettingsStore::Entries() const {
     return cache_.Entries();
+}
+
+bool SqliteSettingsStore::HasUnsaved() const {
+    return !unsaved_.empty();
+}
+
+std::vector<std::string> SqliteSettingsStore::UnsavedKeys() const {
+    return {unsaved_.begin(), unsaved_.end()};
+}
+
+std::string SqliteSettingsStore::SaveError() const {
+    return unsaved_.empty() ? std::string() : saveError_;
+}
+
+bool SqliteSettingsStore::RetryUnsaved() {
+    // Half a group must never reach the file on its own; the group's end writes it.
+    if (batchDepth_ > 0) return unsaved_.empty();
+    return Flush();
+}
+
+void SqliteSettingsStore::BeginBatch() {
+    ++batchDepth_;
+}
+
+bool SqliteSettingsStore::EndBatch() {
+    if (batchDepth_ == 0) return unsaved_.empty();
+    if (--batchDepth_ > 0) return true;
+    return Flush();
 }
 
 std::string SqliteSettingsStore::LastError() const {
@@ -284,11 +200,11 @@ bool SqliteSettingsStore::Recovered() const {
 }
 
 const std::filesystem::path& SqliteSettingsStore::DamagedCopyPath() const {
-    return damagedCopyPath_;
+    return file_.DamagedCopyPath();
 }
 
 bool SqliteSettingsStore::IsPersistent() const {
-    return db_ != nullptr;
+    return file_.IsOpen();
 }
 
 }  // namespace engine

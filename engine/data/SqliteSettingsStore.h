@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -10,20 +9,25 @@
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/data/SettingsStore.h"
-
-struct sqlite3;
-struct sqlite3_stmt;
+#include "engine/data/SqliteSettingsFile.h"
 
 namespace engine {
 
-/// Settings kept in a SQLite file: every write is committed before the setter returns, reads come from a cache.
+/// Settings kept in a SQLite file. Reads come from a cache; every write is committed before the setter returns.
+/// A write that fails (full disk, read-only folder, a file locked by another program) is kept in memory, stays
+/// readable, and is written again with the next write and by RetryUnsaved(). A file found damaged, at the start
+/// or by a write, is moved to "<path>.damaged-<unix time>" and a fresh file is started holding every value the
+/// store knows. A file that cannot be opened (no access, not a regular file) is left where it is: the store runs
+/// in memory and creates the file later if it can, but never writes over a file whose content it never read.
 /// Not thread-safe by design: the game touches settings from the main thread only.
 class SqliteSettingsStore final : public SettingsStore {
 public:
+    /// Receives one line for each problem and each recovery; the default writes to std::clog.
+    using Log = std::function<void(const std::string&)>;
+
     /// Opens or creates the store at path (parent folders are created; ":memory:" keeps it in memory).
-    /// A file that is not a usable database is moved to "<path>.damaged-<unix time>" and a fresh one is started.
-    explicit SqliteSettingsStore(std::filesystem::path path);
-    /// Closes the file; every successful write is already on disk.
+    explicit SqliteSettingsStore(std::filesystem::path path, Log log = {});
+    /// Closes the file; every write that returned true is already on the device.
     ~SqliteSettingsStore() override;
     SqliteSettingsStore(const SqliteSettingsStore&) = delete;
     SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
@@ -34,63 +38,62 @@ public:
     [[nodiscard]] bool HasKey(std::string_view key) const override;
     /// The int under key, or defaultValue.
     [[nodiscard]] int GetInt(std::string_view key, int defaultValue = 0) const override;
-    /// Saves an int; on failure it stays readable this run, LastError() says why and false is returned.
+    /// Saves an int; false when it could not be kept on the device (it stays readable and unsaved).
     bool SetInt(std::string_view key, int value) override;
     /// The string under key, or defaultValue.
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override;
-    /// Saves a string; on failure it stays readable this run, LastError() says why and false is returned.
+    /// Saves a string; false when it could not be kept on the device (it stays readable and unsaved).
     bool SetString(std::string_view key, std::string_view value) override;
-    /// Removes the key from the file and the cache; false if the file could not be updated.
+    /// Removes the key; false when the removal could not be kept on the device (it stays unsaved).
     bool DeleteKey(std::string_view key) override;
     /// All keys in ascending order.
     [[nodiscard]] std::vector<std::string> Keys() const override;
     /// Every entry in ascending key order.
     [[nodiscard]] std::vector<SettingEntry> Entries() const override;
 
-    /// The most recent problem (open, recovery or write), or empty if there was none.
+    /// Whether some value or removal is not yet on the device.
+    [[nodiscard]] bool HasUnsaved() const override;
+    /// The keys not yet on the device, in ascending order.
+    [[nodiscard]] std::vector<std::string> UnsavedKeys() const override;
+    /// Why they are not; empty while everything is saved.
+    [[nodiscard]] std::string SaveError() const override;
+    /// Writes every unsaved key now (opening or creating the file first if there is none); true when all are kept.
+    bool RetryUnsaved() override;
+    /// Starts a group of writes that reach the file in one transaction.
+    void BeginBatch() override;
+    /// Ends the group; the outermost end writes it, true when everything is kept.
+    bool EndBatch() override;
+
+    /// The most recent problem (open, recovery or write), kept after it is over; empty if there was none.
     [[nodiscard]] std::string LastError() const;
-    /// Whether a damaged file was moved aside at open.
+    /// Whether a damaged file was moved aside (at the start or later).
     [[nodiscard]] bool Recovered() const;
     /// Where the damaged file was moved, or empty if nothing was moved.
     [[nodiscard]] const std::filesystem::path& DamagedCopyPath() const;
-    /// Whether a database is open; when false, values live only in memory and every write returns false.
+    /// Whether a file is open; when false, values live only in memory until a retry can open or create one.
     [[nodiscard]] bool IsPersistent() const;
 
 private:
-    struct DatabaseCloser {
-        void operator()(sqlite3* db) const;
-    };
-    struct StatementFinalizer {
-        void operator()(sqlite3_stmt* statement) const;
-    };
-    using DatabasePtr = std::unique_ptr<sqlite3, DatabaseCloser>;
-    using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-    enum class OpenOutcome { Open, Damaged, Unavailable };
-
-    [[nodiscard]] OpenOutcome OpenDatabase();
-    [[nodiscard]] OpenOutcome Fail(int code, std::string_view step);
-    [[nodiscard]] bool Exec(const char* sql, std::string_view step, OpenOutcome& outcome);
-    [[nodiscard]] StatementPtr Prepare(const char* sql, std::string_view step, OpenOutcome& outcome);
-    [[nodiscard]] bool LoadCache(OpenOutcome& outcome);
-    void CloseDatabase();
-    [[nodiscard]] bool MoveDamagedFileAside();
-    [[nodiscard]] bool Upsert(std::string_view key, int kind, int intValue, std::string_view stringValue);
-    [[nodiscard]] bool Finish(sqlite3_stmt* statement, int bindCode, std::string_view action, std::string_view key);
-    void NoteSaved(std::string_view key, bool saved);
+    bool Save(std::string_view key);
+    bool Flush();
+    bool OpenLater();
+    bool Recover(const std::string& reason);
+    void MarkAllUnsaved();
+    void Report(const std::string& problem);
+    void ClearSaveError();
     [[nodiscard]] bool IsUnsaved(std::string_view key) const;
 
-    std::filesystem::path path_;
-    DatabasePtr db_;  // declared before the statements so it is closed after them
-    StatementPtr upsert_;
-    StatementPtr erase_;
+    SqliteSettingsFile file_;
     MemorySettingsStore cache_;
-    // Keys whose value in the cache differs from the file because a write failed; they are retried on next set.
-    std::set<std::string, std::less<>> unsavedKeys_;
+    // Keys whose state in the cache (a value, or its absence) is not yet in the file.
+    std::set<std::string, std::less<>> unsaved_;
+    std::string saveError_;
     std::string lastError_;
-    std::string unavailableReason_;
-    std::filesystem::path damagedCopyPath_;
+    Log log_;
+    int batchDepth_ = 0;
     bool recovered_ = false;
+    // A file appeared that holds data this run never read: it is not written over, so retries stop.
+    bool keepOffFile_ = false;
 };
 
 }  // namespace engine

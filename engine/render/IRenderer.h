@@ -41,6 +41,8 @@ public:
     virtual void EndFrame() = 0;
     /// Writes the last finished frame as a PNG; false with no file written when that fails.
     virtual bool SavePng(const std::string& path) = 0;
+    /// Why the last SavePng failed, or empty after a success.
+    [[nodiscard]] virtual std::string LastSaveError() const { return {}; }
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
-#include "engine/data/JsonRecord.h"
 #include "game/content/Blocks.h"
 #include "game/content/EmbeddedLevels.h"
 #include "game/data/BuildingBlockId.h"
@@ -13,28 +12,7 @@
 
 namespace game {
 
-UPB_JSON_RECORD(LevelBlock, id, pos)
-UPB_JSON_RECORD(LevelFile, name, blocks)
-UPB_JSON_RECORD(TraceEvent, frame, button, down)
-UPB_JSON_RECORD(LevelTrace, level, stars, frames, events)
-
 namespace {
-
-constexpr int kBlockKinds = 15;
-
-/// Level number of a file named level_NN.json or level_NN.trace.json, or 0.
-int LevelNumberOf(std::string_view name, bool trace) {
-    const std::string_view suffix = trace ? ".trace.json" : ".json";
-    if (name.size() <= 6 + suffix.size() || name.substr(0, 6) != "level_") return 0;
-    if (name.substr(name.size() - suffix.size()) != suffix) return 0;
-    const std::string_view digits = name.substr(6, name.size() - 6 - suffix.size());
-    int n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return 0;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
 
 struct LevelStore {
     std::vector<LevelFile> files;
@@ -49,14 +27,14 @@ LevelStore& Store() {
         std::map<int, LevelFile> byNumber;
         for (const EmbeddedFile& f : EmbeddedLevelFiles()) {
             std::string error;
-            if (const int n = LevelNumberOf(f.name, true); n > 0) {
+            if (const int n = LevelFileNumber(f.name, true); n > 0) {
                 LevelTrace trace;
-                if (engine::TryFromJsonText(f.text, trace, &error)) {
+                if (ParseLevelTrace(f.text, trace, &error)) {
                     s.traces[n] = std::move(trace);
                 } else {
                     std::cerr << "upbounce: trace " << f.name << " cannot be read: " << error << "\n";
                 }
-            } else if (const int m = LevelNumberOf(f.name, false); m > 0) {
+            } else if (const int m = LevelFileNumber(f.name, false); m > 0) {
                 LevelFile level;
                 if (ParseLevelFile(f.text, level, &error)) {
                     byNumber[m] = std::move(level);
@@ -88,19 +66,6 @@ LevelStore& Store() {
 }
 
 }  // namespace
-
-bool ParseLevelFile(std::string_view text, LevelFile& out, std::string* error) {
-    LevelFile level;
-    if (!engine::TryFromJsonText(text, level, error)) return false;
-    for (const LevelBlock& b : level.blocks) {
-        if (b.id < 0 || b.id >= kBlockKinds) {
-            if (error) *error = "unknown block kind " + std::to_string(b.id);
-            return false;
-        }
-    }
-    out = std::move(level);
-    return true;
-}
 
 const LevelConfig& NumberedLevels() {
     return Store().config;

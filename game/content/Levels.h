@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -37,5 +38,9 @@ struct LevelTrace {
 [[nodiscard]] const LevelTrace* TraceOfLevel(int lvlId);
 /// Parses a level file; false (with the reason) when it cannot be read.
 bool ParseLevelFile(std::string_view text, LevelFile& out, std::string* error = nullptr);
+/// Parses a trace file; false (with the reason) when it cannot be read.
+bool ParseLevelTrace(std::string_view text, LevelTrace& out, std::string* error = nullptr);
+/// The level number of a file named level_NN.json (or level_NN.trace.json when trace), or 0 for any other name.
+[[nodiscard]] int LevelFileNumber(std::string_view name, bool trace);
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "game/content/ModeTable.h"
 #include "game/content/Popups.h"
 #include "game/data/MyStorage.h"
+#include "game/data/UnsavedProgressNotice.h"
 #include "game/flow/DontDestroyOnLoadObj.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameModeController.h"
@@ -56,6 +57,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     engine::GameObject& services = engine.CreateObject("Services");
     services.AddComponent<DontDestroyOnLoadObj>();
     services.AddComponent<MyStorage>();  // first: it loads the saved records when it is created
+    UnsavedProgressNotice::Create(engine);
     auto& pools = services.AddComponent<PoolsManager>();
     engine::GameObject& bulletPool = engine.CreateObject("TurretBulletPool", &services.transform());
     pools.turretBulletPool = &bulletPool.AddComponent<ObjectPool>();

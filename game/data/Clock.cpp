@@ -19,6 +19,11 @@ std::optional<int> ReadDigits(std::string_view text, size_t pos, size_t count) {
     return value;
 }
 
+// The years a time point of the system clock can hold whole (its nanosecond count spans 1677-09 to 2262-04):
+// converting a date outside them would overflow.
+constexpr int kFirstYear = 1678;
+constexpr int kLastYear = 2261;
+
 }  // namespace
 
 Clock::TimePoint Clock::Now() {
@@ -51,6 +56,7 @@ std::optional<Clock::TimePoint> Clock::ParseLocal(std::string_view text) {
     if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59) {
         return std::nullopt;
     }
+    if (*year < kFirstYear || *year > kLastYear) return std::nullopt;
     std::tm local{};
     local.tm_year = *year - 1900;
     local.tm_mon = *month - 1;

@@ -21,7 +21,8 @@ public:
     [[nodiscard]] static TimePoint Now();
     /// The local date-time of `time`, cut to whole seconds, as "YYYY-MM-DD HH:MM:SS".
     [[nodiscard]] static std::string FormatLocal(TimePoint time);
-    /// The time a text of FormatLocal's form names, or none when the text has another form or names no real date.
+    /// The time a text of FormatLocal's form names, or none when the text has another form, names no real date or
+    /// a year outside 1678 to 2261 (what a time point can hold).
     [[nodiscard]] static std::optional<TimePoint> ParseLocal(std::string_view text);
 };
 

@@ -24,6 +24,10 @@ void MyStorage::LoadData() {
         normalLevelData_ = {};
         normalLevelData_.SetLvlStar(1, 0);                  // saves through Instance
         if (Instance.Get() != this) SaveNormalLevelData();  // a reload of a store that is no longer the current one
+    } else if (normalLevelData_.ClampStars()) {
+        // Counts out of range were not written by the game: keep the text for a look, store the mended record.
+        KeepUnreadableText(KEY_NORMAL_LEVEL_DATA, Store().GetString(KEY_NORMAL_LEVEL_DATA));
+        SaveNormalLevelData();
     }
     // A missing or unreadable key leaves the default record; its key is written by the first change.
     customLevelData_ = {};
@@ -66,6 +70,10 @@ bool MyStorage::SaveCustomLevelData() {
 
 bool MyStorage::SaveOnlineLevelData() {
     return Store().SetString(KEY_ONLINE_LEVEL_DATA, engine::ToJsonText(onlineLevelData_));
+}
+
+engine::SettingsBatch MyStorage::SaveTogether() {
+    return engine::SettingsBatch(&Store());
 }
 
 int MyStorage::GetEndlessRecord() const {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
+#include "engine/data/SettingsBatch.h"
 #include "game/data/CustomLevelData.h"
 #include "game/data/NormalLevelData.h"
 #include "game/data/OnlineLevelData.h"
@@ -19,7 +20,7 @@ namespace game {
 ///
 /// A stored record that cannot be read back falls back to that key's default (normal data: level 1 unlocked,
 /// written at once); the unreadable text is kept under "<key>.corrupt" ("<key>.corrupt2", ... when an older,
-/// different backup is already there).
+/// different backup is already there). Star counts outside 0 to 3 are clamped, the text kept the same way.
 class MyStorage : public engine::Component {
 public:
     /// The player's own custom levels.
@@ -43,6 +44,9 @@ public:
     bool SaveCustomLevelData();
     /// Writes the online record as JSON; false when the settings store could not keep it on the device.
     bool SaveOnlineLevelData();
+    /// While the returned batch lives, every save waits and then reaches the device in one transaction with the
+    /// others (all or none), for changes that only make sense together.
+    [[nodiscard]] engine::SettingsBatch SaveTogether();
 
     /// The best endless distance in whole metres, 0 when none is stored.
     [[nodiscard]] int GetEndlessRecord() const;
@@ -75,7 +79,7 @@ private:
     /// Reads the record under key; false when the key is missing or its text is unreadable (then kept aside).
     template <class Record>
     bool LoadRecord(std::string_view key, Record& record);
-    /// Keeps an unreadable text under the first free backup key of key (or where the same text already is).
+    /// Keeps an unreadable (or mended) text under the first free backup key of key (or where it already is).
     void KeepUnreadableText(std::string_view key, const std::string& text);
 
     game::CustomLevelData customLevelData_;

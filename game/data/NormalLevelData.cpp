@@ -1,13 +1,26 @@
 #include "game/data/NormalLevelData.h"
 
-#include <numeric>
+#include <algorithm>
+#include <limits>
 
 #include "game/data/MyStorage.h"
 
 namespace game {
 
 int NormalLevelData::TotalStars() const {
-    return std::accumulate(listLevelStar.begin(), listLevelStar.end(), 0);
+    int64_t total = 0;
+    for (const int32_t stars : listLevelStar) total += std::clamp(stars, 0, kMaxStars);
+    return static_cast<int>(std::min<int64_t>(total, std::numeric_limits<int>::max()));
+}
+
+bool NormalLevelData::ClampStars() {
+    bool changed = false;
+    for (int32_t& stars : listLevelStar) {
+        const int32_t clamped = std::clamp(stars, 0, kMaxStars);
+        changed = changed || clamped != stars;
+        stars = clamped;
+    }
+    return changed;
 }
 
 void NormalLevelData::SetLvlStar(int lvlId, int star) {

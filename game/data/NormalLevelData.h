@@ -12,8 +12,13 @@ namespace game {
 struct NormalLevelData {
     std::vector<int32_t> listLevelStar;
 
-    /// Sum of all entries.
+    /// The most stars a level gives.
+    static constexpr int32_t kMaxStars = 3;
+
+    /// Sum of all entries, each counted as 0 to kMaxStars, so no record can make it overflow.
     [[nodiscard]] int TotalStars() const;
+    /// Brings every entry into 0 to kMaxStars (a stored text is outside input); true when one was changed.
+    bool ClampStars();
     /// Raises the entry of level lvlId (from 1) to star, or appends star when lvlId is the level after the last
     /// one (this unlocks it); saves in every case. A level further on is not added, so the list keeps no gaps.
     void SetLvlStar(int lvlId, int star);

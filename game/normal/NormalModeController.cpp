@@ -111,6 +111,8 @@ void NormalModeController::OnSuccess() {
     const int nLevels = levelConfig ? levelConfig->NLevels() : 0;
     const bool hasNextLvl = SelectedLvl < nLevels;
     if (MyStorage* storage = MyStorage::Instance.Get()) {
+        // One write for both: a kill between the stars and the unlock would leave the next level locked.
+        const engine::SettingsBatch together = storage->SaveTogether();
         NormalLevelData& data = storage->NormalLevelData();
         data.SetLvlStar(SelectedLvl, collectedStars);
         if (hasNextLvl) data.SetLvlStar(SelectedLvl + 1, 0);  // keeps the stars of an unlocked one

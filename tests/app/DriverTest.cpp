@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <sstream>
@@ -6,8 +7,10 @@
 #include "app/Driver.h"
 #include "app/Options.h"
 #include "backends/headless/HeadlessRenderer.h"
+#include "engine/data/SqliteSettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameModeController.h"
+#include "tests/engine/data/SettingsTestSupport.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -55,6 +58,50 @@ TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
     EXPECT_EQ(Send(R"({"cmd":"step"})")["ok"], true);
 }
 
+TEST_F(DriverTest, NumbersMustBeIntegersInTheirArgumentsRange) {
+    const char* refused[] = {
+        R"({"cmd":"step","frames":1e12})",        // far beyond an int: converting it would be undefined
+        R"({"cmd":"step","frames":4294967297})",  // wraps to 1 in 32 bits
+        R"({"cmd":"step","frames":2.9})",         // not a whole number of frames
+        R"({"cmd":"step","frames":true})",        // a boolean is not a count
+        R"({"cmd":"step","frames":"3"})",
+        R"({"cmd":"step","frames":null})",
+        R"({"cmd":"step","frames":-1})",
+        R"({"cmd":"step","frames":1000001})",
+        R"({"cmd":"step","frames":-9223372036854775808})",
+        R"({"cmd":"step","frames":18446744073709551615})",
+        R"({"cmd":"touch","phase":"down","x":1,"y":2,"finger":1e12})",
+        R"({"cmd":"touch","phase":"down","x":1,"y":2,"finger":-1})",
+        R"({"cmd":"touch","phase":"down","x":1,"y":2,"finger":0.5})",
+        R"({"cmd":"touch","phase":"down","x":1,"y":2,"finger":false})",
+        R"({"cmd":"touch","phase":"down","x":1e300,"y":2})",  // no float holds it
+        R"({"cmd":"touch","phase":"down","x":"1","y":2})",
+        R"({"cmd":"touch","phase":"down","x":1,"y":true})",
+        R"({"cmd":"tree","depth":1e12})",
+        R"({"cmd":"tree","depth":-2})",
+        R"({"cmd":"tree","depth":4294967297})",
+        R"({"cmd":"seed","value":-1})",
+        R"({"cmd":"seed","value":1.5})",
+        R"({"cmd":"seed","value":1e30})",
+        R"({"cmd":"seed","value":18446744073709551616})",
+        R"({"cmd":"seed","value":"7"})",
+    };
+    for (const char* line : refused) {
+        const Json reply = Send(line);
+        EXPECT_EQ(reply["ok"], false) << line;
+        EXPECT_TRUE(reply.contains("error") && reply["error"].is_string()) << line;
+    }
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":1})")["frame"], 1) << "no refused step ran a frame";
+    EXPECT_EQ(engine_.input().TouchCount(), 0) << "no refused touch was queued";
+
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":0})")["frame"], 1);
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":2})")["frame"], 3);
+    EXPECT_EQ(Send(R"({"cmd":"step","frames":3.0})")["ok"], false) << "3.0 is written as a fraction";
+    EXPECT_EQ(Send(R"({"cmd":"touch","phase":"down","x":10.5,"y":-3,"finger":9})")["ok"], true);
+    EXPECT_EQ(Send(R"({"cmd":"tree","depth":0})")["ok"], true);
+    EXPECT_EQ(Send(R"({"cmd":"seed","value":18446744073709551615})")["ok"], true);
+}
+
 TEST_F(DriverTest, FindTreeSettingsAndScreenshot) {
     Send(R"({"cmd":"step","frames":120})");
     const Json title = Send(R"({"cmd":"find","target":"MenuCanvas/Title"})");
@@ -72,6 +119,44 @@ TEST_F(DriverTest, FindTreeSettingsAndScreenshot) {
     EXPECT_EQ(shot.at("ok"), true);
     EXPECT_TRUE(std::filesystem::exists(path));
     EXPECT_EQ(Send(R"({"cmd":"screenshot","path":"/proc/no/such/dir/x.png"})")["ok"], false);
+}
+
+TEST_F(DriverTest, SettingsSaysWhichKeysAreNotYetStored) {
+    const settingstest::TempFolder folder;
+    const std::filesystem::path file = folder.Path() / "settings.db";
+    engine::SqliteSettingsStore store(file, [](const std::string&) {});
+    app::Driver driver(engine_, renderer_, store, {});
+    const auto settings = [&] { return Json::parse(driver.HandleLine(R"({"cmd":"settings"})")); };
+    ASSERT_TRUE(store.SetInt("KEY_ENDLESS_RECORD", 40));
+    EXPECT_EQ(settings()["unsaved"], Json::array());
+    EXPECT_FALSE(settings().contains("saveError"));
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store.SetInt("KEY_IS_SOUND_ON", 0);
+    store.SetString("KEY_USER_NAME", "Ana");
+    const Json locked = settings();
+    EXPECT_EQ(locked["settings"]["KEY_IS_SOUND_ON"], 0) << "the value the game uses";
+    EXPECT_EQ(locked["unsaved"], (Json{"KEY_IS_SOUND_ON", "KEY_USER_NAME"}));
+    EXPECT_TRUE(locked["saveError"].is_string());
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    ASSERT_TRUE(store.RetryUnsaved());
+    EXPECT_EQ(settings()["unsaved"], Json::array());
+}
+
+TEST_F(DriverTest, SettingsListsEveryKeyInOrderEvenWithManyKeys) {
+    constexpr int kKeys = 20000;
+    const size_t before = settings_.Keys().size();
+    for (int i = 0; i < kKeys; ++i) settings_.SetInt("KEY_MANY_" + std::to_string(100000 + i), i);
+    const std::string text = driver_.HandleLine(R"({"cmd":"settings"})");
+    // Read back into a plain (sorted) object: an ordered one would itself take quadratic time to fill.
+    const nlohmann::json values = nlohmann::json::parse(text)["settings"];
+    ASSERT_EQ(values.size(), before + kKeys);
+    for (int i = 0; i < kKeys; i += 997) EXPECT_EQ(values["KEY_MANY_" + std::to_string(100000 + i)], i);
+    EXPECT_LT(text.find("KEY_MANY_100000"), text.find("KEY_MANY_119999")) << "in ascending key order";
 }
 
 TEST_F(DriverTest, ClickPressesAButtonThroughRealInput) {

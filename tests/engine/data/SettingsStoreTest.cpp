@@ -13,57 +13,17 @@
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/data/SqliteSettingsStore.h"
+#include "tests/engine/data/SettingsTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::SettingEntry;
 using engine::SettingKind;
-
-// A private folder per test, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-        for (char& c : name) {
-            if (c == '/') c = '_';
-        }
-        path_ = fs::temp_directory_path() / ("upb-settings-" + std::to_string(::getpid()) + "-" + name);
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-// Runs SQL on the file through a connection of its own, as another program would.
-void RunSql(const fs::path& path, const char* sql) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(path.string().c_str(), &db), SQLITE_OK);
-    EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-    sqlite3_close(db);
-}
+using settingstest::ReadFile;
+using settingstest::RunSql;
+using settingstest::TempFolder;
+using settingstest::WriteFile;
 
 // ---- Behaviour shared by every store; "reopen" is a no-op for the memory store. ----
 
@@ -257,7 +217,8 @@ TEST(SqliteSettingsStore, UnopenablePathsKeepValuesInMemoryAndReportFailedWrites
         EXPECT_FALSE(store.SetString("name", "Ana"));
         EXPECT_EQ(store.GetInt("coins"), 5);
         EXPECT_EQ(store.GetString("name"), "Ana");
-        EXPECT_NE(store.LastError().find("name"), std::string::npos) << store.LastError();
+        EXPECT_EQ(store.UnsavedKeys(), (std::vector<std::string>{"coins", "name"}));
+        EXPECT_FALSE(store.SaveError().empty());
     }
     EXPECT_TRUE(fs::is_directory(folder.Path() / "folder.db"));
     EXPECT_TRUE(fs::is_regular_file(folder.Path() / "blocker"));
@@ -275,7 +236,8 @@ TEST(SqliteSettingsStore, FailedWritesAreRetriedOnceTheFileIsWritableAgain) {
 
     EXPECT_FALSE(store.SetInt("score", 10));
     EXPECT_EQ(store.GetInt("score"), 10);
-    EXPECT_NE(store.LastError().find("score"), std::string::npos) << store.LastError();
+    EXPECT_EQ(store.UnsavedKeys(), std::vector<std::string>{"score"});
+    EXPECT_NE(store.SaveError().find("locked"), std::string::npos) << store.SaveError();
     EXPECT_FALSE(store.SetInt("score", 10));  // still unsaved, so not skipped as unchanged
     EXPECT_FALSE(store.DeleteKey("keep"));
     EXPECT_FALSE(store.HasKey("keep"));
@@ -298,13 +260,10 @@ TEST(SqliteSettingsStore, ReadOnlyFolderMakesWritesFailWithoutLosingReads) {
         engine::SqliteSettingsStore store(path);
         ASSERT_TRUE(store.SetInt("level", 4));
     }
+    settingstest::ScopedFilePermissions rights;
+    ASSERT_TRUE(settingstest::ScopedFilePermissions::Enforced(dir));
     fs::permissions(path, fs::perms::owner_read);
     fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    const bool enforced = !std::ofstream(dir / "probe").is_open();
-    if (!enforced) {
-        fs::permissions(dir, fs::perms::owner_all);
-        GTEST_SKIP() << "file permissions are not enforced for this user (root?)";
-    }
     {
         engine::SqliteSettingsStore store(path);
         EXPECT_FALSE(store.Recovered());
@@ -319,6 +278,7 @@ TEST(SqliteSettingsStore, ReadOnlyFolderMakesWritesFailWithoutLosingReads) {
     }
     fs::permissions(dir, fs::perms::owner_all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+    rights.Lift();
     EXPECT_EQ(engine::SqliteSettingsStore(path).GetInt("level"), 4);
 }
 

@@ -61,6 +61,10 @@ TEST_F(LevelRecordsTest, GetLvlStarAndTotalStars) {
     EXPECT_EQ(twoLevels.GetLvlStar(0), -1);
     EXPECT_EQ((game::NormalLevelData{{3, 2, 0}}.TotalStars()), 5);
     EXPECT_EQ(game::NormalLevelData{}.TotalStars(), 0);
+    // A record changed in memory past the range still totals without overflow, each entry counting 0 to 3.
+    EXPECT_EQ((game::NormalLevelData{{INT32_MAX, INT32_MAX, -7, 2}}.TotalStars()), 8);
+    const game::NormalLevelData many{std::vector<int32_t>(1000, INT32_MAX)};
+    EXPECT_EQ(many.TotalStars(), 3000);
 }
 
 TEST(LevelRecords, ShareEligibilityNeedsFiveBlocksAndAWinRope) {

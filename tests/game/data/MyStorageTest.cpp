@@ -208,6 +208,21 @@ TEST_F(MyStorageTest, UnreadableKeyFallsBackToItsDefaultAndKeepsTheTextAside) {
     }
 }
 
+TEST_F(MyStorageTest, StarCountsOutsideZeroToThreeAreClampedAndTheDamagedTextKeptAside) {
+    const std::string damaged = R"({"listLevelStar":[99,-5,2147483647,2147483647,0]})";
+    settings.inner.SetString(kNormalKey, damaged);
+    MyStorage& storage = Start();
+    EXPECT_EQ(storage.NormalLevelData().listLevelStar, (std::vector<int32_t>{3, 0, 3, 3, 0}));
+    EXPECT_EQ(storage.NormalLevelData().TotalStars(), 9);
+    EXPECT_TRUE(settings.inner.HoldsString(std::string(kNormalKey) + ".corrupt", damaged));
+    EXPECT_EQ(Text(kNormalKey), R"({"listLevelStar":[3,0,3,3,0]})") << "the mended record is stored at once";
+    Stop();
+
+    settings.writes.clear();
+    Start();  // a record in range is read as it is and nothing is written
+    EXPECT_EQ(settings.TotalWrites(), 0);
+}
+
 TEST_F(MyStorageTest, RepeatedDamageKeepsEveryDifferentBackup) {
     settings.inner.SetString(kCustomKey, "first damage");
     Start();

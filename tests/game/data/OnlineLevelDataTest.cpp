@@ -56,6 +56,16 @@ TEST(LocalTimeText, RoundTripsToTheSecondAndRejectsOtherForms) {
                             "15/01/2024 12:00:00", "2024-01-15 1a:00:00"}) {
         EXPECT_FALSE(Clock::ParseLocal(bad).has_value()) << bad;
     }
+    // The clock's time points span about 1678 to 2261; a stored text naming a year outside cannot be read.
+    for (const char* outside : {"0000-01-01 00:00:00", "1000-06-15 12:00:00", "1677-12-31 23:59:59",
+                                "2262-01-01 00:00:00", "9999-12-31 23:59:59"}) {
+        EXPECT_FALSE(Clock::ParseLocal(outside).has_value()) << outside;
+    }
+    for (const char* inside : {"1678-01-02 00:00:00", "1970-01-01 12:00:00", "2261-12-30 23:59:59"}) {
+        const auto time = Clock::ParseLocal(inside);
+        ASSERT_TRUE(time.has_value()) << inside;
+        EXPECT_EQ(Clock::FormatLocal(*time), inside);
+    }
 }
 
 TEST_F(OnlineLevelDataTest, DownloadIsDueADayAfterTheLastBatchOrWhenTheTimeIsUnknown) {

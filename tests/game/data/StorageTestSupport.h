@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <string_view>
@@ -15,7 +16,8 @@
 
 namespace storagetest {
 
-/// An in-memory settings store that counts the writes to each key (a write of an unchanged value counts too).
+/// An in-memory settings store that counts the writes to each key (a write of an unchanged value counts too) and
+/// records each value as it would reach the device: at once, or when the outermost batch ends.
 class CountingSettingsStore final : public engine::SettingsStore {
 public:
     [[nodiscard]] bool HasKey(std::string_view key) const override { return inner.HasKey(key); }
@@ -24,18 +26,30 @@ public:
     }
     bool SetInt(std::string_view key, int value) override {
         ++writes[std::string(key)];
-        return inner.SetInt(key, value);
+        inner.SetInt(key, value);
+        Commit(key);
+        return true;
     }
     [[nodiscard]] std::string GetString(std::string_view key, std::string_view defaultValue = {}) const override {
         return inner.GetString(key, defaultValue);
     }
     bool SetString(std::string_view key, std::string_view value) override {
         ++writes[std::string(key)];
-        return inner.SetString(key, value);
+        inner.SetString(key, value);
+        Commit(key);
+        return true;
     }
     bool DeleteKey(std::string_view key) override { return inner.DeleteKey(key); }
     [[nodiscard]] std::vector<std::string> Keys() const override { return inner.Keys(); }
     [[nodiscard]] std::vector<engine::SettingEntry> Entries() const override { return inner.Entries(); }
+    void BeginBatch() override { ++batchDepth_; }
+    bool EndBatch() override {
+        if (batchDepth_ > 0 && --batchDepth_ == 0) {
+            for (const std::string& key : batched_) committed.emplace_back(key, inner.GetString(key));
+            batched_.clear();
+        }
+        return true;
+    }
 
     /// How often the key was written.
     [[nodiscard]] int WritesTo(const std::string& key) const {
@@ -49,8 +63,30 @@ public:
         return total;
     }
 
+    /// The string values key reached the device with, in order.
+    [[nodiscard]] std::vector<std::string> CommittedValuesOf(const std::string& key) const {
+        std::vector<std::string> values;
+        for (const auto& [k, v] : committed) {
+            if (k == key) values.push_back(v);
+        }
+        return values;
+    }
+
     engine::MemorySettingsStore inner;
     std::map<std::string, int> writes;
+    std::vector<std::pair<std::string, std::string>> committed;  ///< (key, string value) per device write
+
+private:
+    void Commit(std::string_view key) {
+        if (batchDepth_ == 0) {
+            committed.emplace_back(std::string(key), inner.GetString(key));
+        } else if (std::find(batched_.begin(), batched_.end(), key) == batched_.end()) {
+            batched_.emplace_back(key);
+        }
+    }
+
+    int batchDepth_ = 0;
+    std::vector<std::string> batched_;
 };
 
 /// A headless engine on a counting store; Start() creates the store component as the game does. The game's

@@ -19,6 +19,7 @@
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPlayFail.h"
+#include "tests/game/data/StorageTestSupport.h"
 #include "tests/game/services/AudioTestSupport.h"
 #include "tests/support/GameFixture.h"
 
@@ -266,6 +267,25 @@ TEST_F(NormalMode, AWinKeepsTheBestStarsAndUnlocksTheNextLevel) {
         ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
         game::PopupManager::Instance->ClosePopup();
     }
+}
+
+TEST_F(NormalMode, TheStarsAndTheUnlockOfAWinReachTheDeviceTogether) {
+    storagetest::CountingSettingsStore device;
+    device.inner.SetString("KEY_NORMAL_LEVEL_DATA", R"({"listLevelStar":[1]})");
+    engine_.SetSettings(&device);
+    // The engine must not keep this local store when a check below ends the test early.
+    const std::unique_ptr<void, std::function<void(void*)>> restore(this,
+                                                                    [this](void*) { engine_.SetSettings(&settings_); });
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
+    Stars() = {1};
+    mode.OnCollectStar();
+    mode.OnCollectStar();
+    mode.OnSuccess();
+    // Written one after the other, a kill between them would keep the stars but lock the next level.
+    EXPECT_EQ(device.CommittedValuesOf("KEY_NORMAL_LEVEL_DATA"),
+              std::vector<std::string>{R"({"listLevelStar":[2,0]})"});
 }
 
 TEST_F(NormalMode, NextLevelPlaysTheFollowingLevelFromNoStars) {
