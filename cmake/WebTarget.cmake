@@ -27,7 +27,8 @@ set_property(TARGET upbounce APPEND PROPERTY LINK_DEPENDS
   ${UPBOUNCE_FONT_DIR}/DejaVuSans.ttf ${UPBOUNCE_FONT_DIR}/DejaVuSans-Bold.ttf)
 
 # The page is the project's own: linking straight to .html trips this Emscripten's HTML minifier.
-add_custom_command(TARGET upbounce POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/app/web/index.html
-          $<TARGET_FILE_DIR:upbounce>/index.html
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/app/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  DEPENDS ${CMAKE_SOURCE_DIR}/app/web/index.html
   COMMENT "Copying the page")
+add_custom_target(upbounce-page ALL DEPENDS ${CMAKE_BINARY_DIR}/index.html)

@@ -3,11 +3,17 @@
 won with its recorded trace through real mouse events on the page, the page is reloaded at once
 and level 2 is unlocked. Writes web-menu.png and web-level.png into the screenshot folder.
 
-Usage: tests/web/web_test.py BUILD_DIR LEVELS_DIR SCREENSHOT_DIR
+Also checks that the endless bot gives the same line under node as the native program, that the
+download stays small, that a browser without WebAssembly is told so, and that a high-DPI screen
+gets a sharp canvas.
+
+Usage: tests/web/web_test.py BUILD_DIR LEVELS_DIR SCREENSHOT_DIR NATIVE_PROGRAM
 """
 
+import gzip
 import json
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -17,6 +23,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
+MAX_DOWNLOAD = 3 * 1024 * 1024  # bytes, gzipped
+BOT = ["--headless", "--endless", "--bot", "--frames", "3000", "--seed", "7"]
 SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web", "serve.py")
 
 
@@ -157,10 +165,56 @@ def play_level_one(page, trace, shots, checks):
     checks.expect(stored == '{"listLevelStar":[3,0]}', "its three stars are stored", repr(stored))
 
 
+def check_bot_under_node(build, native, checks):
+    with tempfile.TemporaryDirectory() as data:
+        here = subprocess.run([native, *BOT, "--data-dir", data], capture_output=True, text=True, timeout=300)
+    # This Emscripten's loader reaches for fetch() when node has one, and that cannot read files.
+    there = subprocess.run(["node", "--no-experimental-fetch", "upbounce.js", *BOT], cwd=build, capture_output=True,
+                           text=True, timeout=300)
+    lines = [here.stdout.strip(), there.stdout.strip()]
+    print(f"  native: {lines[0]}\n  node:   {lines[1]}")
+    same = [re.sub(r',"usPerFrame":[0-9.]+', "", line) for line in lines]
+    checks.expect(here.returncode == 0 and there.returncode == 0 and same[0] != "" and same[0] == same[1],
+                  "the endless bot gives the same line under node as natively", there.stderr[-500:])
+
+
+def check_download(build, checks):
+    total = 0
+    for name in ["index.html", "upbounce.js", "upbounce.wasm", "upbounce.data"]:
+        with open(os.path.join(build, name), "rb") as f:
+            total += len(gzip.compress(f.read(), compresslevel=9))
+    checks.expect(total < MAX_DOWNLOAD, f"the download is {total / 1048576:.2f} MB gzipped (under 3 MB)")
+
+
+def check_without_webassembly(browser, url, checks):
+    script = browser.call("Page.addScriptToEvaluateOnNewDocument", source="delete window.WebAssembly;")
+    browser.call("Page.navigate", url=url)
+    browser.wait_for("document.readyState === 'complete'", 30, "the page")
+    text = browser.evaluate("document.getElementById('status').textContent")
+    browser.call("Page.removeScriptToEvaluateOnNewDocument", identifier=script["identifier"])
+    checks.expect("needs WebAssembly" in text, "a browser without WebAssembly is told so", repr(text))
+
+
+def check_high_dpi(browser, page, checks):
+    browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=2, mobile=False)
+    want = [2 * WIDTH, 2 * HEIGHT]
+    sizes = "(() => { const c = document.getElementById('canvas'); return [c.width, c.height]; })()"
+    try:
+        page.wait_until(lambda: browser.evaluate(sizes) == want, 10, "the canvas to follow the pixel ratio")
+        ok = True
+    except AssertionError:
+        ok = False
+    checks.expect(ok, "a high-DPI screen gets a canvas of its own pixels", str(browser.evaluate(sizes)))
+
+
 def main():
-    build, levels, shots = sys.argv[1:4]
+    build, levels, shots, native = sys.argv[1:5]
+    started = time.monotonic()
     os.makedirs(shots, exist_ok=True)
     checks = Checks()
+    print("web: the build")
+    check_bot_under_node(build, native, checks)
+    check_download(build, checks)
     work = tempfile.mkdtemp(prefix="upbounce-web-test-")
     port_file = os.path.join(work, "port")
     server = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--port-file", port_file, "--quiet", build])
@@ -200,6 +254,10 @@ def main():
         checks.expect(page.query(cmd="find", target="Level3").get("interactable") is False, "level 3 is still locked")
         refused = page.query(cmd="step", frames=10)
         checks.expect(refused.get("ok") is False, "the page refuses automation input", json.dumps(refused))
+        check_high_dpi(browser, page, checks)
+
+        print("web: the page elsewhere")
+        check_without_webassembly(browser, url, checks)
     except Exception as error:  # a step that cannot go on fails the run with what it saw
         checks.expect(False, "the browser run went through", f"({error})")
         if browser is not None and browser.console:
@@ -209,6 +267,7 @@ def main():
             browser.close()
         server.terminate()
         server.wait()
+    print(f"web: the checks took {time.monotonic() - started:.0f} s")
     print(f"web: {checks.passed} passed, {checks.failed} failed")
     return 0 if checks.failed == 0 else 1
 
