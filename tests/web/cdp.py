@@ -111,6 +111,10 @@ class Browser:
             params["buttons"] = 1
         self.call("Input.dispatchMouseEvent", **params)
 
+    def touch(self, kind, x, y):
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+
     def screenshot(self, path):
         import base64
 

@@ -14,6 +14,7 @@ import gzip
 import json
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -77,6 +78,12 @@ class Page:
 
     def click(self, target):
         self.release(self.press(target))
+
+    def tap(self, target):
+        """A finger's tap, as on a phone."""
+        x, y = self.page_point(target)
+        self.b.touch("touchStart", x, y)
+        self.b.touch("touchEnd", x, y)
 
     def hold(self, held):
         self.b.evaluate(f"Module._upbounce_hold({1 if held else 0})")
@@ -247,8 +254,9 @@ def main():
         page = open_game(browser, url)
         stored = page.query(cmd="settings")["settings"].get("KEY_NORMAL_LEVEL_DATA")
         checks.expect(stored == '{"listLevelStar":[3,0]}', "the stars survive the reload", repr(stored))
-        page.click("MenuCanvas/BtnPlay")
-        page.wait_until(lambda: page.has_popup("PopupGameModes"), 10, "the game-modes popup")
+        page.tap("MenuCanvas/BtnPlay")
+        page.wait_until(lambda: page.has_popup("PopupGameModes"), 10, "the game-modes popup after a tap")
+        checks.expect(True, "a finger's tap opens the game modes")
         time.sleep(0.5)
         checks.expect(page.query(cmd="find", target="Level2").get("interactable") is True, "level 2 is unlocked")
         checks.expect(page.query(cmd="find", target="Level3").get("interactable") is False, "level 3 is still locked")
@@ -267,6 +275,7 @@ def main():
             browser.close()
         server.terminate()
         server.wait()
+        shutil.rmtree(work, ignore_errors=True)
     print(f"web: the checks took {time.monotonic() - started:.0f} s")
     print(f"web: {checks.passed} passed, {checks.failed} failed")
     return 0 if checks.failed == 0 else 1
