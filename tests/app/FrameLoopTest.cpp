@@ -13,14 +13,14 @@
 
 namespace {
 
-/// A window on SDL's invisible offscreen driver, so the loop runs its real input and drawing.
+/// A window on SDL's dummy video driver (no display, no GL), so the loop runs its real input and drawing.
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
         std::string error;
         window_ = backends::SdlWindow::Open(error, 90, 160);
-        if (!window_) GTEST_SKIP() << "no offscreen window: " << error;
+        if (!window_) GTEST_SKIP() << "no dummy window: " << error;
         loop_ = std::make_unique<app::FrameLoop>(engine_, *window_);
     }
     void TearDown() override {
