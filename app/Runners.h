@@ -15,5 +15,10 @@ int RunWindow(const Options& options, engine::Engine& engine);
 int RunHeadless(const Options& options, engine::Engine& engine);
 /// Answers automation commands on stdin/stdout.
 int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
+#ifdef __EMSCRIPTEN__
+/// In the browser: loads the saves from the page's lasting storage, then starts the game on the
+/// page's frame loop. Returns at once; the game lives on after main has returned.
+int RunBrowser(const Options& options);
+#endif
 
 }  // namespace app

@@ -1,15 +1,10 @@
-#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runners.h"
-#include "engine/core/Engine.h"
-#include "engine/data/Random.h"
-#include "engine/data/SqliteSettingsStore.h"
-#include "engine/render/DebugDraw.h"
-#include "game/GameSetup.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -23,26 +18,13 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // The page: the saves load asynchronously, so the game starts later and main returns now.
+    if (!options->headless && !options->driver) return app::RunBrowser(*options);
+#endif
 
-    std::error_code ec;
-    std::filesystem::create_directories(options->dataDir, ec);
-    // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
-    engine::SqliteSettingsStore settings(std::filesystem::path(options->dataDir) / "settings.db");
-    if (options->seed) engine::Random::Global().Seed(*options->seed);
-    engine::DebugDraw::SetEnabled(options->gizmos);
-
-    engine::EngineConfig config;
-    config.screenWidth = options->screenWidth;
-    config.screenHeight = options->screenHeight;
-    engine::Engine engine(config);
-    engine.SetSettings(&settings);
-
-    game::GameConfig gameConfig;
-    gameConfig.adsOffline = options->adsOffline;
-    gameConfig.signInRefused = options->signInRefused;
-    game::SetUpGame(engine, gameConfig);
-
-    if (options->driver) return app::RunDriver(*options, engine, settings);
-    if (options->headless) return app::RunHeadless(*options, engine);
-    return app::RunWindow(*options, engine);
+    app::GameSession session(*options);
+    if (options->driver) return app::RunDriver(*options, session.engine(), session.settings());
+    if (options->headless) return app::RunHeadless(*options, session.engine());
+    return app::RunWindow(*options, session.engine());
 }

@@ -5,9 +5,12 @@
 if(NOT LEVEL_CHECK)
   message(FATAL_ERROR "EmbedLevels.cmake needs -DLEVEL_CHECK=<path of upbounce-levelcheck>")
 endif()
-execute_process(COMMAND "${LEVEL_CHECK}" "${LEVEL_DIR}" RESULT_VARIABLE check_result ERROR_VARIABLE check_errors)
-if(NOT check_result EQUAL 0)
-  message(FATAL_ERROR "The numbered levels cannot all be read by the game:\n${check_errors}")
+# NONE: a cross build, whose check program could not run here (the native build checks the same files).
+if(NOT LEVEL_CHECK STREQUAL "NONE")
+  execute_process(COMMAND "${LEVEL_CHECK}" "${LEVEL_DIR}" RESULT_VARIABLE check_result ERROR_VARIABLE check_errors)
+  if(NOT check_result EQUAL 0)
+    message(FATAL_ERROR "The numbered levels cannot all be read by the game:\n${check_errors}")
+  endif()
 endif()
 
 set(delimiter "UPBLEVEL")

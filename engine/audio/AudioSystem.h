@@ -25,7 +25,7 @@ public:
     [[nodiscard]] int ChannelsInUse() const { return nextChannel_ - 1 - static_cast<int>(freeChannels_.size()); }
 
 private:
-    Engine* engine_;
+    [[maybe_unused]] Engine* engine_;
     IAudioOutput* output_ = nullptr;
     int nextChannel_ = 1;            // ids start at 1 so 0 can mean "none"
     std::vector<int> freeChannels_;  // kept sorted, largest first, so the smallest is at the back

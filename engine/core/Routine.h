@@ -1,10 +1,11 @@
 #pragma once
 
-#include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/compat/Coroutine.h"
 
 namespace engine {
 
@@ -41,18 +42,18 @@ public:
         int64_t startFrame = 0;
         std::function<bool()> predicate;
 
-        Routine get_return_object() { return Routine{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        Routine get_return_object() { return Routine{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() { std::terminate(); }
 
-        std::suspend_always await_transform(WaitFrames w);
-        std::suspend_always await_transform(WaitSeconds w);
-        std::suspend_always await_transform(WaitRealtime w);
-        std::suspend_always await_transform(WaitUntil w);
+        coro::suspend_always await_transform(WaitFrames w);
+        coro::suspend_always await_transform(WaitSeconds w);
+        coro::suspend_always await_transform(WaitRealtime w);
+        coro::suspend_always await_transform(WaitUntil w);
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : handle_(h) {}

@@ -22,7 +22,7 @@ RoutineId RoutineScheduler::Start(const Component& owner, Routine routine) {
 void RoutineScheduler::End(Entry& e) {
     e.stopped = true;
     if (e.running || !e.handle) return;
-    const Routine::Handle h = std::exchange(e.handle, {});
+    Routine::Handle h = std::exchange(e.handle, {});  // not const: older libraries have no const destroy()
     h.destroy();  // may run destructors that start routines, so callers index, not iterate
 }
 

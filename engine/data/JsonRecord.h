@@ -4,7 +4,6 @@
 // Members are written in declared order under their own names; reading matches by name, keeps the current value
 // of a member that is missing (or null) in the text, ignores unknown members and rejects members of the wrong type.
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -16,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/compat/FloatChars.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -61,9 +61,10 @@ struct IsVector<std::vector<T, A>> : std::true_type {};
     if (!std::isfinite(value)) return nullptr;
     // Widening the float itself would print 0.1f as 0.10000000149011612; the double nearest "0.1" prints as 0.1.
     char buffer[32];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double widened = 0.0;
-    std::from_chars(buffer, written.ptr, widened);
+    double widened = static_cast<double>(value);  // kept should the text fail to read back
+    if (const char* end = compat::FloatToChars(buffer, buffer + sizeof buffer, value)) {
+        (void)compat::CharsToDouble(buffer, end, widened);
+    }
     return widened;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <compare>
 #include <string>
+#include <tuple>
 
 #include "engine/db/DbValue.h"
 
@@ -18,7 +18,11 @@ struct SortKey {
     double number = 0.0;  ///< the number (rank 3), else 0
     std::string text;     ///< the string's prefix (rank 4), else empty
 
-    auto operator<=>(const SortKey&) const = default;
+    bool operator==(const SortKey&) const = default;
+    // Spelt out: the browser build's standard library has no three-way comparison of strings.
+    bool operator<(const SortKey& other) const {
+        return std::tie(rank, number, text) < std::tie(other.rank, other.number, other.text);
+    }
 };
 
 /// The sort key of the value found under a child (nullptr for a missing one).

@@ -48,7 +48,8 @@ public:
     [[nodiscard]] std::string ToString() const;
 
     bool operator==(const DbPath&) const = default;
-    auto operator<=>(const DbPath&) const = default;
+    // Spelt out: the browser build's standard library has no three-way comparison of strings.
+    bool operator<(const DbPath& other) const { return keys_ < other.keys_; }
 
 private:
     std::vector<std::string> keys_;

@@ -1,0 +1,56 @@
+#include "app/FrameLoop.h"
+
+#include <algorithm>
+
+#include "backends/sdl/SdlWindow.h"
+#include "engine/core/Engine.h"
+
+namespace app {
+
+FrameLoop::FrameLoop(engine::Engine& engine, backends::SdlWindow& window)
+    : engine_(&engine), window_(&window), last_(Clock::now()) {}
+
+bool FrameLoop::RunFrame() {
+    events_.clear();
+    const bool open = window_->PollEvents(events_);
+    for (const auto& e : events_) engine_->input().Push(e);
+    const engine::Vector2 size = window_->Size();
+    if (static_cast<int>(size.x) != engine_->ScreenWidth() || static_cast<int>(size.y) != engine_->ScreenHeight()) {
+        engine_->SetScreenSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    }
+    const auto now = Clock::now();
+    pending_ += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+    if (held_) {
+        const int due = std::min(granted_, kMaxTicksPerFrame);
+        for (int i = 0; i < due; ++i) engine_->Tick();
+        granted_ -= due;
+        ticksRun_ += due;
+        pending_ = 0.0;
+    } else {
+        const double tick = engine_->FixedDelta();
+        int ticks = 0;
+        while (pending_ >= tick && ticks < kMaxTicksPerFrame) {
+            engine_->Tick();
+            pending_ -= tick;
+            ++ticks;
+        }
+        if (ticks == kMaxTicksPerFrame) pending_ = 0.0;
+        ticksRun_ += ticks;
+    }
+    engine_->Render(window_->Renderer());
+    return open && !engine_->QuitRequested();
+}
+
+void FrameLoop::Hold(bool held) {
+    held_ = held;
+    if (!held) granted_ = 0;
+    last_ = Clock::now();
+    pending_ = 0.0;
+}
+
+void FrameLoop::Grant(int ticks) {
+    if (ticks > 0) granted_ += ticks;
+}
+
+}  // namespace app

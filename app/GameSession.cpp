@@ -1,0 +1,40 @@
+#include "app/GameSession.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "engine/data/Random.h"
+#include "engine/render/DebugDraw.h"
+#include "game/GameSetup.h"
+
+namespace app {
+
+namespace {
+
+std::filesystem::path SettingsFileIn(const std::string& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    return std::filesystem::path(dataDir) / "settings.db";
+}
+
+}  // namespace
+
+GameSession::GameSession(const Options& options, std::function<void()> afterWrite)
+    : file_(SettingsFileIn(options.dataDir)), settings_(file_, std::move(afterWrite)) {
+    // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
+    if (options.seed) engine::Random::Global().Seed(*options.seed);
+    engine::DebugDraw::SetEnabled(options.gizmos);
+
+    engine::EngineConfig config;
+    config.screenWidth = options.screenWidth;
+    config.screenHeight = options.screenHeight;
+    engine_ = std::make_unique<engine::Engine>(config);
+    engine_->SetSettings(&settings_);
+
+    game::GameConfig gameConfig;
+    gameConfig.adsOffline = options.adsOffline;
+    gameConfig.signInRefused = options.signInRefused;
+    game::SetUpGame(*engine_, gameConfig);
+}
+
+}  // namespace app
