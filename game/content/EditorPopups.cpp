@@ -122,7 +122,7 @@ ProgressBar& MakeStarBar(GameObject& card, float y) {
     engine::Image& track = kit::MakeImage(barObj, "Track", {}, palette::kInk, kit::RoundedSprite(0.5f));
     track.raycastTarget = false;
     auto* trackRect = track.gameObject().GetComponent<engine::RectTransform>();
-    trackRect->sizeDelta = {560.0f, 76.0f};
+    trackRect->sizeDelta = {560.0f, 88.0f};
     track.transform().SetLocalPosition({40.0f, 0.0f, 0.0f});
     engine::Image& fill = kit::MakeImage(track.gameObject(), "Fill", {{0, 0}, {0, 1}, {0, 0}, {-16, -16}, {0.0f, 0.5f}},
                                          palette::kAccent, kit::RoundedSprite(0.5f));
@@ -144,10 +144,12 @@ ProgressBar& MakeStarBar(GameObject& card, float y) {
 
 void BuildPlayPassPreview(GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassPreviewMode>();
-    GameObject& card = MakePopupFrame(root, popup, "Level Complete!", 900.0f);
-    kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -220}, {-120, 80}, {0.5f, 0.5f}}, "You made it to the top!",
+    GameObject& card = MakePopupFrame(root, popup, "Level Complete!", 840.0f);
+    kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -215}, {-120, 80}, {0.5f, 0.5f}}, "You made it to the top!",
                   52.0f, palette::kTextDark);
-    popup.progressStar = &MakeStarBar(card, 60.0f);
+    popup.progressStar = &MakeStarBar(card, 50.0f);
+    kit::MakeText(card, "StarsCaption", Place::At({0.5f, 0.5f}, {40, -50}, {560, 56}), "Stars collected", 40.0f,
+                  palette::kIconGrey);
     const engine::Ref<PopupPlayPassPreviewMode> self(&popup);
     MakeIconLabelButton(
         card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
@@ -165,7 +167,7 @@ void BuildPlayPassPreview(GameObject& root) {
         false);
     // Made last, so the stars fly over everything else; they burst out from below the title.
     GameObject& poolObj = root.engine().CreateObject("StarPool", &card.transform());
-    poolObj.transform().SetLocalPosition({0.0f, 230.0f, 0.0f});
+    poolObj.transform().SetLocalPosition({0.0f, 200.0f, 0.0f});
     auto& pool = poolObj.AddComponent<ObjectPool>();
     pool.prefab = &StarParticleTemplate();
     popup.poolStars = &pool;

@@ -55,8 +55,17 @@ void LV_CustomLevel::UpdateViewsHolder(engine::ItemViewsHolder& holder) {
         view->SetData(nullptr);
         return;
     }
-    // A reused card takes the name of the level it shows, so a tool or a test can find it.
-    if (engine::GameObject* root = holder.Root()) root->name = itemNamePrefix + std::to_string(index + 1);
+    // A reused card takes the name of the level it shows, so a tool or a test can find it; a
+    // card set aside that still carries the name gives it up.
+    if (engine::GameObject* root = holder.Root()) {
+        const std::string name = itemNamePrefix + std::to_string(index + 1);
+        if (engine::RectTransform* content = Content()) {
+            for (const auto& other : content->gameObject().Children()) {
+                if (other.get() != root && other->name == name) other->name = itemNamePrefix;
+            }
+        }
+        root->name = name;
+    }
     view->SetData(listData[static_cast<size_t>(index)]);
 }
 
