@@ -5,7 +5,6 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -244,13 +243,7 @@ engine::SpriteRenderer& MakeCover(GameObject& root, const std::string& name, boo
 }
 
 GameObject& MakeModeCanvas(GameObject& root, const std::string& name) {
-    GameObject& obj = root.engine().CreateObject(name, &root.transform());
-    obj.AddComponent<engine::RectTransform>();
-    auto& canvas = obj.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.0f;  // portrait: the width decides, as on every other canvas
-    canvas.sortingOrder = kHudSortingOrder;
-    return obj;
+    return kit::MakeCanvas(root.engine(), name, kHudSortingOrder, &root);
 }
 
 void BuildEditMode(GameObject& root) {

@@ -150,21 +150,7 @@ void BuildPlayPassPreview(GameObject& root) {
     popup.progressStar = &MakeStarBar(card, 50.0f);
     kit::MakeText(card, "StarsCaption", Place::At({0.5f, 0.5f}, {40, -50}, {560, 56}), "Stars collected", 40.0f,
                   palette::kIconGrey);
-    const engine::Ref<PopupPlayPassPreviewMode> self(&popup);
-    MakeIconLabelButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconLabelButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
+    AddIconReplayHome(card, popup);
     // Made last, so the stars fly over everything else; they burst out from below the title.
     GameObject& poolObj = root.engine().CreateObject("StarPool", &card.transform());
     poolObj.transform().SetLocalPosition({0.0f, 200.0f, 0.0f});

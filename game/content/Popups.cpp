@@ -179,6 +179,24 @@ engine::Button& MakeIconLabelButton(engine::GameObject& card, const std::string&
     return btn;
 }
 
+void AddIconReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
+    const engine::Ref<PopupPlayFail> self(&popup);
+    MakeIconLabelButton(
+        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
+        palette::kBlue, palette::kBlueDark,
+        [self] {
+            if (self) self->OnBtnClick_replay();
+        },
+        false);
+    MakeIconLabelButton(
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
+        palette::kViolet, palette::kVioletDark,
+        [self] {
+            if (self) self->OnBtnClick_home();
+        },
+        false);
+}
+
 namespace {
 
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
@@ -204,20 +222,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
-    MakeIconLabelButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconLabelButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
+    AddIconReplayHome(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
     starPool.prefab = &kStarFly;

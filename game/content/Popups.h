@@ -15,6 +15,7 @@ class GameObject;
 namespace game {
 
 class PopupBase;
+class PopupPlayFail;
 class PopupPrefabConfig;
 
 /// The popup catalogue: one template per popup class the game shows, PopupPlayFail ahead of
@@ -30,5 +31,8 @@ engine::GameObject& MakePopupFrame(engine::GameObject& root, PopupBase& popup, c
 engine::Button& MakeIconLabelButton(engine::GameObject& parent, const std::string& name, const kit::Place& place,
                                     const std::string& label, sprites::SpritePtr icon, engine::Color color,
                                     engine::Color shade, std::function<void()> onClick, bool greys);
+
+/// The replay and home buttons of a level-pass popup, with their icons, along the card's bottom.
+void AddIconReplayHome(engine::GameObject& card, PopupPlayFail& popup);
 
 }  // namespace game
