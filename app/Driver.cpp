@@ -1,5 +1,6 @@
 #include "app/Driver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <istream>
@@ -102,6 +103,8 @@ Driver::Json Driver::Dispatch(const Json& cmd) {
     const std::string name = cmd["cmd"].get<std::string>();
     if (name == "step") return Step(cmd);
     if (name == "touch") return Touch(cmd);
+    if (name == "type") return Type(cmd);
+    if (name == "key") return Key(cmd);
     if (name == "press") return Pointer(cmd, true, false);
     if (name == "release") return Pointer(cmd, false, true);
     if (name == "click") return Pointer(cmd, true, true);
@@ -138,6 +141,43 @@ Driver::Json Driver::Touch(const Json& cmd) {
     }
     e.position = {PixelArgument(cmd, "x"), PixelArgument(cmd, "y")};
     e.fingerId = static_cast<int>(IntegerArgument(cmd, "finger", 0, kMaxFinger, 0));
+    engine_->input().Push(e);
+    return Json{{"ok", true}};
+}
+
+Driver::Json Driver::Type(const Json& cmd) {
+    const std::string text = cmd.at("text").get<std::string>();
+    // As a keyboard delivers it: in pieces that fit one text event, never splitting a character.
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::TextInput;
+    const size_t room = e.text.size() - 1;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = std::min(text.size(), at + room);
+        while (end < text.size() && end > at && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        e.text.fill('\0');
+        std::copy(text.begin() + static_cast<std::ptrdiff_t>(at), text.begin() + static_cast<std::ptrdiff_t>(end),
+                  e.text.begin());
+        engine_->input().Push(e);
+        at = end;
+    }
+    return Json{{"ok", true}};
+}
+
+Driver::Json Driver::Key(const Json& cmd) {
+    const std::string name = cmd.at("key").get<std::string>();
+    engine::InputEvent e;
+    if (name == "backspace") {
+        e.key = engine::KeyCode::Backspace;
+    } else if (name == "return") {
+        e.key = engine::KeyCode::Return;
+    } else if (name == "escape") {
+        e.key = engine::KeyCode::Escape;
+    } else {
+        throw CommandError("key must be backspace, return or escape");
+    }
+    e.type = engine::InputEvent::Type::KeyDown;
+    engine_->input().Push(e);
+    e.type = engine::InputEvent::Type::KeyUp;
     engine_->input().Push(e);
     return Json{{"ok", true}};
 }

@@ -35,6 +35,8 @@ private:
     Json Dispatch(const Json& cmd);
     Json Step(const Json& cmd);
     Json Touch(const Json& cmd);
+    Json Type(const Json& cmd);
+    Json Key(const Json& cmd);
     Json Pointer(const Json& cmd, bool down, bool up);
     Json Find(const Json& cmd);
     Json Tree(const Json& cmd);

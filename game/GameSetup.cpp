@@ -4,6 +4,9 @@
 #include "game/content/ModeTable.h"
 #include "game/content/Scenes.h"
 #include "game/data/Clock.h"
+#include "game/editor/ChooseCustomLvlItem.h"
+#include "game/editor/EditModeController.h"
+#include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
 #include "game/look/Materials.h"
@@ -23,6 +26,12 @@ void ResetStaticState() {
     GameModeController::CurrentMode = GameMode::Normal;
     GameModeController::CurrentNavMode = NavGameMode::None;
     NormalModeController::SelectedLvl = 0;
+    EditModeController::LevelData.reset();
+    PreviewModeController::LevelData.reset();
+    PreviewModeController::PlayFromHeight.reset();
+    PreviewModeController::NPlays = 0;
+    PreviewModeController::NExits = 0;
+    ChooseCustomLvlItem::ResetBlockSizes();
     MainMenuScreen::ResetPlayingBgMusic();
     Clock::now = [] { return std::chrono::system_clock::now(); };
     ModeTable() = DefaultModeTable();

@@ -8,9 +8,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "game/content/CustomLevelCards.h"
 #include "game/content/Endless.h"
 #include "game/content/Levels.h"
 #include "game/content/Menu.h"
+#include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
@@ -182,8 +184,15 @@ const Template& NormalTabTemplate() {
 }
 
 const Template& OwnLevelsTabTemplate() {
-    static const Template t("TabCustomLocalMode",
-                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsOwnLevels, "My Levels"); });
+    static const Template t("TabCustomLocalMode", [](GameObject& root) {
+        MakeContentRoot(root);
+        auto& tab = root.AddComponent<TabCustomLocalMode>();
+        tab.starsToUnlock = menu::kStarsOwnLevels;
+        GameObject& content = kit::MakeRect(root, "Content", Place::Stretch());
+        tab.objContent = &content;
+        BuildOwnLevelsContent(content, tab);
+        MakeLockPanel(root, tab);
+    });
     return t;
 }
 

@@ -1,5 +1,6 @@
 #include "game/content/ModeTable.h"
 
+#include "game/content/EditorContent.h"
 #include "game/content/Endless.h"
 #include "game/content/NormalMode.h"
 
@@ -9,6 +10,8 @@ std::vector<CfgGameModePrefab> DefaultModeTable() {
     return {
         {GameMode::Normal, &NormalModeTemplate()},
         {GameMode::Endless, &EndlessModeTemplate()},
+        {GameMode::EditLevel, &EditModeTemplate()},
+        {GameMode::PreviewLevel, &PreviewModeTemplate()},
     };
 }
 

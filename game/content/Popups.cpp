@@ -7,8 +7,15 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "game/content/EditorPopups.h"
 #include "game/content/Endless.h"
 #include "game/content/Menu.h"
+#include "game/content/NameDialog.h"
+#include "game/content/SharePopups.h"
+#include "game/editor/PopupBlockOnMenuAction.h"
+#include "game/editor/PopupBlockOnSceneAction.h"
+#include "game/editor/PopupChangeName.h"
+#include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/look/Palette.h"
@@ -16,6 +23,8 @@
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/normal/PopupPlayPassNormalMode.h"
+#include "game/online/PopupNotEligibleShare.h"
+#include "game/online/PopupShareLevel.h"
 #include "game/ui/ObjStarFly.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/PopupGameModes.h"
@@ -26,13 +35,10 @@
 
 namespace game {
 
-namespace {
-
 using kit::Place;
 
-/// The shared frame of a popup: a dim full-screen backdrop that swallows presses, and a
-/// rounded card (the animated content) with a title. Returns the card.
-engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
+engine::GameObject& MakePopupFrame(engine::GameObject& root, PopupBase& popup, const std::string& title,
+                                   float cardHeight) {
     root.AddComponent<engine::RectTransform>().StretchToParent();
     kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
     engine::GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {860, cardHeight}));
@@ -45,9 +51,11 @@ engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const 
     return card;
 }
 
+namespace {
+
 const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupConfirm>();
-    engine::GameObject& card = MakeFrame(root, popup, "", 640.0f);
+    engine::GameObject& card = MakePopupFrame(root, popup, "", 640.0f);
     engine::Ref<PopupConfirm> self(&popup);
     popup.txtMsg = &kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-120, -120}, {0.5f, 0.5f}}, "", 56.0f,
                                   palette::kTextDark, engine::TextAlignment::MiddleCenter);
@@ -80,7 +88,7 @@ void AddReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
 
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayFail>();
-    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 700.0f);
+    engine::GameObject& card = MakePopupFrame(root, popup, "Oops!", 700.0f);
     kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -60}, {-120, -160}, {0.5f, 0.5f}},
                   "The climb ended here.\nGive it another go!", 54.0f, palette::kTextDark);
     AddReplayHome(card, popup);
@@ -142,10 +150,11 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
     fly.objStar = &star.gameObject();
 });
 
-/// A button with an icon left of its label; `greys` lets MyUtils::SetBtnActive grey it out.
-engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name, const Place& place,
-                               const std::string& label, sprites::SpritePtr icon, engine::Color color,
-                               engine::Color shade, std::function<void()> onClick, bool greys) {
+}  // namespace
+
+engine::Button& MakeIconLabelButton(engine::GameObject& card, const std::string& name, const kit::Place& place,
+                                    const std::string& label, sprites::SpritePtr icon, engine::Color color,
+                                    engine::Color shade, std::function<void()> onClick, bool greys) {
     engine::Button& btn = kit::MakeButton(card, name, place, "", color, shade, std::move(onClick));
     engine::GameObject& obj = btn.gameObject();
     const float h = place.size.y;
@@ -170,9 +179,29 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
     return btn;
 }
 
+void AddIconReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
+    const engine::Ref<PopupPlayFail> self(&popup);
+    MakeIconLabelButton(
+        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
+        palette::kBlue, palette::kBlueDark,
+        [self] {
+            if (self) self->OnBtnClick_replay();
+        },
+        false);
+    MakeIconLabelButton(
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
+        palette::kViolet, palette::kVioletDark,
+        [self] {
+            if (self) self->OnBtnClick_home();
+        },
+        false);
+}
+
+namespace {
+
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
-    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
+    engine::GameObject& card = MakePopupFrame(root, popup, "Level Complete!", 1080.0f);
     popup.spawnStarsRate = 0.35f;
 
     engine::GameObject& slots = kit::MakeRect(card, "StarsParent", Place::At({0.5f, 1.0f}, {0, -345}, {760, 280}));
@@ -186,27 +215,14 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
     kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -545}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!",
                   54.0f, palette::kTextDark);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
-    popup.btnNextLvl = &MakeIconButton(
+    popup.btnNextLvl = &MakeIconLabelButton(
         card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next", sprites::IconNext(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
-    MakeIconButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
+    AddIconReplayHome(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
     starPool.prefab = &kStarFly;
@@ -215,7 +231,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
 
 const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPause>();
-    engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
+    engine::GameObject& card = MakePopupFrame(root, popup, "Paused", 640.0f);
     engine::Ref<PopupPause> self(&popup);
     kit::MakeButton(card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", palette::kGo,
                     palette::kGoDark, [self] {
@@ -239,6 +255,12 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupPlayFailEndlessRevive>(PopupPlayFailEndlessReviveTemplate());
         c.Add<PopupPause>(kPause);
         c.Add<PopupGameModes>(GameModesPopupTemplate());
+        c.Add<PopupPlayPassPreviewMode>(PopupPlayPassPreviewModeTemplate());
+        c.Add<PopupBlockOnMenuAction>(PopupBlockOnMenuActionTemplate());
+        c.Add<PopupBlockOnSceneAction>(PopupBlockOnSceneActionTemplate());
+        c.Add<PopupChangeName>(PopupChangeNameTemplate());
+        c.Add<PopupShareLevel>(PopupShareLevelTemplate());
+        c.Add<PopupNotEligibleShare>(PopupNotEligibleShareTemplate());
         return c;
     }();
     return catalogue;

@@ -1,8 +1,8 @@
 // The UI icons declared in Sprites.h: 1 x 1 pictures, white on their buttons (so grey-outs and
 // tints read) with a soft drop shadow, except the golden ones.
-#include <functional>
 #include <vector>
 
+#include "game/look/IconDrawing.h"
 #include "game/look/Palette.h"
 #include "game/look/SpriteBuilder.h"
 #include "game/look/Sprites.h"
@@ -18,9 +18,7 @@ namespace {
 constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Vector2 kShadowOffset{0.0f, -0.035f};
 
-// Draws the icon twice: once as its shadow (every call gets the shadow colour, details are
-// skipped), then itself.
-using IconDrawing = std::function<void(SpriteBuilder&, bool shadow)>;
+}  // namespace
 
 SpritePtr MakeIcon(const char* name, const IconDrawing& draw) {
     SpriteBuilder b(name, {1.0f, 1.0f});
@@ -31,9 +29,11 @@ SpritePtr MakeIcon(const char* name, const IconDrawing& draw) {
     return b.Build();
 }
 
-Color Ink(bool shadow, Color color = kWhite) {
+Color Ink(bool shadow, Color color) {
     return shadow ? kIconShadow : color;
 }
+
+namespace {
 
 void Chevron(SpriteBuilder& b, bool shadow, float direction) {
     const Vector2 tip{direction * 0.13f, 0.0f};

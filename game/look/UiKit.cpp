@@ -9,8 +9,9 @@
 
 namespace game::kit {
 
-engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder) {
-    engine::GameObject& obj = engine.CreateObject(name);
+engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
+                               engine::GameObject* parent) {
+    engine::GameObject& obj = engine.CreateObject(name, parent != nullptr ? &parent->transform() : nullptr);
     obj.AddComponent<engine::RectTransform>();
     auto& canvas = obj.AddComponent<engine::Canvas>();
     canvas.referenceResolution = {1080.0f, 1920.0f};

@@ -34,8 +34,9 @@ struct Place {
     }
 };
 
-/// A screen canvas object (portrait reference 1080x1920).
-engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder);
+/// A screen canvas object (portrait reference 1080x1920), a root unless given a parent.
+engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
+                               engine::GameObject* parent = nullptr);
 /// An empty UI object with a rectangle.
 engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name, const Place& place);
 /// A coloured picture (a plain rectangle when `sprite` is null).

@@ -13,6 +13,7 @@
 #include "game/services/MyAudioManager.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPlayFail.h"
+#include "game/util/MyUtils.h"
 #include "game/util/Tags.h"
 
 namespace game {
@@ -75,12 +76,8 @@ engine::Vector3 NormalModeController::CalculatePlayerPos() {
 float NormalModeController::PlayerPrefabDepth() {
     if (!playerPrefab) return 0.0f;
     if (depthOf != playerPrefab) {
-        // A template is only a recipe; its root's depth is known once built. The probe is built
-        // under a switched-off holder so none of its components wakes, and is thrown away.
-        engine::GameObject& holder = engine().CreateObject("PlayerDepthProbe", &transform());
-        holder.SetActive(false);
-        playerDepth = engine().Instantiate(*playerPrefab, &holder.transform()).transform().LocalPosition().z;
-        engine().Destroy(holder);
+        // A template is only a recipe; its root's depth is known once built.
+        playerDepth = MyUtils::TemplateRootDepth(*this, *playerPrefab);
         depthOf = playerPrefab;
     }
     return playerDepth;

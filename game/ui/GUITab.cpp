@@ -1,6 +1,7 @@
 #include "game/ui/GUITab.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -17,6 +18,8 @@ void GUITab::Init(int itemIdx) {
         for (const GUITabItemCfg& cfg : cfgListItems) {
             GUITabItem* item = buttons->Spawn<GUITabItem>();
             if (item == nullptr) continue;
+            // One name per tab, so a tool or a test can press a tab by name.
+            item->gameObject().name = "TabButton" + std::to_string(listTabBtns.size());
             item->SetData(cfg.tabName, [self](GUITabItem& clicked) {
                 if (GUITab* tab = self.Get()) tab->OnTabClicked(clicked);
             });

@@ -146,6 +146,15 @@ engine::Routine MyUtils::WaitFramesThenRun(int64_t startFrame, int frameCount, s
     if (action) action();
 }
 
+float MyUtils::TemplateRootDepth(engine::Component& owner, const engine::Template& tmpl) {
+    engine::Engine& e = owner.engine();
+    engine::GameObject& holder = e.CreateObject("TemplateDepthProbe", &owner.transform());
+    holder.SetActive(false);
+    const float depth = e.Instantiate(tmpl, &holder.transform()).transform().LocalPosition().z;
+    e.Destroy(holder);
+    return depth;
+}
+
 std::string MyUtils::RandomUserName() {
     return "Guest" + std::to_string(engine::Random::Global().Range(100000, 999999));
 }

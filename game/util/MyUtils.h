@@ -53,6 +53,9 @@ public:
     /// Runs `action` once `frameCount` frames have passed, on a routine owned by `component`
     /// (never, if that component's object is deactivated or destroyed first).
     static void FrameDelayExec(engine::Component& component, int frameCount, std::function<void()> action);
+    /// The local depth a template gives its root, read from a copy built under a switched-off
+    /// holder below `owner` (so none of its components wakes) and thrown away at the frame's end.
+    [[nodiscard]] static float TemplateRootDepth(engine::Component& owner, const engine::Template& tmpl);
     /// "Guest" followed by six digits.
     [[nodiscard]] static std::string RandomUserName();
     /// Makes a button usable (full colour, animated, pressable) or greyed out and inert; it stays visible.

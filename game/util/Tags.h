@@ -11,5 +11,7 @@ inline constexpr std::string_view kDestroyBlock = "destroy_block";  ///< kills a
 inline constexpr std::string_view kWall = "wall";                   ///< kills in any direction
 inline constexpr std::string_view kWinRope = "win_rope";            ///< wins the level
 inline constexpr std::string_view kStar = "star";                   ///< collected on touch
+/// UI that lets taps through to the editor's blocks (the editor's scroll surface).
+inline constexpr std::string_view kIgnoreRaycast2D = "ignore_raycast2d";
 
 }  // namespace game::tags

@@ -50,7 +50,7 @@ TEST_F(DriverTest, MalformedLinesAreAnsweredAndTheNextOneWorks) {
     for (const char* bad :
          {"garbage{", "[1,2]", R"({"frames":3})", R"({"cmd":"fly"})", R"({"cmd":"step","frames":"x"})",
           R"({"cmd":"step","frames":-4})", R"({"cmd":"click","target":"NoSuchThing"})",
-          R"({"cmd":"touch","phase":"sideways","x":1,"y":2})"}) {
+          R"({"cmd":"touch","phase":"sideways","x":1,"y":2})", R"({"cmd":"type"})", R"({"cmd":"key","key":"f1"})"}) {
         const Json reply = Send(bad);
         EXPECT_EQ(reply.at("ok"), false) << bad;
         EXPECT_TRUE(reply.at("error").is_string()) << bad;

@@ -1,0 +1,114 @@
+#include "game/content/NameDialog.h"
+
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/content/Popups.h"
+#include "game/editor/PopupChangeName.h"
+#include "game/look/MenuKit.h"
+#include "game/look/Palette.h"
+#include "game/look/UIGrayscale.h"
+#include "game/look/UiKit.h"
+
+namespace game {
+
+namespace {
+
+using engine::GameObject;
+using kit::Place;
+
+constexpr float kCardHeight = 760.0f;
+constexpr engine::Vector2 kFieldSize{720.0f, 136.0f};
+constexpr float kFieldFont = 54.0f;
+constexpr engine::Vector2 kConfirmSize{460.0f, 160.0f};
+
+/// The text field: a white box with a soft rim; the typed name in plain text, the hint in grey.
+engine::InputField& MakeField(GameObject& card) {
+    GameObject& box = kit::MakeRect(card, "InputName", Place::At({0.5f, 1.0f}, {0, -290}, kFieldSize));
+    kit::MakeImage(box, "Rim", Place::Stretch(-6.0f), palette::kCardShade, kit::RoundedSprite(0.3f));
+    engine::Image& face = kit::MakeImage(box, "Face", Place::Stretch(), palette::kText, kit::RoundedSprite(0.28f));
+    auto& field = box.AddComponent<engine::InputField>();
+    field.characterLimit = PopupChangeName::MAX_NAME_LENGTH;
+    const Place inside{{0, 0}, {1, 1}, {0, 0}, {-70, 0}, {0.5f, 0.5f}};
+    engine::Text& text =
+        kit::MakeText(box, "Text", inside, "", kFieldFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    text.richText = false;
+    text.wordWrap = false;
+    engine::Text& hint = kit::MakeText(box, "Placeholder", inside, "", kFieldFont, palette::kIconGrey,
+                                       engine::TextAlignment::MiddleLeft);
+    hint.richText = false;
+    hint.wordWrap = false;
+    field.textComponent = &text;
+    field.placeholder = &hint;
+    face.raycastTarget = true;  // a tap on the box brings the keyboard back
+    return field;
+}
+
+/// A confirm button whose face, shade and label grey out together while it cannot be pressed.
+engine::Button& MakeConfirm(GameObject& group, const std::string& name, engine::Color face, engine::Color shade,
+                            float fontSize, std::function<void()> onClick) {
+    engine::Button& button = kit::MakeButton(group, name, Place::At({0.5f, 0.5f}, {0, 0}, kConfirmSize), "Confirm",
+                                             face, shade, std::move(onClick), fontSize);
+    for (engine::Image* img : button.gameObject().GetComponentsInChildren<engine::Image>(true))
+        img->gameObject().AddComponent<UIGrayscale>();
+    if (auto* label = button.gameObject().GetComponentInChildren<engine::Text>(true)) label->lineSpacing = 0.9f;
+    return button;
+}
+
+void BuildChangeName(GameObject& root) {
+    auto& popup = root.AddComponent<PopupChangeName>();
+    GameObject& card = MakePopupFrame(root, popup, "", kCardHeight);
+    // The frame's title line carries the dialog's message.
+    if (engine::Transform* title = card.transform().Find("Title"))
+        popup.txtMsg = title->gameObject().GetComponent<engine::Text>();
+    // Room for two lines beside the close button ("Create new level with name:" takes two).
+    if (engine::Text* msg = popup.txtMsg.Get()) {
+        msg->fontSize = 54.0f;
+        auto* rt = msg->gameObject().GetComponent<engine::RectTransform>();
+        rt->anchoredPosition = {0.0f, -120.0f};
+        rt->sizeDelta = {-240.0f, 150.0f};
+    }
+    const engine::Ref<PopupChangeName> self(&popup);
+    engine::InputField& field = MakeField(card);
+    field.onValueChanged.AddListener([self](const std::string& text) {
+        if (self) self->OnChangedName(text);
+    });
+    popup.inputName = &field;
+    kit::MakeText(card, "LengthHint", Place::At({0.5f, 1.0f}, {0, -405}, {700, 60}),
+                  "Up to " + std::to_string(PopupChangeName::MAX_NAME_LENGTH) + " characters", 36.0f,
+                  palette::kIconGrey);
+
+    GameObject& noAds = kit::MakeRect(card, "NoAds", Place::At({0.5f, 0.0f}, {0, 170}, kConfirmSize));
+    popup.btnChangeNoAds = &MakeConfirm(noAds, "BtnChangeNoAds", palette::kGo, palette::kGoDark, 60.0f, [self] {
+        if (self) self->OnBtnClicked_changeNoAds();
+    });
+    popup.objNoAds = &noAds;
+    GameObject& hasAds = kit::MakeRect(card, "HasAds", Place::At({0.5f, 0.0f}, {0, 170}, kConfirmSize));
+    popup.btnChangeHasAds =
+        &MakeConfirm(hasAds, "BtnChangeHasAds", palette::kViolet, palette::kVioletDark, 48.0f, [self] {
+            if (self) self->OnBtnClicked_changeHasAds();
+        });
+    popup.objHasAds = &hasAds;
+
+    menukit::MakeIconButton(
+        card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
+        menukit::IconClose(), 0.42f,
+        [self] {
+            if (self) self->OnBtnClicked_close();
+        },
+        true);
+}
+
+}  // namespace
+
+const engine::Template& PopupChangeNameTemplate() {
+    static const engine::Template t("PopupChangeName", BuildChangeName);
+    return t;
+}
+
+}  // namespace game

@@ -1,0 +1,161 @@
+#include "game/editor/PreviewModeController.h"
+
+#include "engine/data/Random.h"
+#include "engine/ui/Text.h"
+#include "game/editor/PopupPlayPassPreviewMode.h"
+#include "game/flow/GameModeController.h"
+#include "game/gameplay/ListBlockConfig.h"
+#include "game/gameplay/MyCamera.h"
+#include "game/services/AudioKey.h"
+#include "game/services/MyAds.h"
+#include "game/services/MyAudioManager.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/PopupPlayFail.h"
+#include "game/util/MyUtils.h"
+#include "game/util/Tags.h"
+
+namespace game {
+
+void PreviewModeController::CountForAds(int& counter) {
+    counter += 1;
+    if (counter < INTERVAL_SHOW_ADS) return;
+    if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
+    counter = 0;
+}
+
+void PreviewModeController::OnEnable() {
+    CountForAds(NPlays);
+}
+
+void PreviewModeController::OnDisable() {
+    CountForAds(NExits);
+}
+
+void PreviewModeController::StartLevel() {
+    collectedStars = 0;
+    for (const engine::Ref<engine::GameObject>& block : listBlocks) {
+        if (engine::GameObject* obj = block.Get()) engine().Destroy(*obj);
+    }
+    listBlocks.clear();
+    if (engine::GameObject* old = objPlayer.Get()) engine().Destroy(*old);
+    objPlayer.Reset();
+
+    const bool testPlay = GameModeController::CurrentNavMode == NavGameMode::PreviewCustom;
+    if (engine::Text* name = txtLevelName.Get()) {
+        name->richText = false;  // typed by a player, maybe another one
+        name->text = LevelData ? LevelData->name : std::string();
+    }
+    if (engine::GameObject* badge = objTestPlay.Get()) badge->SetActive(testPlay);
+
+    if (LevelData && cfgBlocks != nullptr) {
+        for (const CustomLevelBlockDataItem& b : LevelData->listBlocks) {
+            const engine::Template* tmpl = cfgBlocks->GetBlock(b.id);
+            if (tmpl == nullptr) continue;  // a kind the catalogue lacks (an authoring slip) is left out
+            engine::GameObject& block = engine().Instantiate(*tmpl, &transform());
+            block.transform().SetPosition({b.pos.x, b.pos.y, 0.0f});
+            listBlocks.emplace_back(&block);
+        }
+    }
+    const engine::Vector3 position = CalculatePlayerPos();
+    if (playerPrefab != nullptr) objPlayer = &engine().Instantiate(*playerPrefab, position, 0.0f, &transform());
+    if (MyCamera* cam = MyCamera::Instance.Get()) {
+        cam->SetYPos(position.y);
+        engine::Vector3 rest = cam->OriMoveObjPos();
+        rest.y = position.y;
+        cam->SetOriMoveObjPos(rest);
+    }
+}
+
+const engine::GameObject* PreviewModeController::StartBlock() const {
+    const engine::GameObject* lowestBounce = nullptr;
+    const engine::GameObject* lowest = nullptr;
+    const engine::GameObject* belowView = nullptr;  // for "play from here": the highest bounce block below it
+    const bool fromHere =
+        PlayFromHeight.has_value() && GameModeController::CurrentNavMode == NavGameMode::PreviewCustom;
+    for (const engine::Ref<engine::GameObject>& ref : listBlocks) {
+        const engine::GameObject* block = ref.Get();
+        if (block == nullptr) continue;
+        const float y = block->transform().Position().y;
+        // Strictly lower (or higher) only: the first of equal blocks stays.
+        if (lowest == nullptr || y < lowest->transform().Position().y) lowest = block;
+        if (!block->CompareTag(tags::kBounce)) continue;
+        if (lowestBounce == nullptr || y < lowestBounce->transform().Position().y) lowestBounce = block;
+        if (fromHere && y <= *PlayFromHeight && (belowView == nullptr || y > belowView->transform().Position().y)) {
+            belowView = block;
+        }
+    }
+    if (belowView != nullptr) return belowView;
+    return lowestBounce != nullptr ? lowestBounce : lowest;
+}
+
+engine::Vector3 PreviewModeController::CalculatePlayerPos() {
+    const engine::GameObject* start = StartBlock();
+    const engine::Vector3 base = start != nullptr ? start->transform().Position() : engine::Vector3{};
+    return {base.x, base.y + startPlayerPosY, PlayerPrefabDepth()};
+}
+
+float PreviewModeController::PlayerPrefabDepth() {
+    if (playerPrefab == nullptr) return 0.0f;
+    if (depthOf != playerPrefab) {
+        playerDepth = MyUtils::TemplateRootDepth(*this, *playerPrefab);
+        depthOf = playerPrefab;
+    }
+    return playerDepth;
+}
+
+void PreviewModeController::OnCollectStar() {
+    collectedStars += 1;
+    const int first = static_cast<int>(AudioKey::COLLECT_STAR_1);
+    const int key = engine::Random::Global().Range(first, static_cast<int>(AudioKey::STAR_FLY));
+    if (MyAudioManager* audio = MyAudioManager::Instance.Get()) audio->PlaySound(static_cast<AudioKey>(key));
+}
+
+void PreviewModeController::OnFail() {
+    PopupManager* manager = PopupManager::Instance.Get();
+    PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
+    if (popup == nullptr) return;
+    const engine::Ref<PreviewModeController> self(this);
+    popup->SetData(
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
+}
+
+void PreviewModeController::OnSuccess() {
+    if (GameModeController::CurrentNavMode == NavGameMode::CustomLocal && LevelData) {
+        LevelData->SetCollectedStars(collectedStars);
+    }
+    PopupManager* manager = PopupManager::Instance.Get();
+    auto* popup = manager ? manager->ShowPopup<PopupPlayPassPreviewMode>() : nullptr;
+    if (popup == nullptr) return;
+    const engine::Ref<PreviewModeController> self(this);
+    popup->SetData(
+        collectedStars, LevelData ? LevelData->TotalStars() : 0,
+        [self] {
+            if (self) self->OnPlay();
+        },
+        [self] {
+            if (self) self->OnHome();
+        });
+}
+
+void PreviewModeController::OnPlay() {
+    const engine::Ref<PreviewModeController> self(this);
+    auto rebuild = [self] {
+        if (self) self->StartLevel();
+    };
+    if (MyCamera* cam = MyCamera::Instance.Get()) {
+        cam->ResetCam(true, rebuild);
+    } else {
+        rebuild();
+    }
+}
+
+void PreviewModeController::OnHome() {
+    GameModeController::ExitGame();
+}
+
+}  // namespace game

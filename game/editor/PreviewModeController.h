@@ -1,0 +1,82 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "game/data/CustomLevelDataItem.h"
+#include "game/flow/IGameMode.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+struct ListBlockConfig;
+
+/// Plays a custom level: the player's own (from its card), a downloaded one, or the level being
+/// built (a test play from the editor). Builds the level from its block list with the body above
+/// its lowest bounce block, counts the stars, stores them only for plays from the own list, and
+/// answers the body's outcome with the fail popup or the preview pass popup. Every fifth preview
+/// started and every fifth left shows an interstitial advertisement.
+class PreviewModeController : public engine::Component, public IGameMode {
+public:
+    const ListBlockConfig* cfgBlocks = nullptr;      ///< the playable blocks
+    const engine::Template* playerPrefab = nullptr;  ///< the player body
+    float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
+    engine::Ref<engine::Text> txtLevelName;          ///< the level's name, plain text (may be empty)
+    engine::Ref<engine::GameObject> objTestPlay;     ///< shown during a test play from the editor (may be empty)
+
+    /// Previews started since launch, counted up to INTERVAL_SHOW_ADS and then back to 0.
+    static inline int NPlays = 0;
+    /// Previews left since launch, counted the same way.
+    static inline int NExits = 0;
+    /// The level to play; set by every caller before the mode starts.
+    static inline std::shared_ptr<CustomLevelDataItem> LevelData;
+    /// Set by the editor's "play from here": the body starts above the bounce block nearest below
+    /// this height (the view's centre when pressed); empty for a play from the start.
+    static inline std::optional<float> PlayFromHeight;
+
+    /// The body died: the fail popup with replay and home.
+    void OnFail() override;
+    /// The body won: stores the stars (own list only) and opens the preview pass popup.
+    void OnSuccess() override;
+    /// The body touched a star: counted, with one of the three star sounds at random.
+    void OnCollectStar() override;
+
+    /// (Re)builds the blocks and the body, and makes the start the camera's rest height.
+    void StartLevel();
+    /// Where the body starts (see the class comment and PlayFromHeight).
+    [[nodiscard]] engine::Vector3 CalculatePlayerPos();
+    /// Replay: the camera glides back behind the cover, then the level is rebuilt.
+    void OnPlay();
+    /// Home: back to the editor after a test play, else to the menu.
+    void OnHome();
+
+    [[nodiscard]] int CollectedStars() const { return collectedStars; }
+    [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& ListBlocks() const { return listBlocks; }
+    [[nodiscard]] engine::GameObject* CurrentPlayer() const { return objPlayer.Get(); }
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override { StartLevel(); }
+
+private:
+    static constexpr int INTERVAL_SHOW_ADS = 5;
+
+    /// Counts one more start or exit and shows an interstitial on every INTERVAL_SHOW_ADS-th.
+    static void CountForAds(int& counter);
+    [[nodiscard]] float PlayerPrefabDepth();
+    [[nodiscard]] const engine::GameObject* StartBlock() const;
+
+    std::vector<engine::Ref<engine::GameObject>> listBlocks;
+    engine::Ref<engine::GameObject> objPlayer;
+    int collectedStars = 0;
+    const engine::Template* depthOf = nullptr;
+    float playerDepth = 0.0f;
+};
+
+}  // namespace game

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/core/Ref.h"
+#include "game/ui/TabModeBase.h"
+
+namespace game {
+
+class CustomLevelDataItem;
+class LV_CustomLevel;
+
+/// The own-levels tab of the game-modes popup: the player's custom levels as cards, then the add
+/// item. Reloaded on every showing and after every deletion.
+class TabCustomLocalMode : public TabModeBase {
+public:
+    engine::Ref<LV_CustomLevel> lvLevels;  ///< the list of cards
+
+    /// The tab created last.
+    static inline engine::Ref<TabCustomLocalMode> Instance;
+
+    /// Deletes the level from the store (which saves) and reloads the list.
+    void DeleteItem(const CustomLevelDataItem& itemModel);
+
+protected:
+    void Awake() override { Instance = this; }
+    void InitContent() override { RefreshList(); }
+
+private:
+    void RefreshList();
+};
+
+}  // namespace game

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "game/data/CustomLevelDataItem.h"
+#include "game/ui/PopupBase.h"
+
+namespace game {
+
+/// Shares one of the player's levels: shows a "sharing" panel while the level is uploaded, then
+/// the success or the failure panel. The ok button closes it; an upload still running goes on,
+/// and its outcome still switches the panel.
+class PopupShareLevel : public PopupBase {
+public:
+    engine::Ref<engine::GameObject> objSharing;       ///< shown while the upload runs
+    engine::Ref<engine::GameObject> objShareSuccess;  ///< shown after a successful upload
+    engine::Ref<engine::GameObject> objShareFail;     ///< shown after a failed upload
+    float offlineFailDelay = 1.2f;  ///< real seconds the sharing panel shows before an upload with no service fails
+
+    /// Starts sharing a level: the sharing panel, then the upload's outcome.
+    void SetData(const std::shared_ptr<CustomLevelDataItem>& levelData);
+    /// Closes the popup with its animation (once per opening).
+    void OnBtnClicked_ok();
+
+    /// Uploads a level and reports the outcome (true on success) through `done`, on the main
+    /// thread. This is where the level-sharing service plugs in; until it does, every upload
+    /// fails after offlineFailDelay, so the player is never told a level went online.
+    void UploadLevel(const std::shared_ptr<CustomLevelDataItem>& levelData, std::function<void(bool isSuccess)> done);
+
+    void OnShowPopup() override;
+
+private:
+    void SetActivePanel(engine::GameObject* obj);
+
+    bool closing = false;
+};
+
+}  // namespace game
