@@ -33,7 +33,8 @@ engine::Routine PopupPlayFailEndlessRevive::CheckAdsAvailable() {
 
 void PopupPlayFailEndlessRevive::OnBtnClick_revive() {
     MyAds* ads = MyAds::Instance.Get();
-    if (ads == nullptr) return;
+    // Declined already: the run is ending, and a revive now would bring it back as well.
+    if (ads == nullptr || IsClosing()) return;
     const engine::Ref<PopupPlayFailEndlessRevive> self(this);
     ads->ShowVideoAds(
         [self] {

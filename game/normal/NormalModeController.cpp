@@ -119,10 +119,11 @@ void NormalModeController::OnSuccess() {
     PopupPlayPassNormalMode* popup = manager ? manager->ShowPopup<PopupPlayPassNormalMode>() : nullptr;
     if (!popup) return;
     const engine::Ref<NormalModeController> self(this);
+    const int wonLvl = SelectedLvl;
     popup->SetData(
         collectedStars, hasNextLvl,
-        [self] {
-            if (self) self->OnNextLevel();
+        [self, wonLvl] {
+            if (self) self->OnNextLevel(wonLvl);
         },
         [self] {
             if (self) self->OnPlay();
@@ -132,8 +133,9 @@ void NormalModeController::OnSuccess() {
         });
 }
 
-void NormalModeController::OnNextLevel() {
-    SelectedLvl += 1;
+void NormalModeController::OnNextLevel(int wonLvl) {
+    // The level after the one won, however often the action runs.
+    SelectedLvl = wonLvl + 1;
     OnPlay();
 }
 

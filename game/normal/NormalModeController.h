@@ -55,7 +55,7 @@ protected:
     void Start() override { StartALevel(); }
 
 private:
-    void OnNextLevel();
+    void OnNextLevel(int wonLvl);
     /// The local depth the body template gives its root (read once per template).
     [[nodiscard]] float PlayerPrefabDepth();
 
