@@ -1,6 +1,7 @@
 #include "game/ui/GUITab.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
@@ -9,6 +10,21 @@
 #include "game/util/ObjectPool.h"
 
 namespace game {
+
+std::string GUITab::ButtonName(std::string_view tabName) {
+    // "My\\nLevels" -> "TabMyLevels": the letters and digits of the label, so each button can be
+    // told apart (and targeted by automation) as the level buttons are.
+    std::string name = "Tab";
+    for (size_t i = 0; i < tabName.size(); ++i) {
+        const char c = tabName[i];
+        if (c == '\\' && i + 1 < tabName.size() && tabName[i + 1] == 'n') {
+            ++i;
+        } else if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+}
 
 void GUITab::Init(int itemIdx) {
     ObjectPool* buttons = poolBtns.Get();
@@ -20,6 +36,7 @@ void GUITab::Init(int itemIdx) {
             item->SetData(cfg.tabName, [self](GUITabItem& clicked) {
                 if (GUITab* tab = self.Get()) tab->OnTabClicked(clicked);
             });
+            item->gameObject().name = ButtonName(cfg.tabName);
             listTabBtns.emplace_back(item);
         }
         LayOutButtons();

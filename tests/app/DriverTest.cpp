@@ -8,6 +8,7 @@
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameModeController.h"
+#include "game/ui/GUITab.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -83,6 +84,21 @@ TEST_F(DriverTest, ClickPressesAButtonThroughRealInput) {
     EXPECT_EQ(state["timeScale"], 0.0);
     ASSERT_EQ(state["popups"].size(), 1u);
     EXPECT_EQ(state["popups"][0], "PopupPause");
+}
+
+TEST_F(DriverTest, EachTabButtonHasANameOfItsOwn) {
+    Send(R"({"cmd":"step","frames":150})");
+    ASSERT_EQ(Send(R"({"cmd":"click","target":"MenuCanvas/BtnPlay"})")["ok"], true);
+    Send(R"({"cmd":"step","frames":30})");
+    auto* modes = engine_.FindComponent<game::GUITab>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->SelectedIndex(), 0);
+    const char* names[] = {"TabLevels", "TabMyLevels", "TabOnline", "TabEndless"};
+    for (int i = 3; i >= 0; --i) {
+        const Json click = Send(Json{{"cmd", "click"}, {"target", names[i]}}.dump());
+        ASSERT_EQ(click["ok"], true) << names[i] << ": " << click.dump();
+        EXPECT_EQ(modes->SelectedIndex(), i) << names[i];
+    }
 }
 
 TEST_F(DriverTest, QuitEndsTheRun) {
