@@ -22,6 +22,16 @@ struct CommandError : std::runtime_error {
 };
 
 constexpr int kMaxStepFrames = 1000000;
+constexpr int kMaxFinger = 15;
+
+/// "Root/Child/Leaf": an object's path of names from its root.
+std::string PathOf(const engine::GameObject& obj) {
+    std::string path = obj.name;
+    for (const engine::GameObject* p = obj.ParentObject(); p != nullptr; p = p->ParentObject()) {
+        path = p->name + "/" + path;
+    }
+    return path;
+}
 
 }  // namespace
 
@@ -119,8 +129,33 @@ Driver::Json Driver::Pointer(const Json& cmd, bool down, bool up) {
     if (!obj.ActiveInHierarchy()) throw CommandError("'" + obj.name + "' is not active");
     const auto center = engine_->ui().ScreenCenterOf(obj);
     if (!center) throw CommandError("'" + obj.name + "' is not on a canvas");
+    // One finger per thumb: a lift and a new press of different fingers land in the same frame,
+    // while one finger's lift and press are split over two (as the input queue does for a finger).
+    int finger = 0;
+    if (cmd.contains("finger")) {
+        const Json& f = cmd["finger"];
+        if (!f.is_number_integer() || f.get<int64_t>() < 0 || f.get<int64_t>() > kMaxFinger) {
+            throw CommandError("finger must be an integer from 0 to " + std::to_string(kMaxFinger));
+        }
+        finger = f.get<int>();
+    }
+    if (down && up) {
+        // A click is a finger's tap at that point: refuse one that could not land on the target.
+        const bool onScreen = center->x >= 0.0f && center->y >= 0.0f &&
+                              center->x < static_cast<float>(engine_->ScreenWidth()) &&
+                              center->y < static_cast<float>(engine_->ScreenHeight());
+        if (!onScreen) throw CommandError("'" + obj.name + "' is off the screen");
+        engine::GameObject* hit = engine_->ui().RaycastTopmost(*center);
+        const engine::GameObject* o = hit;
+        while (o != nullptr && o != &obj) o = o->ParentObject();
+        if (o == nullptr) {
+            throw CommandError("a tap on '" + obj.name + "' would land on " +
+                               (hit ? "'" + PathOf(*hit) + "'" : std::string("nothing that takes a tap")));
+        }
+    }
     engine::InputEvent e;
     e.position = *center;
+    e.fingerId = finger;
     // press and release only queue the event (it takes effect in the next step); click runs the
     // press frame and the lift frame itself, since a click needs both.
     int frames = 0;
