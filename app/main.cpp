@@ -31,6 +31,12 @@ int main(int argc, char** argv) {
         std::cerr << "upbounce: the settings file was damaged; it was kept as " << settings.DamagedCopyPath()
                   << " and a fresh one started\n";
     }
+    // The local leaderboard's scores are the stand-in platform's, not the player's saved data.
+    engine::SqliteSettingsStore scores(std::filesystem::path(options->dataDir) / "leaderboard.db");
+    if (scores.Recovered()) {
+        std::cerr << "upbounce: the leaderboard file was damaged; it was kept as " << scores.DamagedCopyPath()
+                  << " and a fresh one started\n";
+    }
     if (options->seed) engine::Random::Global().Seed(*options->seed);
     engine::DebugDraw::SetEnabled(options->gizmos);
 
@@ -43,6 +49,7 @@ int main(int argc, char** argv) {
     game::GameConfig gameConfig;
     gameConfig.adsOffline = options->adsOffline;
     gameConfig.signInRefused = options->signInRefused;
+    gameConfig.scoreStore = &scores;
     game::SetUpGame(engine, gameConfig);
 
     if (options->driver) return app::RunDriver(*options, engine, settings);
