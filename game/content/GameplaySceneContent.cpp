@@ -83,6 +83,7 @@ void BuildCameraRig(engine::Engine& engine) {
     resize.mainCamera = &cam;
     resize.refResolution = kReferenceScreen;
     resize.refSize = kReferenceSize;
+    resize.objKeepBottom = &rig;  // a level starts alike on every screen shape
     auto& deathShake = rig.AddComponent<CameraShake>();
     deathShake.camTransform = &camObj;
     deathShake.shakeDuration = kDeathShakeTime;

@@ -35,8 +35,11 @@ game::GameConfig LevelTestConfig() {
     return config;
 }
 
-OwnGame::OwnGame() {
+OwnGame::OwnGame() : OwnGame(engine::EngineConfig{}.screenWidth, engine::EngineConfig{}.screenHeight) {}
+
+OwnGame::OwnGame(int screenWidth, int screenHeight) {
     game::ResetStaticState();
+    engine.SetScreenSize(screenWidth, screenHeight);
     engine.SetSettings(&settings);
     game::SetUpGame(engine, LevelTestConfig());
     for (int i = 0; i < kBootFrames && engine.ActiveScene() != kMenu; ++i) engine.Tick();

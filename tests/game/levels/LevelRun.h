@@ -16,7 +16,9 @@ namespace levels {
 /// The real game on its own in-memory store, booted to the menu; static game state is put back
 /// when it ends. The recorder makes one per attempt, so every attempt starts alike.
 struct OwnGame {
+    /// A game on a screen of the headless default size, or of the given size in pixels.
     OwnGame();
+    OwnGame(int screenWidth, int screenHeight);
     ~OwnGame();
     OwnGame(const OwnGame&) = delete;
     OwnGame& operator=(const OwnGame&) = delete;
