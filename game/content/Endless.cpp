@@ -237,11 +237,15 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
 ListEndlessBlockConfig& EndlessCatalogue() {
     using Id = BuildingBlockId;
     // A kind listed twice is drawn twice as often. The first two layers are plain platforms; later
-    // layers draw from plain, wobbling and falling platforms, a riding platform and three circles,
-    // each circle as likely as the others. The circle with a falling centre inside orbiting mines
-    // is left out: the hardest landing of all, it would end most runs long before they get hard.
-    // Obstacles keep their centres out of a band above the block below them, but a wide spiked
-    // rope bar or a turret's bullets can still cross the column above that block.
+    // layers draw from plain (2 in 11), wobbling (1), falling (2) and riding (1) platforms and three
+    // circles (1 each, the one round a mine as likely as the other two). A falling platform comes
+    // back to its place once it has dropped out of sight, so a missed layer above it never leaves
+    // a gap higher than a bounce. The circle with a falling centre inside orbiting mines is left
+    // out: the hardest landing of all, it would end most runs long before they get hard.
+    // Obstacles keep their whole measured width out of a band as wide as a plain platform above
+    // the block below them, but that band is narrower than a riding platform or a circle, an
+    // obstacle that cannot fit beside it stands anywhere, and a turret's bullets fly across the
+    // whole field: spiked rope bars and bullets do cross the column above a platform.
     static ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {
