@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/Endless.h"
 #include "game/content/Menu.h"
+#include "game/content/PopupKit.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/look/Palette.h"
@@ -30,20 +31,8 @@ namespace {
 
 using kit::Place;
 
-/// The shared frame of a popup: a dim full-screen backdrop that swallows presses, and a
-/// rounded card (the animated content) with a title. Returns the card.
-engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
-    root.AddComponent<engine::RectTransform>().StretchToParent();
-    kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
-    engine::GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {860, cardHeight}));
-    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
-                   kit::RoundedSprite(0.12f));
-    kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.12f));
-    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f,
-                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
-    popup.content = &card;
-    return card;
-}
+using popupkit::MakeFrame;
+using popupkit::MakeIconButton;
 
 const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupConfirm>();
@@ -65,25 +54,13 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
                                    });
 });
 
-/// The replay and home buttons every end-of-game popup shares.
-void AddReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
-    engine::Ref<PopupPlayFail> self(&popup);
-    kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
-                    palette::kGoDark, [self] {
-                        if (self) self->OnBtnClick_replay();
-                    });
-    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClick_home();
-                    });
-}
-
+// The card fits its contents: the title, two lines of message and the buttons, no empty band.
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayFail>();
-    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 700.0f);
-    kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -60}, {-120, -160}, {0.5f, 0.5f}},
+    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 660.0f);
+    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -255}, {740, 150}),
                   "The climb ended here.\nGive it another go!", 54.0f, palette::kTextDark);
-    AddReplayHome(card, popup);
+    popupkit::AddHomeReplay(card, popup);
 });
 
 // --- level-pass popup of normal mode ---
@@ -142,34 +119,6 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
     fly.objStar = &star.gameObject();
 });
 
-/// A button with an icon left of its label; `greys` lets MyUtils::SetBtnActive grey it out.
-engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name, const Place& place,
-                               const std::string& label, sprites::SpritePtr icon, engine::Color color,
-                               engine::Color shade, std::function<void()> onClick, bool greys) {
-    engine::Button& btn = kit::MakeButton(card, name, place, "", color, shade, std::move(onClick));
-    engine::GameObject& obj = btn.gameObject();
-    const float h = place.size.y;
-    const float iconSize = h * 0.52f;
-    const float fontSize = h * 0.33f;
-    constexpr float kGap = 22.0f;
-    // Icon and label are centred together; the label is measured only when drawn, so its width
-    // is estimated from the bold font's average advance and the label starts right after the icon.
-    const float textWidth = static_cast<float>(label.size()) * fontSize * 0.7f;
-    const float left = -(iconSize + kGap + textWidth) * 0.5f;
-    kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}),
-                   palette::kText, std::move(icon))
-        .raycastTarget = false;
-    const float textLeft = left + iconSize + kGap;
-    kit::MakeText(obj, "Label",
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {textLeft, 0}, {place.size.x * 0.5f - textLeft, h}, {0, 0.5f}}, label,
-                  fontSize, palette::kText, engine::TextAlignment::MiddleLeft, true);
-    if (greys) {
-        for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true))
-            img->gameObject().AddComponent<UIGrayscale>();
-    }
-    return btn;
-}
-
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
     engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
@@ -193,20 +142,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
-    MakeIconButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
+    popupkit::AddHomeReplay(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
     starPool.prefab = &kStarFly;

@@ -106,6 +106,7 @@ void MyAds::OnInterstitialAdsClosed() {
 }
 
 void MyAds::OnVideoAdsLoadFailed(const std::string& /*error*/) {
+    videoAdsFailing = true;
     StartRoutine(WaitRequestVideoAds());
 }
 
