@@ -126,7 +126,8 @@ engine::GameObject& Driver::Target(const Json& cmd) {
 
 Driver::Json Driver::Pointer(const Json& cmd, bool down, bool up) {
     engine::GameObject& obj = Target(cmd);
-    if (!obj.ActiveInHierarchy()) throw CommandError("'" + obj.name + "' is not active");
+    // A finger can always be lifted, also off a button that was hidden while it held it.
+    if (down && !obj.ActiveInHierarchy()) throw CommandError("'" + obj.name + "' is not active");
     const auto center = engine_->ui().ScreenCenterOf(obj);
     if (!center) throw CommandError("'" + obj.name + "' is not on a canvas");
     // One finger per thumb: a lift and a new press of different fingers land in the same frame,

@@ -90,7 +90,10 @@ TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
             while (next < trace->events.size() && trace->events[next].frame <= frame) {
                 const game::TraceEvent& e = trace->events[next++];
                 const std::string target = e.button == "left" ? "GameplayUI/BtnLeft" : "GameplayUI/BtnRight";
-                ASSERT_EQ(run.Send({{"cmd", e.down ? "press" : "release"}, {"target", target}})["ok"], true);
+                ASSERT_EQ(run.Send({{"cmd", e.down ? "press" : "release"},
+                                    {"target", target},
+                                    {"finger", game::TraceFinger(e.button)}})["ok"],
+                          true);
             }
             run.Step(1);
             if (frame == 150) run.Send({{"cmd", "screenshot"}, {"path", shots + "level-play.png"}});
