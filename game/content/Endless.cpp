@@ -46,7 +46,7 @@ constexpr float kDistFontSize = 60.0f;
 // --- popups, reference pixels ---
 constexpr float kReviveCardHeight = 880.0f;
 constexpr engine::Vector2 kReviveButtonSize{700.0f, 170.0f};
-constexpr float kReviveFont = 50.0f;
+constexpr float kReviveFont = 46.0f;
 constexpr float kResultCardHeight = 1040.0f;
 
 // The roles a catalogue row can give its kind.
@@ -102,8 +102,7 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     GameObject& hud = root.engine().CreateObject("EndlessHud", &root.transform());
     hud.AddComponent<engine::RectTransform>();
     auto& canvas = hud.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.0f;
+    kit::FitCanvas(canvas);  // as every other canvas
     canvas.sortingOrder = kHudSortingOrder;
     GameObject& pill = kit::MakeImage(hud, "DistPill", Place::At({0.5f, 1.0f}, {0, kDistRowY}, kDistSize),
                                       palette::kHudPill, kit::RoundedSprite(0.5f))
@@ -140,6 +139,10 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
                                      PopupPlayFailEndlessRevive::kReviveText, kReviveFont, palette::kText,
                                      engine::TextAlignment::MiddleCenter, true);
     popup.txtRevive->raycastTarget = false;
+    // The face, its shade and the icon grey out together while no advertisement is ready.
+    for (engine::Image* image : revive.gameObject().GetComponentsInChildren<engine::Image>(true)) {
+        image->gameObject().AddComponent<UIGrayscale>();
+    }
     popup.btnRevive = &revive;
     kit::MakeButton(
         card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks", palette::kIconGrey,

@@ -24,7 +24,7 @@ constexpr float kRowY = -204.0f;
 constexpr float kRowHeight = 88.0f;
 constexpr engine::Vector2 kLabelSize{360.0f, kRowHeight};
 constexpr float kLabelFont = 52.0f;
-constexpr engine::Vector2 kStarsAt{212.0f, kRowY};  // from the top left corner, clear of the wall
+constexpr engine::Vector2 kStarsAt{200.0f, kRowY};  // from the top left corner, clear of the wall
 constexpr engine::Vector2 kStarsSize{248.0f, kRowHeight};
 constexpr float kStarsIcon = 70.0f;
 constexpr float kStarsFont = 50.0f;
@@ -75,8 +75,7 @@ void BuildNormalMode(engine::GameObject& root, const LevelConfig& levels, const 
     engine::GameObject& canvasObj = root.engine().CreateObject("NormalModeCanvas", &root.transform());
     canvasObj.AddComponent<engine::RectTransform>();
     auto& canvas = canvasObj.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.0f;  // portrait: the width decides, as on every other canvas
+    kit::FitCanvas(canvas);  // as every other canvas
     canvas.sortingOrder = kOverlaySortingOrder;
 
     engine::GameObject& label =

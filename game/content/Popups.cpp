@@ -12,9 +12,9 @@
 #include "game/content/PopupKit.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
-#include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/normal/PopupPlayPassNormalMode.h"
 #include "game/ui/ObjStarFly.h"
@@ -153,14 +153,21 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPause>();
     engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
     engine::Ref<PopupPause> self(&popup);
-    kit::MakeButton(card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", palette::kGo,
-                    palette::kGoDark, [self] {
-                        if (self) self->OnBtnClick_Resume();
-                    });
-    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClick_Home();
-                    });
+    // The end popups' buttons: going on is green, home violet.
+    MakeIconButton(
+        card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
+        palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClick_Resume();
+        },
+        false);
+    MakeIconButton(
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", sprites::IconHome(), palette::kViolet,
+        palette::kVioletDark,
+        [self] {
+            if (self) self->OnBtnClick_Home();
+        },
+        false);
 });
 
 }  // namespace

@@ -78,7 +78,7 @@ void NormalModeController::ShowStars(bool pop) {
     counter->transform().SetLocalScale(engine::Vector3::One());
     engine::Tweens::CreateSequence()
         .SetLink(target)
-        .Append(engine::Tweens::ScaleUniform(target, 1.35f, 0.09f).SetEase(engine::Ease::OutQuad))
+        .Append(engine::Tweens::ScaleUniform(target, 1.25f, 0.09f).SetEase(engine::Ease::OutQuad))
         .Append(engine::Tweens::ScaleUniform(target, 1.0f, 0.3f).SetEase(engine::Ease::OutBack));
 }
 

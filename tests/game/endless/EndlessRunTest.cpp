@@ -171,7 +171,9 @@ TEST_F(EndlessRun, WithNoVideoToBeHadTheReviveButtonSaysSoUntilOneLoads) {
     engine_.Step(2);
     EXPECT_EQ(Text(revive->txtRevive), "No video available");
     EXPECT_FALSE(revive->btnRevive->interactable);
-    engine_.Step(5 * 60 + 10);  // the retry asks for another one
+    engine_.Step(20);
+    SaveScreenshot("endless-revive-offline.png");
+    engine_.Step(5 * 60 - 10);  // the retry asks for another one
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
     EXPECT_EQ(Text(revive->txtRevive), "Revive");
