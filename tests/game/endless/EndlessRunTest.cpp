@@ -178,6 +178,11 @@ TEST_F(EndlessRun, WithNoVideoToBeHadTheReviveButtonSaysSoUntilOneLoads) {
     engine_.Step(2);
     EXPECT_EQ(Text(revive->txtRevive), "Revive");
     EXPECT_TRUE(revive->btnRevive->interactable);
+    revive->OnBtnClick_revive();
+    ads_->Rewarded().Close();  // watched but closed early: the next one is loading, not missing
+    engine_.Step(2);
+    EXPECT_EQ(Text(revive->txtRevive), "Revive");
+    EXPECT_FALSE(revive->btnRevive->interactable);
 }
 
 TEST_F(EndlessRun, ABeatenRecordIsShownStoredPostedAndOnTheTab) {
