@@ -26,7 +26,7 @@ struct CommandError : std::runtime_error {
 };
 
 constexpr int64_t kMaxStepFrames = 1000000;
-constexpr int64_t kMaxFinger = 9;  // ten fingers
+constexpr int64_t kMaxFinger = 15;  // more fingers than a hand has
 constexpr int64_t kMaxTreeDepth = 1000;
 constexpr double kMaxPixel = 1.0e6;  // far off any screen, yet well inside a float
 
@@ -58,6 +58,15 @@ float PixelArgument(const Driver::Json& cmd, const char* name) {
         throw CommandError(std::string(name) + " must be a number from -1000000 to 1000000");
     }
     return static_cast<float>(it->get<double>());
+}
+
+/// "Root/Child/Leaf": an object's path of names from its root.
+std::string PathOf(const engine::GameObject& obj) {
+    std::string path = obj.name;
+    for (const engine::GameObject* p = obj.ParentObject(); p != nullptr; p = p->ParentObject()) {
+        path = p->name + "/" + path;
+    }
+    return path;
 }
 
 }  // namespace
@@ -191,11 +200,30 @@ engine::GameObject& Driver::Target(const Json& cmd) {
 
 Driver::Json Driver::Pointer(const Json& cmd, bool down, bool up) {
     engine::GameObject& obj = Target(cmd);
-    if (!obj.ActiveInHierarchy()) throw CommandError("'" + obj.name + "' is not active");
+    // A finger can always be lifted, also off a button that was hidden while it held it.
+    if (down && !obj.ActiveInHierarchy()) throw CommandError("'" + obj.name + "' is not active");
     const auto center = engine_->ui().ScreenCenterOf(obj);
     if (!center) throw CommandError("'" + obj.name + "' is not on a canvas");
+    // One finger per thumb: a lift and a new press of different fingers land in the same frame,
+    // while one finger's lift and press are split over two (as the input queue does for a finger).
+    const int finger = static_cast<int>(IntegerArgument(cmd, "finger", 0, kMaxFinger, 0));
+    if (down && up) {
+        // A click is a finger's tap at that point: refuse one that could not land on the target.
+        const bool onScreen = center->x >= 0.0f && center->y >= 0.0f &&
+                              center->x < static_cast<float>(engine_->ScreenWidth()) &&
+                              center->y < static_cast<float>(engine_->ScreenHeight());
+        if (!onScreen) throw CommandError("'" + obj.name + "' is off the screen");
+        engine::GameObject* hit = engine_->ui().RaycastTopmost(*center);
+        const engine::GameObject* o = hit;
+        while (o != nullptr && o != &obj) o = o->ParentObject();
+        if (o == nullptr) {
+            throw CommandError("a tap on '" + obj.name + "' would land on " +
+                               (hit ? "'" + PathOf(*hit) + "'" : std::string("nothing that takes a tap")));
+        }
+    }
     engine::InputEvent e;
     e.position = *center;
+    e.fingerId = finger;
     // press and release only queue the event (it takes effect in the next step); click runs the
     // press frame and the lift frame itself, since a click needs both.
     int frames = 0;

@@ -11,16 +11,19 @@ namespace app {
 
 namespace {
 
-std::filesystem::path SettingsFileIn(const std::string& dataDir) {
+/// The path of a file in the data folder, which is made first if it is missing.
+std::filesystem::path FileIn(const std::string& dataDir, const char* name) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    return std::filesystem::path(dataDir) / "settings.db";
+    return std::filesystem::path(dataDir) / name;
 }
 
 }  // namespace
 
 GameSession::GameSession(const Options& options, std::function<void()> afterWrite)
-    : file_(SettingsFileIn(options.dataDir)), settings_(file_, std::move(afterWrite)) {
+    : file_(FileIn(options.dataDir, "settings.db")),
+      settings_(file_, std::move(afterWrite)),
+      scores_(FileIn(options.dataDir, "leaderboard.db")) {
     // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
     if (options.seed) engine::Random::Global().Seed(*options.seed);
     engine::DebugDraw::SetEnabled(options.gizmos);
@@ -34,6 +37,7 @@ GameSession::GameSession(const Options& options, std::function<void()> afterWrit
     game::GameConfig gameConfig;
     gameConfig.adsOffline = options.adsOffline;
     gameConfig.signInRefused = options.signInRefused;
+    gameConfig.scoreStore = &scores_;
     game::SetUpGame(*engine_, gameConfig);
 }
 

@@ -28,6 +28,8 @@ public:
 private:
     engine::SqliteSettingsStore file_;
     NotifyingSettingsStore settings_;
+    // The local leaderboard's scores are the stand-in platform's, not the player's saved data.
+    engine::SqliteSettingsStore scores_;
     std::unique_ptr<engine::Engine> engine_;  // last, so it goes first: the game may write settings as it ends
 };
 

@@ -106,30 +106,50 @@ void UiSystem::Unfocus(InputField& field) {
     if (textInputHandler_ && !focused_) textInputHandler_(false);
 }
 
-PointerEventData UiSystem::MakeData(Vector2 position) const {
+bool UiSystem::IsPointerPressedOnUi() const {
+    return std::any_of(pointers_.begin(), pointers_.end(),
+                       [](const PointerState& p) { return p.down && p.pressed.Get() != nullptr; });
+}
+
+UiSystem::PointerState& UiSystem::PointerOf(int fingerId) {
+    PointerState* free = nullptr;
+    for (PointerState& p : pointers_) {
+        if (p.fingerId == fingerId) return p;
+        if (!p.down && !free) free = &p;
+    }
+    // A finger not seen before takes the place of one that is up, so the list stays as long as
+    // the most fingers ever down at once, whatever ids the platform hands out.
+    if (!free) free = &pointers_.emplace_back();
+    *free = PointerState{};
+    free->fingerId = fingerId;
+    return *free;
+}
+
+PointerEventData UiSystem::MakeData(const PointerState& pointer, Vector2 position) {
     PointerEventData data;
-    data.pointerId = 0;
+    data.pointerId = pointer.fingerId;
     data.position = position;
-    data.delta = position - pointer_.lastPosition;
-    data.pressPosition = pointer_.pressPosition;
-    data.pressed = pointer_.pressed.Get();
-    data.dragging = pointer_.dragging;
+    data.delta = position - pointer.lastPosition;
+    data.pressPosition = pointer.pressPosition;
+    data.pressed = pointer.pressed.Get();
+    data.dragging = pointer.dragging;
     return data;
 }
 
-void UiSystem::HandlePointerDown(Vector2 position) {
-    if (pointer_.down) HandlePointerUp(pointer_.lastPosition, true);  // a lost release: end the old press
+void UiSystem::HandlePointerDown(PointerState& pointer, Vector2 position) {
+    if (pointer.down) HandlePointerUp(pointer, pointer.lastPosition, true);  // a lost release: end the old press
     GameObject* hit = RaycastTopmost(position);
     if (InputField* field = focused_.Get(); field && !IsSelfOrAncestor(field->gameObject(), hit)) Unfocus(*field);
 
-    pointer_ = PointerState{};
-    pointer_.down = true;
-    pointer_.pressPosition = position;
-    pointer_.lastPosition = position;
+    const int fingerId = pointer.fingerId;
+    pointer = PointerState{};
+    pointer.fingerId = fingerId;
+    pointer.down = true;
+    pointer.pressPosition = position;
+    pointer.lastPosition = position;
     if (hit) {
         if (const RectTransform* rt = hit->GetComponent<RectTransform>()) {
-            if (const Canvas* canvas = rt->FindCanvas())
-                pointer_.dragThreshold = kDragThreshold * canvas->ScaleFactor();
+            if (const Canvas* canvas = rt->FindCanvas()) pointer.dragThreshold = kDragThreshold * canvas->ScaleFactor();
         }
     }
     const Found<IPointerDownHandler> down = FindHandler<IPointerDownHandler>(hit);
@@ -137,47 +157,48 @@ void UiSystem::HandlePointerDown(Vector2 position) {
     const Found<IDragHandler> drag = FindHandler<IDragHandler>(hit);
     // The press belongs to the down handler, else to the click handler, else to what was hit.
     GameObject* pressed = down.owner ? &down.owner->gameObject() : (click.owner ? &click.owner->gameObject() : hit);
-    pointer_.pressed = Ref<GameObject>(pressed);
-    pointer_.click = click.AsRef();
-    if (pressed) pointer_.up = FindHandler<IPointerUpHandler>(pressed).AsRef();
+    pointer.pressed = Ref<GameObject>(pressed);
+    pointer.click = click.AsRef();
+    if (pressed) pointer.up = FindHandler<IPointerUpHandler>(pressed).AsRef();
     Ref<IInitializePotentialDragHandler> potential;
     if (drag.owner) {
         GameObject& dragObject = drag.owner->gameObject();
-        pointer_.drag = drag.AsRef();
-        pointer_.beginDrag = HandlerOn<IBeginDragHandler>(dragObject);
-        pointer_.endDrag = HandlerOn<IEndDragHandler>(dragObject);
+        pointer.drag = drag.AsRef();
+        pointer.beginDrag = HandlerOn<IBeginDragHandler>(dragObject);
+        pointer.endDrag = HandlerOn<IEndDragHandler>(dragObject);
         potential = HandlerOn<IInitializePotentialDragHandler>(dragObject);
     }
 
-    const PointerEventData data = MakeData(position);
+    const PointerEventData data = MakeData(pointer, position);
     if (IInitializePotentialDragHandler* p = potential.Get()) p->OnInitializePotentialDrag(data);
     if (down.handler) {
         if (Ref<IPointerDownHandler> ref = down.AsRef()) ref->OnPointerDown(data);
     }
 }
 
-void UiSystem::HandlePointerMove(Vector2 position) {
-    if (!pointer_.down) return;
-    if (!pointer_.dragging && pointer_.drag &&
-        Vector2::Distance(position, pointer_.pressPosition) > pointer_.dragThreshold) {
-        pointer_.dragging = true;
-        const PointerEventData data = MakeData(position);
-        if (IBeginDragHandler* begin = pointer_.beginDrag.Get()) begin->OnBeginDrag(data);
+void UiSystem::HandlePointerMove(PointerState& pointer, Vector2 position) {
+    if (!pointer.down) return;
+    if (!pointer.dragging && pointer.drag &&
+        Vector2::Distance(position, pointer.pressPosition) > pointer.dragThreshold) {
+        pointer.dragging = true;
+        const PointerEventData data = MakeData(pointer, position);
+        if (IBeginDragHandler* begin = pointer.beginDrag.Get()) begin->OnBeginDrag(data);
     }
-    if (pointer_.dragging) {
-        const PointerEventData data = MakeData(position);
-        if (IDragHandler* drag = pointer_.drag.Get()) drag->OnDrag(data);
+    if (pointer.dragging) {
+        const PointerEventData data = MakeData(pointer, position);
+        if (IDragHandler* drag = pointer.drag.Get()) drag->OnDrag(data);
     }
-    pointer_.lastPosition = position;
+    pointer.lastPosition = position;
 }
 
-void UiSystem::HandlePointerUp(Vector2 position, bool canceled) {
-    if (!pointer_.down) return;
-    if (!canceled && !(position == pointer_.lastPosition)) HandlePointerMove(position);
-    const PointerEventData data = MakeData(position);
-    const PointerState state = pointer_;
-    pointer_ = PointerState{};
-    pointer_.lastPosition = position;
+void UiSystem::HandlePointerUp(PointerState& pointer, Vector2 position, bool canceled) {
+    if (!pointer.down) return;
+    if (!canceled && !(position == pointer.lastPosition)) HandlePointerMove(pointer, position);
+    const PointerEventData data = MakeData(pointer, position);
+    const PointerState state = pointer;
+    pointer = PointerState{};
+    pointer.fingerId = state.fingerId;
+    pointer.lastPosition = position;
     if (IPointerUpHandler* up = state.up.Get()) up->OnPointerUp(data);
     if (!canceled && !state.dragging && state.click) {
         // The click needs the release over the same click handler that was under the press.
@@ -206,15 +227,16 @@ void UiSystem::DispatchEvents() {
     const std::vector<InputEvent>& events = engine_->input().FrameEvents();
     for (const InputEvent& e : events) {
         switch (e.type) {
+            // Each event looks its finger up afresh: only this loop adds to the list, never a handler.
             case InputEvent::Type::PointerDown:
-                if (e.fingerId == 0) HandlePointerDown(e.position);
+                HandlePointerDown(PointerOf(e.fingerId), e.position);
                 break;
             case InputEvent::Type::PointerMove:
-                if (e.fingerId == 0) HandlePointerMove(e.position);
+                HandlePointerMove(PointerOf(e.fingerId), e.position);
                 break;
             case InputEvent::Type::PointerUp:
             case InputEvent::Type::PointerCancel:
-                if (e.fingerId == 0) HandlePointerUp(e.position, e.type == InputEvent::Type::PointerCancel);
+                HandlePointerUp(PointerOf(e.fingerId), e.position, e.type == InputEvent::Type::PointerCancel);
                 break;
             case InputEvent::Type::TextInput:
             case InputEvent::Type::KeyDown:

@@ -19,10 +19,11 @@ class InputField;
 struct InputEvent;
 
 /// Routes the frame's pointer and text events to UI elements (run by the engine after input).
-/// Only the first finger (finger 0, which is also the mouse) drives the UI. A press goes to the
-/// topmost graphic under it and bubbles up to the nearest handler of each kind; the release goes
-/// back to whatever got the press; a click needs the release over the same click handler with no
-/// drag in between; moving past the drag threshold hands the press to the nearest drag handler.
+/// Every finger drives the UI on its own (finger 0 is also the mouse), so two thumbs can hold two
+/// buttons at once. A press goes to the topmost graphic under it and bubbles up to the nearest
+/// handler of each kind; the release of that finger goes back to whatever got its press; a click
+/// needs the release over the same click handler with no drag in between; moving past the drag
+/// threshold hands the press to the nearest drag handler.
 class UiSystem {
 public:
     /// Pointer travel, in reference pixels (times the canvas scale), that turns a press into a drag.
@@ -41,8 +42,8 @@ public:
     [[nodiscard]] GameObject* RaycastTopmost(Vector2 screenPoint);
     /// The screen centre (bottom-left pixels) of an object's rect, or nothing when it is not under a canvas.
     [[nodiscard]] std::optional<Vector2> ScreenCenterOf(GameObject& obj) const;
-    /// Whether the first finger is pressed on a UI element now.
-    [[nodiscard]] bool IsPointerPressedOnUi() const { return pointer_.down && pointer_.pressed.Get() != nullptr; }
+    /// Whether some finger is pressed on a UI element now.
+    [[nodiscard]] bool IsPointerPressedOnUi() const;
 
     /// Sets the platform hook that shows (true) or hides (false) the text keyboard.
     void SetTextInputHandler(std::function<void(bool active)> handler) { textInputHandler_ = std::move(handler); }
@@ -66,6 +67,7 @@ public:
 
 private:
     struct PointerState {
+        int fingerId = 0;
         bool down = false;
         bool dragging = false;
         float dragThreshold = kDragThreshold;
@@ -79,17 +81,19 @@ private:
         Ref<IEndDragHandler> endDrag;
     };
 
-    void HandlePointerDown(Vector2 position);
-    void HandlePointerMove(Vector2 position);
-    void HandlePointerUp(Vector2 position, bool canceled);
+    void HandlePointerDown(PointerState& pointer, Vector2 position);
+    void HandlePointerMove(PointerState& pointer, Vector2 position);
+    void HandlePointerUp(PointerState& pointer, Vector2 position, bool canceled);
     void HandleTextEvent(const InputEvent& event);
-    [[nodiscard]] PointerEventData MakeData(Vector2 position) const;
+    [[nodiscard]] static PointerEventData MakeData(const PointerState& pointer, Vector2 position);
+    /// The state of a finger, made (or taken over from a finger that is up) on its first event.
+    [[nodiscard]] PointerState& PointerOf(int fingerId);
     void SortCanvases();
 
     Engine* engine_;
     std::vector<Canvas*> canvases_;  // in registration order, which breaks sorting ties like drawing does
     std::vector<Canvas*> sorted_;
-    PointerState pointer_;
+    std::vector<PointerState> pointers_;  // one per finger seen, kept for reuse
     Ref<InputField> focused_;
     std::function<void(bool)> textInputHandler_;
     IRenderer* measureRenderer_ = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/tween/Ease.h"
 #include "game/content/Effects.h"
 #include "game/gameplay/BlockFall.h"
+#include "game/gameplay/BlockPress.h"
 #include "game/gameplay/BlockRope.h"
 #include "game/gameplay/BlockRopeCircle.h"
 #include "game/gameplay/BlockRopeWin.h"
@@ -91,10 +92,17 @@ SpritePtr WithPivot(const SpritePtr& picture, Vector2 pivot, std::string name) {
 
 // ---------------------------------------------------------------- platforms and hazards
 
+/// The picture of a platform that gives under a bounce: on a child, so its dip leaves the collider.
+void AddPressLook(GameObject& root, SpritePtr picture) {
+    GameObject& look = AddChild(root, "Look");
+    AddLook(look, std::move(picture), drawing::kPlatforms);
+    root.AddComponent<BlockPress>().objLook = &look;
+}
+
 const Template& BounceAzureBlock() {
     static const Template t("BounceBlockAzure", [](GameObject& root) {
         root.tag = tags::kBounce;
-        AddLook(root, sprites::BounceAzure(), drawing::kPlatforms);
+        AddPressLook(root, sprites::BounceAzure());
         AddBox(root, kPlatformBox);
     });
     return t;
@@ -140,18 +148,20 @@ const Template& FallBlockTemplate() {
         fall.fallStartSpeed = kFallStartSpeed;
         fall.fallAcceleration = kFallAcceleration;
         fall.fallRotateSpeed = kFallSpin;
+        fall.crumbleEffectPrefab = &FallCrumbleEffect();
     });
     return t;
 }
 
 /// A smaller plain platform for the circles. It has no wobble: the circle sets its position
-/// every frame, and a wobble would pull it back towards where it was when touched.
+/// every frame, and a wobble would pull it back towards where it was when touched; its picture
+/// dips on its own child instead.
 const Template& SmallPlatform(bool green) {
     static const auto build = [](bool isGreen) {
         return [isGreen](GameObject& root) {
             root.tag = tags::kBounce;
             root.transform().SetLocalScale({kSmallPlatformScale, kSmallPlatformScale, 1.0f});
-            AddLook(root, isGreen ? sprites::BounceGreen() : sprites::BounceAzure(), drawing::kPlatforms);
+            AddPressLook(root, isGreen ? sprites::BounceGreen() : sprites::BounceAzure());
             AddBox(root, isGreen ? kGreenBox : kPlatformBox);
         };
     };

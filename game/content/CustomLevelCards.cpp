@@ -10,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/EditorBlocks.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/ChooseCustomLvlItemEmpty.h"
@@ -145,19 +146,19 @@ void BuildOwnCard(GameObject& root) {
     const auto action = [y](float x, float width) {
         return Place{{0, 0}, {0, 0}, {kColumnLeft + x + width * 0.5f, y}, {width, kActionHeight}, {0.5f, 0.5f}};
     };
-    MakeIconLabelButton(
+    popupkit::MakeIconButton(
         card, "BtnPlay", action(0.0f, 200.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
-    MakeIconLabelButton(
+    popupkit::MakeIconButton(
         card, "BtnEdit", action(215.0f, 180.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClicked_edit();
         },
         false);
-    item.btnShare = &MakeIconLabelButton(
+    item.btnShare = &popupkit::MakeIconButton(
         card, "BtnShare", action(410.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClicked_share();

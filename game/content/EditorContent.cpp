@@ -12,6 +12,7 @@
 #include "game/content/Blocks.h"
 #include "game/content/EditorBlocks.h"
 #include "game/content/Player.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/EditBlockOnMenu.h"
 #include "game/editor/EditModeController.h"
@@ -142,14 +143,14 @@ void BuildHud(GameObject& canvas, EditModeController& editor) {
     // middle of the view where blocks are placed.
     const float playX = -(36.0f + kPlaySize.x * 0.5f);
     const float playY = kPaletteHeight + 36.0f + kPlaySize.y * 0.5f;
-    MakeIconLabelButton(
+    popupkit::MakeIconButton(
         hud, "BtnPlay", Place::At({1.0f, 0.0f}, {playX, playY}, kPlaySize), "Play", menukit::IconPlay(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
-    MakeIconLabelButton(
+    popupkit::MakeIconButton(
         hud, "BtnPlayFromHere", Place::At({1.0f, 0.0f}, {playX, playY + kPlaySize.y + 30.0f}, kPlaySize), "From here",
         sprites::IconPlayFrom(), palette::kBlue, palette::kBlueDark,
         [self] {
@@ -205,7 +206,7 @@ void BuildEndMovePanel(GameObject& canvas, EditModeController& editor) {
     kit::MakeText(panel, "Hint", {{0, 1}, {1, 1}, {0, -62}, {-80, 70}, {0.5f, 0.5f}}, "Drag the block to move it",
                   46.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     const engine::Ref<EditModeController> self(&editor);
-    MakeIconLabelButton(
+    popupkit::MakeIconButton(
         panel, "BtnEndMove", Place::At({0.5f, 0.0f}, {0, 100}, {380, 140}), "Done", sprites::IconCheck(), palette::kGo,
         palette::kGoDark,
         [self] {

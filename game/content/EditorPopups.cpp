@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/EditorContent.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
@@ -144,13 +145,13 @@ ProgressBar& MakeStarBar(GameObject& card, float y) {
 
 void BuildPlayPassPreview(GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassPreviewMode>();
-    GameObject& card = MakePopupFrame(root, popup, "Level Complete!", 840.0f);
+    GameObject& card = popupkit::MakeFrame(root, popup, "Level Complete!", 840.0f);
     kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -215}, {-120, 80}, {0.5f, 0.5f}}, "You made it to the top!",
                   52.0f, palette::kTextDark);
     popup.progressStar = &MakeStarBar(card, 50.0f);
     kit::MakeText(card, "StarsCaption", Place::At({0.5f, 0.5f}, {40, -50}, {560, 56}), "Stars collected", 40.0f,
                   palette::kIconGrey);
-    AddIconReplayHome(card, popup);
+    popupkit::AddHomeReplay(card, popup);
     // Made last, so the stars fly over everything else; they burst out from below the title.
     GameObject& poolObj = root.engine().CreateObject("StarPool", &card.transform());
     poolObj.transform().SetLocalPosition({0.0f, 200.0f, 0.0f});

@@ -108,28 +108,75 @@ const engine::Template& PlayerBurstEffect() {
     return effect;
 }
 
-const engine::Template& StarCollectEffect() {
-    static const engine::Template effect("StarCollect", [](engine::GameObject& root) {
+const engine::Template& BouncePuffEffect() {
+    static const engine::Template effect("BouncePuff", [](engine::GameObject& root) {
+        // Soft and brief: it must read at every bounce without hiding the block.
         BuildEffect(root, {
                               {10,
-                               {0.35f, 0.6f},
-                               {1.5f, 3.5f},
-                               0.3f,
+                               {0.24f, 0.4f},
+                               {1.2f, 2.8f},
+                               0.26f,
                                0.05f,
+                               pal::kBlueLight.WithAlpha(0.85f),
+                               pal::kText.WithAlpha(0.0f),
+                               -2.0f,
+                               sprites::Particle()},
+                              Pop(pal::kText.WithAlpha(0.6f), 1.0f),
+                          });
+    });
+    return effect;
+}
+
+const engine::Template& FallCrumbleEffect() {
+    static const engine::Template effect("FallCrumble", [](engine::GameObject& root) {
+        BuildEffect(root, {
+                              {10,
+                               {0.4f, 0.7f},
+                               {0.6f, 2.2f},
+                               0.16f,
+                               0.05f,
+                               pal::kAmberLight,
+                               pal::kAmberDark.WithAlpha(0.0f),
+                               9.0f,
+                               sprites::Particle()},
+                              {6,
+                               {0.3f, 0.5f},
+                               {0.4f, 1.4f},
+                               0.24f,
+                               0.08f,
+                               pal::kAmber,
+                               pal::kAmberCrack.WithAlpha(0.0f),
+                               7.0f,
+                               sprites::Burst()},
+                          });
+    });
+    return effect;
+}
+
+const engine::Template& StarCollectEffect() {
+    static const engine::Template effect("StarCollect", [](engine::GameObject& root) {
+        // A big golden pop: a star is the best moment of a bounce.
+        BuildEffect(root, {
+                              {14,
+                               {0.4f, 0.7f},
+                               {2.0f, 4.8f},
+                               0.42f,
+                               0.06f,
                                pal::kAccentLight,
                                pal::kAccent.WithAlpha(0.0f),
                                -2.0f,
                                sprites::Burst()},
-                              {8,
-                               {0.3f, 0.5f},
-                               {0.8f, 2.0f},
-                               0.14f,
+                              {12,
+                               {0.35f, 0.6f},
+                               {1.0f, 2.8f},
+                               0.2f,
                                0.0f,
                                pal::kText,
                                pal::kAccentLight.WithAlpha(0.0f),
                                -1.0f,
                                sprites::Particle()},
-                              Pop(pal::kAccent, 0.9f),
+                              Pop(pal::kAccent, 1.7f),
+                              Pop(pal::kText.WithAlpha(0.8f), 1.1f),
                           });
     });
     return effect;

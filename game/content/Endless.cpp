@@ -11,6 +11,7 @@
 #include "game/content/Blocks.h"
 #include "game/content/Menu.h"
 #include "game/content/Player.h"
+#include "game/content/PopupKit.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
@@ -37,11 +38,15 @@ constexpr EndlessSettings kTuning{{2.5f, 2.6f}, 70.0f, 80.0f};
 
 // --- the in-game label, reference pixels (1080 across) ---
 constexpr int kHudSortingOrder = 9;  // under the gameplay controls (10) and the popups (100)
-constexpr float kDistFontSize = 96.0f;
+// In the slim row under the advertising banner, on a pill like the level label of normal mode.
+constexpr float kDistRowY = -204.0f;
+constexpr engine::Vector2 kDistSize{300.0f, 88.0f};
+constexpr float kDistFontSize = 60.0f;
 
 // --- popups, reference pixels ---
-constexpr float kCardWidth = 860.0f;
 constexpr float kReviveCardHeight = 880.0f;
+constexpr engine::Vector2 kReviveButtonSize{700.0f, 170.0f};
+constexpr float kReviveFont = 46.0f;
 constexpr float kResultCardHeight = 1040.0f;
 
 // The roles a catalogue row can give its kind.
@@ -62,20 +67,7 @@ EndlessBlockItemConfig Obstacle(BuildingBlockId id) {
     return {.id = id, .isDownDestroyBlock = true, .isObstacleBlock = true};
 }
 
-/// The shared frame of the endless popups: a dim backdrop that swallows presses and a rounded
-/// card (the animated content) with a title. Returns the card.
-GameObject& MakeFrame(GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
-    root.AddComponent<engine::RectTransform>().StretchToParent();
-    kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
-    GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {kCardWidth, cardHeight}));
-    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
-                   kit::RoundedSprite(0.12f));
-    kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.12f));
-    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f,
-                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
-    popup.content = &card;
-    return card;
-}
+using popupkit::MakeFrame;
 
 /// A caption over a large number, one row of the result card's score plate.
 engine::Text& MakeScoreRow(GameObject& plate, const std::string& name, const std::string& caption, float y,
@@ -110,11 +102,14 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     GameObject& hud = root.engine().CreateObject("EndlessHud", &root.transform());
     hud.AddComponent<engine::RectTransform>();
     auto& canvas = hud.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.0f;
+    kit::FitCanvas(canvas);  // as every other canvas
     canvas.sortingOrder = kHudSortingOrder;
-    controller.txtDist = &kit::MakeText(hud, "TxtDist", Place::At({0.5f, 1.0f}, {0, -270}, {640, 140}), "",
-                                        kDistFontSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    GameObject& pill = kit::MakeImage(hud, "DistPill", Place::At({0.5f, 1.0f}, {0, kDistRowY}, kDistSize),
+                                      palette::kHudPill, kit::RoundedSprite(0.5f))
+                           .gameObject();
+    pill.GetComponent<engine::Image>()->raycastTarget = false;
+    controller.txtDist = &kit::MakeText(pill, "TxtDist", Place::Stretch(), "", kDistFontSize, palette::kText,
+                                        engine::TextAlignment::MiddleCenter, true);
 
     controller.cfgInGameBlocks = &PlayableBlocks();
     controller.cfgEndlessBlocks = &EndlessCatalogue();
@@ -130,13 +125,20 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
     const engine::Ref<PopupPlayFailEndlessRevive> self(&popup);
     kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -300}, {760, 180}),
                   "Watch a short video to jump\nback onto your last block.", 48.0f, palette::kTextDark);
-    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 320}, {560, 170}), "Revive",
-                                             palette::kGo, palette::kGoDark, [self] {
+    // The label takes the width right of the video icon: it also has to say when there is no video.
+    engine::Button& revive = kit::MakeButton(card, "BtnRevive", Place::At({0.5f, 0.0f}, {0, 320}, kReviveButtonSize),
+                                             "", palette::kGo, palette::kGoDark, [self] {
                                                  if (self) self->OnBtnClick_revive();
                                              });
-    kit::MakeImage(revive.gameObject(), "Icon", Place::At({0.0f, 0.5f}, {80, 4}, {90, 90}), palette::kText,
-                   sprites::IconNext())
+    const float icon = kReviveButtonSize.y * 0.56f;
+    kit::MakeImage(revive.gameObject(), "Icon", Place::At({0.0f, 0.5f}, {40 + icon * 0.5f, 4}, {icon, icon}),
+                   palette::kText, sprites::IconVideo())
         .raycastTarget = false;
+    popup.txtRevive = &kit::MakeText(revive.gameObject(), "Label",
+                                     {{0, 0}, {1, 1}, {(icon + 40) * 0.5f, 4}, {-(icon + 70), 0}, {0.5f, 0.5f}},
+                                     PopupPlayFailEndlessRevive::kReviveText, kReviveFont, palette::kText,
+                                     engine::TextAlignment::MiddleCenter, true);
+    popup.txtRevive->raycastTarget = false;
     // The face, its shade and the icon grey out together while no advertisement is ready.
     for (engine::Image* image : revive.gameObject().GetComponentsInChildren<engine::Image>(true)) {
         image->gameObject().AddComponent<UIGrayscale>();
@@ -160,16 +162,9 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
                                        palette::kInk, kit::RoundedSprite(0.14f))
                             .gameObject();
     popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
-    popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "BEST", -280.0f, 80.0f);
-    const engine::Ref<PopupPlayFail> self(&popup);
-    kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
-                    palette::kGoDark, [self] {
-                        if (self) self->OnBtnClick_replay();
-                    });
-    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClick_home();
-                    });
+    // The record as it stood before this run, whatever the run did to it.
+    popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "PREVIOUS BEST", -280.0f, 80.0f);
+    popupkit::AddHomeReplay(card, popup);
 });
 
 /// A little climb drawn with the game's own pictures: platforms rising to the right, the body above.
@@ -237,11 +232,15 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
 ListEndlessBlockConfig& EndlessCatalogue() {
     using Id = BuildingBlockId;
     // A kind listed twice is drawn twice as often. The first two layers are plain platforms; later
-    // layers draw from plain, wobbling and falling platforms, a riding platform and three circles,
-    // each circle as likely as the others. The circle with a falling centre inside orbiting mines
-    // is left out: the hardest landing of all, it would end most runs long before they get hard.
-    // Obstacles keep their centres out of a band above the block below them, but a wide spiked
-    // rope bar or a turret's bullets can still cross the column above that block.
+    // layers draw from plain (2 in 11), wobbling (1), falling (2) and riding (1) platforms and three
+    // circles (1 each, the one round a mine as likely as the other two). A falling platform comes
+    // back to its place once it has dropped out of sight, so a missed layer above it never leaves
+    // a gap higher than a bounce. The circle with a falling centre inside orbiting mines is left
+    // out: the hardest landing of all, it would end most runs long before they get hard.
+    // Obstacles keep their whole measured width out of a band as wide as a plain platform above
+    // the block below them, but that band is narrower than a riding platform or a circle, an
+    // obstacle that cannot fit beside it stands anywhere, and a turret's bullets fly across the
+    // whole field: spiked rope bars and bullets do cross the column above a platform.
     static ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {

@@ -54,9 +54,9 @@ constexpr float kSteerIcon = 0.46f;  // of the button
 constexpr engine::Color kSteerFace = engine::Color::FromHex(0xFFFFFF, 0.1f);
 constexpr engine::Color kSteerRim = engine::Color::FromHex(0xFFFFFF, 0.45f);
 constexpr engine::Color kSteerArrow = engine::Color::FromHex(0xFFFFFF, 0.85f);
-constexpr float kPauseSize = 130.0f;
-// Top right, below the advertising banner that runs along the top edge.
-constexpr engine::Vector2 kPauseAt{-105.0f, -250.0f};
+constexpr float kPauseSize = 96.0f;
+// Top right, in the slim row below the advertising banner that runs along the top edge.
+constexpr engine::Vector2 kPauseAt{-136.0f, -204.0f};  // clear of the wall
 
 /// The rig: "CameraRig" (MyCamera; the follow glide moves it in world y, and it stands at the
 /// view's centre at block depth) > "CameraShakeY" (the bounce shake, local y) > "MainCamera"
@@ -83,6 +83,7 @@ void BuildCameraRig(engine::Engine& engine) {
     resize.mainCamera = &cam;
     resize.refResolution = kReferenceScreen;
     resize.refSize = kReferenceSize;
+    resize.objKeepBottom = &rig;  // a level starts alike on every screen shape
     auto& deathShake = rig.AddComponent<CameraShake>();
     deathShake.camTransform = &camObj;
     deathShake.shakeDuration = kDeathShakeTime;

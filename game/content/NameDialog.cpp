@@ -8,6 +8,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/look/MenuKit.h"
@@ -62,7 +63,7 @@ engine::Button& MakeConfirm(GameObject& group, const std::string& name, engine::
 
 void BuildChangeName(GameObject& root) {
     auto& popup = root.AddComponent<PopupChangeName>();
-    GameObject& card = MakePopupFrame(root, popup, "", kCardHeight);
+    GameObject& card = popupkit::MakeFrame(root, popup, "", kCardHeight);
     // The frame's title line carries the dialog's message.
     if (engine::Transform* title = card.transform().Find("Title"))
         popup.txtMsg = title->gameObject().GetComponent<engine::Text>();

@@ -34,11 +34,16 @@ constexpr float kReportDelay = 1.0f;
 
 const engine::Template& PlayerTemplate() {
     static const engine::Template player("Player", [](engine::GameObject& root) {
-        root.AddComponent<engine::SpriteRenderer>(sprites::PlayerBody(), drawing::kPlayer);
+        // The picture on a child, so the landing's squash and stretch leave the collider alone.
+        engine::GameObject& look = root.engine().CreateObject("Look", &root.transform());
+        look.AddComponent<engine::SpriteRenderer>(sprites::PlayerBody(), drawing::kPlayer);
         auto& collider = root.AddComponent<engine::CircleCollider2D>(kBodyRadius);
         collider.reportsContacts = true;
         auto& body = root.AddComponent<MyPlayer>();
         body.brokeEffectPrefab = &PlayerBurstEffect();
+        body.objLook = &look;
+        body.lookRadius = sprites::PlayerBody()->size.y * 0.5f;
+        body.bounceEffectPrefab = &BouncePuffEffect();
         body.waitReviveTime = kReportDelay;
         body.vAcc = kFallAcceleration;
         body.vInitVel = 0.0f;

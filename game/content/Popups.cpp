@@ -11,6 +11,7 @@
 #include "game/content/Endless.h"
 #include "game/content/Menu.h"
 #include "game/content/NameDialog.h"
+#include "game/content/PopupKit.h"
 #include "game/content/SharePopups.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
@@ -18,9 +19,9 @@
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
-#include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/normal/PopupPlayPassNormalMode.h"
 #include "game/online/PopupNotEligibleShare.h"
@@ -35,27 +36,16 @@
 
 namespace game {
 
+namespace {
+
 using kit::Place;
 
-engine::GameObject& MakePopupFrame(engine::GameObject& root, PopupBase& popup, const std::string& title,
-                                   float cardHeight) {
-    root.AddComponent<engine::RectTransform>().StretchToParent();
-    kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
-    engine::GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {860, cardHeight}));
-    kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
-                   kit::RoundedSprite(0.12f));
-    kit::MakeImage(card, "Card", Place::Stretch(), palette::kCard, kit::RoundedSprite(0.12f));
-    kit::MakeText(card, "Title", {{0, 1}, {1, 1}, {0, -110}, {-80, 120}, {0.5f, 0.5f}}, title, 78.0f,
-                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
-    popup.content = &card;
-    return card;
-}
-
-namespace {
+using popupkit::MakeFrame;
+using popupkit::MakeIconButton;
 
 const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupConfirm>();
-    engine::GameObject& card = MakePopupFrame(root, popup, "", 640.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "", 640.0f);
     engine::Ref<PopupConfirm> self(&popup);
     popup.txtMsg = &kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-120, -120}, {0.5f, 0.5f}}, "", 56.0f,
                                   palette::kTextDark, engine::TextAlignment::MiddleCenter);
@@ -73,25 +63,13 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
                                    });
 });
 
-/// The replay and home buttons every end-of-game popup shares.
-void AddReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
-    engine::Ref<PopupPlayFail> self(&popup);
-    kit::MakeButton(card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 160}, {320, 160}), "Replay", palette::kGo,
-                    palette::kGoDark, [self] {
-                        if (self) self->OnBtnClick_replay();
-                    });
-    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 160}, {320, 160}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClick_home();
-                    });
-}
-
+// The card fits its contents: the title, two lines of message and the buttons, no empty band.
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayFail>();
-    engine::GameObject& card = MakePopupFrame(root, popup, "Oops!", 700.0f);
-    kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -60}, {-120, -160}, {0.5f, 0.5f}},
+    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 660.0f);
+    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -255}, {740, 150}),
                   "The climb ended here.\nGive it another go!", 54.0f, palette::kTextDark);
-    AddReplayHome(card, popup);
+    popupkit::AddHomeReplay(card, popup);
 });
 
 // --- level-pass popup of normal mode ---
@@ -150,58 +128,9 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
     fly.objStar = &star.gameObject();
 });
 
-}  // namespace
-
-engine::Button& MakeIconLabelButton(engine::GameObject& card, const std::string& name, const kit::Place& place,
-                                    const std::string& label, sprites::SpritePtr icon, engine::Color color,
-                                    engine::Color shade, std::function<void()> onClick, bool greys) {
-    engine::Button& btn = kit::MakeButton(card, name, place, "", color, shade, std::move(onClick));
-    engine::GameObject& obj = btn.gameObject();
-    const float h = place.size.y;
-    const float iconSize = h * 0.52f;
-    const float fontSize = h * 0.33f;
-    constexpr float kGap = 22.0f;
-    // Icon and label are centred together; the label is measured only when drawn, so its width
-    // is estimated from the bold font's average advance and the label starts right after the icon.
-    const float textWidth = static_cast<float>(label.size()) * fontSize * 0.7f;
-    const float left = -(iconSize + kGap + textWidth) * 0.5f;
-    kit::MakeImage(obj, "Icon", Place::At({0.5f, 0.5f}, {left + iconSize * 0.5f, 0}, {iconSize, iconSize}),
-                   palette::kText, std::move(icon))
-        .raycastTarget = false;
-    const float textLeft = left + iconSize + kGap;
-    kit::MakeText(obj, "Label",
-                  {{0.5f, 0.5f}, {0.5f, 0.5f}, {textLeft, 0}, {place.size.x * 0.5f - textLeft, h}, {0, 0.5f}}, label,
-                  fontSize, palette::kText, engine::TextAlignment::MiddleLeft, true);
-    if (greys) {
-        for (engine::Image* img : obj.GetComponentsInChildren<engine::Image>(true))
-            img->gameObject().AddComponent<UIGrayscale>();
-    }
-    return btn;
-}
-
-void AddIconReplayHome(engine::GameObject& card, PopupPlayFail& popup) {
-    const engine::Ref<PopupPlayFail> self(&popup);
-    MakeIconLabelButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconLabelButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
-}
-
-namespace {
-
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
-    engine::GameObject& card = MakePopupFrame(root, popup, "Level Complete!", 1080.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
     popup.spawnStarsRate = 0.35f;
 
     engine::GameObject& slots = kit::MakeRect(card, "StarsParent", Place::At({0.5f, 1.0f}, {0, -345}, {760, 280}));
@@ -215,14 +144,14 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
     kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -545}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!",
                   54.0f, palette::kTextDark);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
-    popup.btnNextLvl = &MakeIconLabelButton(
+    popup.btnNextLvl = &MakeIconButton(
         card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next", sprites::IconNext(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
-    AddIconReplayHome(card, popup);
+    popupkit::AddHomeReplay(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
     starPool.prefab = &kStarFly;
@@ -231,16 +160,23 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
 
 const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPause>();
-    engine::GameObject& card = MakePopupFrame(root, popup, "Paused", 640.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
     engine::Ref<PopupPause> self(&popup);
-    kit::MakeButton(card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", palette::kGo,
-                    palette::kGoDark, [self] {
-                        if (self) self->OnBtnClick_Resume();
-                    });
-    kit::MakeButton(card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClick_Home();
-                    });
+    // The end popups' buttons: going on is green, home violet.
+    MakeIconButton(
+        card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
+        palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClick_Resume();
+        },
+        false);
+    MakeIconButton(
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", sprites::IconHome(), palette::kViolet,
+        palette::kVioletDark,
+        [self] {
+            if (self) self->OnBtnClick_Home();
+        },
+        false);
 });
 
 }  // namespace

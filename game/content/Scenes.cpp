@@ -81,6 +81,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     engine::GameObject& gameServices = engine.CreateObject("GameServices", &services.transform());
     auto& gameServicesClient = gameServices.AddComponent<LocalGameServices>();
     gameServicesClient.refuseSignIn = config.signInRefused;
+    gameServicesClient.scoreStore = config.scoreStore;
     gameServices.AddComponent<MyGameServices>().client = &gameServicesClient;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/look/EditorIcons.h"
@@ -42,7 +43,7 @@ GameObject& MakePanel(GameObject& card, const std::string& name, Color badge, co
 
 void BuildShareLevel(GameObject& root) {
     auto& popup = root.AddComponent<PopupShareLevel>();
-    GameObject& card = MakePopupFrame(root, popup, "Share Level", 860.0f);
+    GameObject& card = popupkit::MakeFrame(root, popup, "Share Level", 860.0f);
     GameObject& sharing = MakePanel(card, "Sharing", palette::kBlue, sprites::IconSpinner(),
                                     "Sending your level to the other players...");
     // The spinner turns on its own object, so the badge stays still.
@@ -65,7 +66,7 @@ void BuildShareLevel(GameObject& root) {
 
 void BuildNotEligible(GameObject& root) {
     auto& popup = root.AddComponent<PopupNotEligibleShare>();
-    GameObject& card = MakePopupFrame(root, popup, "Not ready yet", 820.0f);
+    GameObject& card = popupkit::MakeFrame(root, popup, "Not ready yet", 820.0f);
     engine::Image& disc = kit::MakeImage(card, "Badge", Place::At({0.5f, 1.0f}, {0, -300}, {170, 170}),
                                          palette::kAccent, kit::CircleSprite());
     disc.raycastTarget = false;

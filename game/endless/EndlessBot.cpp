@@ -24,8 +24,6 @@ constexpr float kHazardClearance = 0.95f;  // a hazard this close in x to a plat
 constexpr float kHazardBelow = 0.2f;       // a hazard this little below a platform still counts as above it
 constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the apex can still touch the body
 constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
-constexpr int kStuckBounces = 6;           // bounces without climbing after which the way up counts as gone
-constexpr float kFarAway = 100.0f;         // a steering target beyond either wall
 
 /// Appends the world positions of the objects tagged `tag` in a block's tree.
 void CollectTagged(const engine::GameObject& obj, std::string_view tag, std::vector<engine::Vector2>& out) {
@@ -106,7 +104,6 @@ void EndlessBot::Observe(EndlessModeController& controller, const MyPlayer& body
         controller_ = &controller;
         ++stats_.runs;
         lastLayer_ = -1;
-        stuckBounces_ = 0;
         lastVVel_ = body.VVel();
         steering_.StartTrace();  // keeps the recorded presses to one run
     }
@@ -117,9 +114,7 @@ void EndlessBot::Observe(EndlessModeController& controller, const MyPlayer& body
     const float v = body.VVel();
     if (body.gameObject().ActiveInHierarchy() && v == body.vBounceVel && lastVVel_ != body.vBounceVel) {
         ++stats_.bounces;
-        const int layer = LayerAt(controller, body.LastContactPoint());
-        stuckBounces_ = layer > lastLayer_ ? 0 : stuckBounces_ + 1;
-        lastLayer_ = layer;
+        lastLayer_ = LayerAt(controller, body.LastContactPoint());
     }
     lastVVel_ = v;
 }
@@ -142,11 +137,6 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
             nextLayer = entry.layer;
             next = block;
         }
-    }
-    if (stuckBounces_ >= kStuckBounces) {
-        // The way up is gone (a fallen platform left a gap higher than a bounce): end the run
-        // against the nearer wall, as a player would.
-        return p.x < 0.0f ? -kFarAway : kFarAway;
     }
     const float v = body.VVel();
     const float apex = p.y + (v > 0.0f && body.vAcc > 0.0f ? v * v / (2.0f * body.vAcc) : 0.0f);

@@ -57,8 +57,7 @@ private:
     int lastDist_ = INT_MIN;
     int lastLayers_ = 0;
     float lastVVel_ = 0.0f;
-    int lastLayer_ = -1;    // layer of the block last bounced on in this run
-    int stuckBounces_ = 0;  // bounces in a row that did not climb
+    int lastLayer_ = -1;  // layer of the block last bounced on in this run
     Stats stats_;
     std::vector<engine::Vector2> hazards_;    // scratch: hazards of the course this frame
     std::vector<engine::Vector2> platforms_;  // scratch: platforms of the target block

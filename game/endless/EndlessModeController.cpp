@@ -6,6 +6,8 @@
 
 #include "engine/data/Random.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessPlacement.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
@@ -78,7 +80,29 @@ void EndlessModeController::OnDisable() {
 void EndlessModeController::Update() {
     SpawnLayers();
     RemoveObscureBlocks();
+    ReturnFallenBlocks();
     if (const MyPlayer* body = player.Get()) SetPlayerDist(TruncateToMetres(body->transform().Position().y));
+}
+
+void EndlessModeController::ReturnFallenBlocks() {
+    float camY = 0.0f;
+    if (!GetCameraY(camY)) return;
+    const float bottom = camY - MyUtils::WindowSizeInWorld().y * 0.5f;
+    for (const CourseBlock& entry : listBlocks) {
+        engine::GameObject* block = entry.block.Get();
+        BlockFall* fall = block ? block->GetComponent<BlockFall>() : nullptr;
+        if (fall == nullptr || !fall->IsFalling()) continue;
+        // Once out of sight the platform stands at its resting place again: a layer is only
+        // 0.74 of a bounce high, so without it a body that missed the layer above would bounce
+        // for ever on the one below, two layers short of any way up.
+        if (block->transform().Position().y + GetBlockSize(*block, entry.id).y * 0.5f >= bottom) continue;
+        fall->ResetBlock(true);
+        for (engine::SpriteRenderer* look : block->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+            const engine::Color c = look->color;
+            look->color = c.WithAlpha(0.0f);
+            engine::Tweens::Fade(*look, c.a, returnFadeTime);
+        }
+    }
 }
 
 // ------------------------------------------------------------------ the run

@@ -40,6 +40,7 @@ public:
     engine::Vector2 blocksDistance{2.0f, 2.5f};          ///< x: largest step between base centres; y: layer height
     float obstacleRateMaxPercent = 0.0f;                 ///< obstacle chance (percent, 99.9 scale) at the plateau
     float obstacleRateMaxLayers = 1.0f;                  ///< layers over which the chance rises from 0
+    float returnFadeTime = 0.3f;  ///< seconds a fallen platform takes to fade in again at its resting place
 
     // --- the run (IGameMode and the popups' callbacks) ---
     /// Starts a run: a fresh course filled to the top of the view and the body above layer 0.
@@ -101,6 +102,8 @@ private:
                                            const engine::GameObject* prev);
     [[nodiscard]] engine::Vector2 GetBlockSize(engine::GameObject& block, BuildingBlockId blockId);
     void RemoveObscureBlocks();
+    /// Puts every fall block that has dropped out of the view back at its resting place.
+    void ReturnFallenBlocks();
     void SpawnPlayer();
     void Revive();
     /// Size of a template's sprites, from a copy built under an inactive holder (nothing wakes).

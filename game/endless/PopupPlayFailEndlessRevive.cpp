@@ -12,6 +12,11 @@ bool IsVideoAdsAvailable() {
     return ads != nullptr && ads->IsVideoAdsAvailable();
 }
 
+bool IsVideoAdsFailing() {
+    const MyAds* ads = MyAds::Instance.Get();
+    return ads == nullptr || ads->IsVideoAdsFailing();
+}
+
 }  // namespace
 
 void PopupPlayFailEndlessRevive::SetData(std::function<void()> revive, std::function<void()> cancel) {
@@ -27,13 +32,24 @@ void PopupPlayFailEndlessRevive::RestartCheckAdsAvailable() {
 
 engine::Routine PopupPlayFailEndlessRevive::CheckAdsAvailable() {
     if (engine::Button* btn = btnRevive.Get()) MyUtils::SetBtnActive(*btn, false);
-    co_await engine::WaitUntil{[] { return IsVideoAdsAvailable(); }};
+    // Checked every frame; while none can be had (offline) the greyed button says why.
+    const engine::Ref<PopupPlayFailEndlessRevive> self(this);
+    co_await engine::WaitUntil{[self] {
+        const bool available = IsVideoAdsAvailable();
+        if (PopupPlayFailEndlessRevive* popup = self.Get()) {
+            if (engine::Text* label = popup->txtRevive.Get()) {
+                label->text = !available && IsVideoAdsFailing() ? kNoVideoText : kReviveText;
+            }
+        }
+        return available;
+    }};
     if (engine::Button* btn = btnRevive.Get()) MyUtils::SetBtnActive(*btn, true);
 }
 
 void PopupPlayFailEndlessRevive::OnBtnClick_revive() {
     MyAds* ads = MyAds::Instance.Get();
-    if (ads == nullptr) return;
+    // Declined already: the run is ending, and a revive now would bring it back as well.
+    if (ads == nullptr || IsClosing()) return;
     const engine::Ref<PopupPlayFailEndlessRevive> self(this);
     ads->ShowVideoAds(
         [self] {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/ui/PopupBase.h"
 
 namespace game {
@@ -13,6 +14,10 @@ namespace game {
 class PopupPlayFailEndlessRevive : public PopupBase {
 public:
     engine::Ref<engine::Button> btnRevive;  ///< asks for the rewarded advertisement
+    engine::Ref<engine::Text> txtRevive;    ///< its label: "Revive", or why there is no video to watch
+
+    static constexpr const char* kReviveText = "Revive";
+    static constexpr const char* kNoVideoText = "No video available";
 
     /// Stores what the reward and the refusal do, and starts waiting for an advertisement.
     void SetData(std::function<void()> revive, std::function<void()> cancel);

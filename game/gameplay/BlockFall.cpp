@@ -7,6 +7,7 @@ void BlockFall::OnHitPlayer() {
     oriPosition = transform().Position();
     isFalling = true;
     fallMoveSpeed = -fallStartSpeed;
+    if (crumbleEffectPrefab != nullptr) engine().Instantiate(*crumbleEffectPrefab, oriPosition, 0.0f, nullptr);
 }
 
 void BlockFall::Update() {

@@ -12,6 +12,7 @@ public:
     float fallStartSpeed = 0.0f;    ///< downward speed at the start of the fall, world units per second
     float fallRotateSpeed = 0.0f;   ///< spin while falling, degrees per second
     float fallAcceleration = 0.0f;  ///< downward acceleration, world units per second squared
+    const engine::Template* crumbleEffectPrefab = nullptr;  ///< chips shed where it gives way; may be none
 
     /// Starts (or restarts, from where it is) the fall.
     void OnHitPlayer() override;

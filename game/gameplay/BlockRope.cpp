@@ -1,6 +1,7 @@
 #include "game/gameplay/BlockRope.h"
 
 #include "engine/data/Random.h"
+#include "game/util/MyUtils.h"
 
 namespace game {
 
@@ -9,10 +10,9 @@ void BlockRope::Start() {
     engine::GameObject& block = engine().Instantiate(*movingBlockPrefab, &transform());
     movingBlock = &block;
     if (const engine::SpriteRenderer* rope = ropeSprite.Get()) ropeLength = rope->DrawnSize().x;
-    if (const auto* renderer = block.GetComponent<engine::SpriteRenderer>()) {
-        const engine::Vector3 size = renderer->WorldBounds().size;
-        blockLength = isVertical ? size.y : size.x;
-    }
+    // Measured over its whole tree: a block's picture may sit on a child of its own.
+    const engine::Vector2 size = MyUtils::GetSpriteSizeRecursive(block);
+    if (size.x > 0.0f || size.y > 0.0f) blockLength = isVertical ? size.y : size.x;
     const float half = HalfTravel();
     // Every rope starts with its block at its own random point of the travel.
     block.transform().SetLocalPosition({engine::Random::Global().Range(-half, half), 0.0f, 0.0f});

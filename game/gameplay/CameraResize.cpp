@@ -12,6 +12,14 @@ void CameraResize::ApplySize() {
         return;
     }
     cam->orthographicSize = refSize * (height / width) / (refResolution.y / refResolution.x);
+    if (engine::GameObject* keep = objKeepBottom.Get()) {
+        // The object is authored for the reference shape; each sizing moves it by the change in
+        // half height since the last one, so the bottom edge (centre minus half height) stays.
+        if (keptForSize < 0.0f) keptForSize = refSize;
+        const engine::Vector3 p = keep->transform().Position();
+        keep->transform().SetPosition({p.x, p.y + cam->orthographicSize - keptForSize, p.z});
+        keptForSize = cam->orthographicSize;
+    }
 }
 
 }  // namespace game

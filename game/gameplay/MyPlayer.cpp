@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/tween/Tweens.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/CameraShake.h"
 #include "game/gameplay/IHitPlayer.h"
@@ -95,6 +96,36 @@ void MyPlayer::OnBounce(engine::Collider2D& collider) {
     }
     vVel = vBounceVel;  // the incoming speed is discarded
     lastContactPoint = block.transform().Position();
+    PlayBounceFeel();
+}
+
+void MyPlayer::PlayBounceFeel() {
+    if (bounceEffectPrefab != nullptr) {
+        const engine::Vector3 p = transform().Position();
+        engine().Instantiate(*bounceEffectPrefab, {p.x, p.y - lookRadius, p.z}, 0.0f, nullptr);
+    }
+    engine::GameObject* look = objLook.Get();
+    if (look == nullptr) return;
+    // Flat on the block at once (the body leaves it within a few frames), then tall as it shoots
+    // up, then round again; the picture keeps its bottom where it was while it flattens.
+    struct Pose {
+        float sx, sy, time;
+        engine::Ease ease;
+    };
+    static constexpr Pose kSquash{1.36f, 0.64f, 0.0f, engine::Ease::Linear};
+    static constexpr Pose kPoses[] = {{0.82f, 1.22f, 0.1f, engine::Ease::OutQuad},
+                                      {1.0f, 1.0f, 0.24f, engine::Ease::OutBack}};
+    engine::Tweens::KillTweensOf(*look);
+    look->transform().SetLocalScale({kSquash.sx, kSquash.sy, 1.0f});
+    const engine::Vector3 at = look->transform().LocalPosition();
+    look->transform().SetLocalPosition({at.x, -(1.0f - kSquash.sy) * lookRadius, at.z});
+    const engine::Ref<engine::GameObject> target(look);
+    const engine::SequenceHandle seq = engine::Tweens::CreateSequence().SetLink(target);
+    for (const Pose& pose : kPoses) {
+        seq.Append(engine::Tweens::Scale(target, {pose.sx, pose.sy, 1.0f}, pose.time).SetEase(pose.ease));
+        seq.Join(engine::Tweens::MoveY(target, -(1.0f - pose.sy) * lookRadius, pose.time, engine::Space::Self)
+                     .SetEase(pose.ease));
+    }
 }
 
 void MyPlayer::OnHitDestroy(engine::Collider2D& /*collider*/) {

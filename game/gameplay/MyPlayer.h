@@ -29,6 +29,11 @@ public:
     float hDecelerate = 0.0f;  ///< sideways deceleration while no steering button is held
     float hMaxVel = 0.0f;      ///< cap on the sideways speed while a button is held
     float hImpulseVel = 0.0f;  ///< sideways speed set when a button is pressed
+    /// The body's picture, on a child: each bounce squashes and stretches it (the collider keeps
+    /// its size and place, so the feel changes nothing of the motion). May be empty.
+    engine::Ref<engine::GameObject> objLook;
+    float lookRadius = 0.3f;                               ///< half the picture's height: it squashes onto its bottom
+    const engine::Template* bounceEffectPrefab = nullptr;  ///< a puff under the body on each bounce
 
     /// The body created last.
     static inline engine::Ref<MyPlayer> Instance;
@@ -70,6 +75,8 @@ private:
     void Update() override;
     void OnTriggerEnter2D(engine::Collider2D& other) override;
     static void PlaySound(AudioKey key);
+    /// The landing: squash onto the block, stretch as it leaves, settle round; and the puff.
+    void PlayBounceFeel();
     static void Report(bool isSuccess);
 
     float vVel = 0.0f;

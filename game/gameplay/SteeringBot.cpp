@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Engine.h"
+#include "engine/input/InputEvent.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -36,6 +39,8 @@ void SteeringBot::StartTrace() {
     const engine::Engine* e = engine::Engine::Current();
     startFrame_ = e ? e->FrameCount() : 0;
     lastPressFrame_ = -1;
+    lastLiftFrame_ = -1000;
+    lastLifted_ = 0;
 }
 
 int SteeringBot::NextFrame() const {
@@ -56,18 +61,31 @@ void SteeringBot::Record(Side side, bool down) {
     trace_.push_back({NextFrame(), side == Side::Left ? "left" : "right", down});
 }
 
-void SteeringBot::Press(Side side) {
+bool SteeringBot::Touch(Side side, bool down) {
     UserInputButton* button = Button(side);
-    if (!button) return;
-    button->OnPointerDown(pointer_);
+    if (!button) return false;
+    engine::Engine& e = button->engine();
+    const std::optional<engine::Vector2> at = e.ui().ScreenCenterOf(button->gameObject());
+    if (!at) return false;
+    engine::InputEvent event;
+    event.type = down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp;
+    event.fingerId = TraceFinger(side == Side::Left ? "left" : "right");
+    event.position = *at;
+    e.input().Push(event);
+    return true;
+}
+
+void SteeringBot::Press(Side side) {
+    if (!Touch(side, true)) return;
     held_ = side == Side::Left ? -1 : 1;
     lastPressFrame_ = NextFrame();
     Record(side, true);
 }
 
 void SteeringBot::Lift(Side side) {
-    UserInputButton* button = Button(side);
-    if (button) button->OnPointerUp(pointer_);
+    Touch(side, false);
+    lastLifted_ = held_;
+    lastLiftFrame_ = NextFrame();
     held_ = 0;
     Record(side, false);
 }
@@ -94,13 +112,24 @@ int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
         // (which may press the other button at once).
         if (stopError * static_cast<float>(held_) > tolerance_) return held_;
     }
-    // The shortest tap: the impulse for a frame, then a slide. Errors it would overshoot are left.
-    const float tapSpeed = body.hImpulseVel + body.hAccelerate * dt;
-    const float tap = body.hImpulseVel * dt + (dec > 0.0f ? tapSpeed * tapSpeed / (2.0f * dec) : 1.0e6f);
-    if (std::fabs(stopError) <= std::max(tolerance_, tap * 0.5f)) return 0;
+    // The shortest tap, held the least a thumb holds one, then a slide. Errors it would overshoot
+    // are left.
+    float tapSpeed = body.hImpulseVel;
+    float tap = 0.0f;
+    for (int i = 0; i < kMinHoldFrames; ++i) {
+        tap += tapSpeed * dt;
+        tapSpeed = std::min(body.hMaxVel, tapSpeed + body.hAccelerate * dt);
+    }
+    tap += dec > 0.0f ? tapSpeed * tapSpeed / (2.0f * dec) : 1.0e6f;
+    // Somewhat over half a tap: an error between two taps' landing points is left alone, instead
+    // of being tapped back and forth for ever.
+    if (std::fabs(stopError) <= std::max(tolerance_, tap * 0.6f)) return 0;
     const int want = SignOf(stopError);
     // A press resets the speed to the impulse: while sliding the right way faster than that, wait.
     if (moving == want && v > body.hImpulseVel) return 0;
+    // Sliding past by less than a tap: turning back now would overshoot the other way (a press is
+    // held a while); let it come to rest first and correct from there.
+    if (moving != 0 && moving != want && std::fabs(stopError) <= tap) return 0;
     return want;
 }
 
@@ -110,9 +139,13 @@ void SteeringBot::SteerTowards(float targetX) {
         Release();
         return;
     }
+    // A thumb holds a press a moment before it lets go or switches.
+    if (held_ != 0 && NextFrame() - lastPressFrame_ < kMinHoldFrames) return;
     const int choice = Decide(*body, targetX);
     if (choice == held_) return;
     Release();
+    // Nor does it press a button again the very frame after lifting it.
+    if (choice == lastLifted_ && NextFrame() - lastLiftFrame_ < kMinRepressFrames) return;
     if (choice != 0) Press(choice < 0 ? Side::Left : Side::Right);
 }
 

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
-#include "engine/ui/EventHandlers.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/TraceEvent.h"
 #include "game/gameplay/UserInputButton.h"
@@ -12,11 +11,19 @@
 namespace game {
 
 /// Steers the player body towards a wanted x by pressing and lifting the two on-screen steering
-/// buttons, the way a finger would, and records every press and lift as a trace event. Call one
-/// steering method per frame, between two engine ticks. It holds at most one button at a time and
-/// reads only the body's own state, so the same calls on the same game give the same presses.
+/// buttons through the engine's input queue, the way two thumbs would (one finger per button, see
+/// TraceFinger), and records every press and lift as a trace event. Like a thumb it holds each
+/// press at least `kMinHoldFrames` ticks and never presses a button again the frame after lifting
+/// it. Call one steering method per frame, between two engine ticks. It holds at most one button
+/// at a time and reads only the body's own state, so the same calls on the same game give the
+/// same presses.
 class SteeringBot {
 public:
+    /// Ticks a press is held at the least.
+    static constexpr int kMinHoldFrames = 4;
+    /// Ticks between lifting a button and pressing it again, at the least.
+    static constexpr int kMinRepressFrames = 2;
+
     /// The steering buttons to press; starts a new trace counted from the current frame.
     void SetButtons(UserInputButton& left, UserInputButton& right);
     /// The body to steer; without one the bot steers `MyPlayer::Instance`.
@@ -45,6 +52,9 @@ private:
     [[nodiscard]] UserInputButton* Button(Side side) const;
     void Press(Side side);
     void Lift(Side side);
+    /// Queues a finger's press or lift at the middle of the button; false when it has no place on
+    /// the screen to be touched.
+    bool Touch(Side side, bool down);
     void Record(Side side, bool down);
     /// Chooses -1, 0 or +1: the button to hold this frame.
     [[nodiscard]] int Decide(const MyPlayer& body, float targetX) const;
@@ -52,12 +62,13 @@ private:
     engine::Ref<UserInputButton> left_;
     engine::Ref<UserInputButton> right_;
     engine::Ref<MyPlayer> body_;
-    engine::PointerEventData pointer_;
     std::vector<TraceEvent> trace_;
     int64_t startFrame_ = 0;
     int held_ = 0;
     // The held button was pressed this frame already; a release and a new press need a frame apart.
     int lastPressFrame_ = -1;
+    int lastLiftFrame_ = -1000;  // the frame of the last lift, and of which button
+    int lastLifted_ = 0;
     float tolerance_ = 0.05f;
 };
 

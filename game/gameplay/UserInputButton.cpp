@@ -1,13 +1,19 @@
 #include "game/gameplay/UserInputButton.h"
 
+#include <algorithm>
+
 namespace game {
 
-void UserInputButton::OnPointerDown(const engine::PointerEventData& /*data*/) {
+void UserInputButton::OnPointerDown(const engine::PointerEventData& data) {
+    if (std::find(pressingPointers.begin(), pressingPointers.end(), data.pointerId) == pressingPointers.end()) {
+        pressingPointers.push_back(data.pointerId);
+    }
     isPressing = true;
 }
 
-void UserInputButton::OnPointerUp(const engine::PointerEventData& /*data*/) {
-    isPressing = false;
+void UserInputButton::OnPointerUp(const engine::PointerEventData& data) {
+    std::erase(pressingPointers, data.pointerId);
+    isPressing = !pressingPointers.empty();
 }
 
 void UserInputButton::Update() {
@@ -21,6 +27,7 @@ void UserInputButton::OnDisable() {
     isPressing = false;
     isDown = false;
     prevIsPressing = false;
+    pressingPointers.clear();
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -11,7 +13,7 @@ class UserInputButton : public engine::Component, public engine::IPointerDownHan
 public:
     /// A pointer went down on the button.
     void OnPointerDown(const engine::PointerEventData& data) override;
-    /// The pointer that pressed the button was released.
+    /// A pointer that pressed the button was released; it stays held while another one is down.
     void OnPointerUp(const engine::PointerEventData& data) override;
 
     /// The button is held.
@@ -26,6 +28,7 @@ private:
     bool isPressing = false;
     bool isDown = false;
     bool prevIsPressing = false;
+    std::vector<int> pressingPointers;  // the fingers down on the button; isPressing while any is
 };
 
 }  // namespace game

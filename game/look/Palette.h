@@ -25,6 +25,7 @@ inline constexpr engine::Color kBlueDark = engine::Color::FromHex(0x1F84C8);
 inline constexpr engine::Color kDanger = engine::Color::FromHex(0xFF5A5F);
 inline constexpr engine::Color kDangerDark = engine::Color::FromHex(0x9E1F35);
 inline constexpr engine::Color kCover = engine::Color::FromHex(0x10132A);
+inline constexpr engine::Color kHudPill = engine::Color::FromHex(0x10132A, 0.62f);  // in-play labels over the level
 
 // Picture colours: lighter and darker steps of the colours above, plus the few materials
 // (body, rope, metal, stone, lava) the blocks and hazards are drawn in.

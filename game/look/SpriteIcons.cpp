@@ -198,4 +198,15 @@ SpritePtr IconShield() {
     return sprite;
 }
 
+SpritePtr IconVideo() {
+    static const SpritePtr sprite = MakeIcon("IconVideo", [](SpriteBuilder& b, bool s) {
+        // The camera body, its lens funnel to the right, and two reels on top.
+        b.Round({-0.1f, -0.08f}, {0.56f, 0.42f}, 0.08f, Ink(s));
+        b.Polygon({{0.14f, -0.08f}, {0.4f, -0.26f}, {0.4f, 0.1f}}, Ink(s));
+        b.Circle({-0.24f, 0.24f}, 0.11f, Ink(s));
+        b.Circle({0.04f, 0.24f}, 0.11f, Ink(s));
+    });
+    return sprite;
+}
+
 }  // namespace game::sprites

@@ -81,5 +81,7 @@ using SpritePtr = std::shared_ptr<const engine::Sprite>;
 [[nodiscard]] SpritePtr IconTrophy();
 /// A shield with a tick (privacy).
 [[nodiscard]] SpritePtr IconShield();
+/// A film camera (watch a video).
+[[nodiscard]] SpritePtr IconVideo();
 
 }  // namespace game::sprites

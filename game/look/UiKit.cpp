@@ -9,13 +9,22 @@
 
 namespace game::kit {
 
+void FitCanvas(engine::Canvas& canvas) {
+    constexpr engine::Vector2 kReference{1080.0f, 1920.0f};
+    canvas.referenceResolution = kReference;
+    const engine::Engine& e = canvas.engine();
+    const bool wider =
+        static_cast<float>(e.ScreenHeight()) * kReference.x < static_cast<float>(e.ScreenWidth()) * kReference.y;
+    // The smaller of the two scales: everything laid out for the reference fits on the screen.
+    canvas.matchWidthOrHeight = wider ? 1.0f : 0.0f;
+}
+
 engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
                                engine::GameObject* parent) {
     engine::GameObject& obj = engine.CreateObject(name, parent != nullptr ? &parent->transform() : nullptr);
     obj.AddComponent<engine::RectTransform>();
     auto& canvas = obj.AddComponent<engine::Canvas>();
-    canvas.referenceResolution = {1080.0f, 1920.0f};
-    canvas.matchWidthOrHeight = 0.0f;  // portrait: the width decides, taller phones get more sky
+    FitCanvas(canvas);
     canvas.sortingOrder = sortingOrder;
     return obj;
 }

@@ -10,6 +10,7 @@
 
 namespace engine {
 class Button;
+class Canvas;
 class Image;
 class RectTransform;
 }  // namespace engine
@@ -34,7 +35,11 @@ struct Place {
     }
 };
 
-/// A screen canvas object (portrait reference 1080x1920), a root unless given a parent.
+/// Sets a canvas to the portrait reference 1080 x 1920, scaled by the screen's width on phones
+/// (taller ones get more room) and by its height on screens wider than the reference (tablets),
+/// so the controls and the top bar keep their share of a tablet's shorter view.
+void FitCanvas(engine::Canvas& canvas);
+/// A screen canvas object fitted by FitCanvas, a root unless given a parent.
 engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
                                engine::GameObject* parent = nullptr);
 /// An empty UI object with a rectangle.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
@@ -17,6 +18,17 @@
 #include "game/util/Tags.h"
 
 namespace game {
+
+namespace {
+
+/// Objects of a tree carrying a tag (a star may ride on a rope, deeper than the level's children).
+int CountTagged(const engine::GameObject& obj, std::string_view tag) {
+    int n = obj.CompareTag(tag) ? 1 : 0;
+    for (const auto& child : obj.Children()) n += CountTagged(*child, tag);
+    return n;
+}
+
+}  // namespace
 
 void NormalModeController::OnEnable() {
     if (MyAds* ads = MyAds::Instance.Get()) ads->ShowInterstitialAds();
@@ -35,7 +47,10 @@ void NormalModeController::StartALevel() {
     if (engine::Text* label = txtLevel.Get()) {
         label->text = "Level: <color=yellow>" + std::to_string(SelectedLvl) + "</color>";
     }
-    if (engine::GameObject* hint = objHint.Get()) hint->SetActive(SelectedLvl == 1);
+    if (engine::GameObject* hint = objHint.Get()) {
+        hint->SetActive(false);  // each start is a fresh showing, also of a hint that was fading
+        hint->SetActive(SelectedLvl == 1);
+    }
     collectedStars = 0;
     if (engine::GameObject* old = objCurrentLvl.Get()) engine().Destroy(*old);
     if (engine::GameObject* old = objPlayer.Get()) engine().Destroy(*old);
@@ -46,6 +61,26 @@ void NormalModeController::StartALevel() {
         objCurrentLvl = &engine().Instantiate(*lvl, &transform());
     }
     if (playerPrefab) objPlayer = &engine().Instantiate(*playerPrefab, CalculatePlayerPos(), 0.0f, &transform());
+    levelStars = 0;
+    if (const engine::GameObject* level = objCurrentLvl.Get()) levelStars = CountTagged(*level, tags::kStar);
+    ShowStars(false);
+}
+
+void NormalModeController::ShowStars(bool pop) {
+    if (engine::GameObject* counter = objStars.Get()) counter->SetActive(levelStars > 0);
+    if (engine::Text* label = txtStars.Get()) {
+        label->text = "<color=yellow>" + std::to_string(collectedStars) + "</color>/" + std::to_string(levelStars);
+    }
+    engine::GameObject* counter = objStars.Get();
+    if (!pop || counter == nullptr) return;
+    // A star is the best moment of a climb: the counter jumps as it takes it.
+    const engine::Ref<engine::GameObject> target(counter);
+    engine::Tweens::KillTweensOf(*counter);
+    counter->transform().SetLocalScale(engine::Vector3::One());
+    engine::Tweens::CreateSequence()
+        .SetLink(target)
+        .Append(engine::Tweens::ScaleUniform(target, 1.25f, 0.09f).SetEase(engine::Ease::OutQuad))
+        .Append(engine::Tweens::ScaleUniform(target, 1.0f, 0.3f).SetEase(engine::Ease::OutBack));
 }
 
 engine::Vector3 NormalModeController::CalculatePlayerPos() {
@@ -88,6 +123,7 @@ void NormalModeController::OnCollectStar() {
         audio->PlaySound(static_cast<AudioKey>(static_cast<int>(AudioKey::COLLECT_STAR_1) + collectedStars));
     }
     collectedStars += 1;
+    ShowStars(true);
 }
 
 void NormalModeController::OnFail() {
@@ -118,10 +154,11 @@ void NormalModeController::OnSuccess() {
     PopupPlayPassNormalMode* popup = manager ? manager->ShowPopup<PopupPlayPassNormalMode>() : nullptr;
     if (!popup) return;
     const engine::Ref<NormalModeController> self(this);
+    const int wonLvl = SelectedLvl;
     popup->SetData(
         collectedStars, hasNextLvl,
-        [self] {
-            if (self) self->OnNextLevel();
+        [self, wonLvl] {
+            if (self) self->OnNextLevel(wonLvl);
         },
         [self] {
             if (self) self->OnPlay();
@@ -131,8 +168,9 @@ void NormalModeController::OnSuccess() {
         });
 }
 
-void NormalModeController::OnNextLevel() {
-    SelectedLvl += 1;
+void NormalModeController::OnNextLevel(int wonLvl) {
+    // The level after the one won, however often the action runs.
+    SelectedLvl = wonLvl + 1;
     OnPlay();
 }
 

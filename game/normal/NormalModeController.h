@@ -21,6 +21,8 @@ public:
     float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
     engine::Ref<engine::Text> txtLevel;              ///< shows the level number
     engine::Ref<engine::GameObject> objHint;         ///< the hint shown on level 1 only
+    engine::Ref<engine::GameObject> objStars;        ///< the star counter, shown when the level has stars
+    engine::Ref<engine::Text> txtStars;              ///< "collected/stars of the level"
 
     /// The level to play, counting from 1; set by the level list before the mode starts.
     static inline int SelectedLvl = 0;
@@ -44,6 +46,8 @@ public:
 
     /// Stars collected in the current attempt.
     [[nodiscard]] int CollectedStars() const { return collectedStars; }
+    /// Stars the current level holds.
+    [[nodiscard]] int LevelStars() const { return levelStars; }
     /// The level being played (null before the first build or when there is none).
     [[nodiscard]] engine::GameObject* CurrentLevel() const { return objCurrentLvl.Get(); }
     /// The player body of the current attempt (null before the first build).
@@ -55,13 +59,16 @@ protected:
     void Start() override { StartALevel(); }
 
 private:
-    void OnNextLevel();
+    void OnNextLevel(int wonLvl);
+    /// Shows the star counter (and pops it when `pop`).
+    void ShowStars(bool pop);
     /// The local depth the body template gives its root (read once per template).
     [[nodiscard]] float PlayerPrefabDepth();
 
     engine::Ref<engine::GameObject> objCurrentLvl;
     engine::Ref<engine::GameObject> objPlayer;
     int collectedStars = 0;
+    int levelStars = 0;
     const engine::Template* depthOf = nullptr;  // the template playerDepth was read from
     float playerDepth = 0.0f;
 };

@@ -27,6 +27,7 @@ void MyAds::ShowVideoAds(std::function<void()> rewardCallback, std::function<voi
     if (!IsVideoAdsAvailable()) return;
     OnRewardVideoAdCallback = std::move(rewardCallback);
     OnCloseVideoAdCallback = std::move(closeCallback);
+    videoAdsFailing = false;  // one had loaded: the next load starts with a clean slate
     m_rewardedAdInstance->Show();
 }
 
@@ -106,6 +107,7 @@ void MyAds::OnInterstitialAdsClosed() {
 }
 
 void MyAds::OnVideoAdsLoadFailed(const std::string& /*error*/) {
+    videoAdsFailing = true;
     StartRoutine(WaitRequestVideoAds());
 }
 

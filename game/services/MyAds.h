@@ -41,6 +41,9 @@ public:
     void ShowInterstitialAds();
     /// Whether the rewarded advertisement has finished loading.
     [[nodiscard]] bool IsVideoAdsAvailable() const;
+    /// Whether the last load of a rewarded advertisement failed (offline, no fill) and none has
+    /// loaded since: the player cannot have one for now, while a retry is pending.
+    [[nodiscard]] bool IsVideoAdsFailing() const { return videoAdsFailing && !IsVideoAdsAvailable(); }
     /// Shows the loaded rewarded advertisement, keeping the callbacks for its reward and close;
     /// with none loaded, nothing happens and neither callback is kept or run.
     void ShowVideoAds(std::function<void()> rewardCallback, std::function<void()> closeCallback);
@@ -67,6 +70,7 @@ private:
     std::shared_ptr<IBannerView> m_bannerAdInstance;
     std::shared_ptr<IInterstitialAd> m_interstitialAdInstance;
     std::shared_ptr<IRewardedAd> m_rewardedAdInstance;
+    bool videoAdsFailing = false;
     std::function<void()> OnRewardVideoAdCallback;
     std::function<void()> OnCloseVideoAdCallback;
     // Settings, read once when the object is created.

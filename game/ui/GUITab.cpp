@@ -1,6 +1,7 @@
 #include "game/ui/GUITab.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -11,6 +12,21 @@
 
 namespace game {
 
+std::string GUITab::ButtonName(std::string_view tabName) {
+    // "My\\nLevels" -> "TabMyLevels": the letters and digits of the label, so each button can be
+    // told apart (and targeted by automation) as the level buttons are.
+    std::string name = "Tab";
+    for (size_t i = 0; i < tabName.size(); ++i) {
+        const char c = tabName[i];
+        if (c == '\\' && i + 1 < tabName.size() && tabName[i + 1] == 'n') {
+            ++i;
+        } else if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        }
+    }
+    return name;
+}
+
 void GUITab::Init(int itemIdx) {
     ObjectPool* buttons = poolBtns.Get();
     if (listTabBtns.empty() && buttons != nullptr && buttons->prefab != nullptr) {
@@ -18,11 +34,10 @@ void GUITab::Init(int itemIdx) {
         for (const GUITabItemCfg& cfg : cfgListItems) {
             GUITabItem* item = buttons->Spawn<GUITabItem>();
             if (item == nullptr) continue;
-            // One name per tab, so a tool or a test can press a tab by name.
-            item->gameObject().name = "TabButton" + std::to_string(listTabBtns.size());
             item->SetData(cfg.tabName, [self](GUITabItem& clicked) {
                 if (GUITab* tab = self.Get()) tab->OnTabClicked(clicked);
             });
+            item->gameObject().name = ButtonName(cfg.tabName);
             listTabBtns.emplace_back(item);
         }
         LayOutButtons();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -27,6 +29,8 @@ public:
     [[nodiscard]] const std::vector<engine::Ref<GUITabItem>>& TabButtons() const { return listTabBtns; }
     /// The content shown now, or null.
     [[nodiscard]] engine::GameObject* CurrentTabContent() const { return currentTabContent.Get(); }
+    /// The name a tab's button gets: "Tab" and the letters and digits of its label.
+    [[nodiscard]] static std::string ButtonName(std::string_view tabName);
     /// The index of the selected tab, -1 before any.
     [[nodiscard]] int SelectedIndex() const { return selectedIndex; }
 

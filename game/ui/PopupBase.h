@@ -31,15 +31,20 @@ public:
 
     /// Closes with the animation and no done-callback.
     void ClosePopup() { ClosePopup(nullptr); }
-    /// Plays the closing animation, then closes the top popup and runs `actionDoneAnim`.
+    /// Plays the closing animation, then closes the top popup and runs `actionDoneAnim`. A popup
+    /// that has begun closing ignores every further close (and its action) until it is shown again.
     void ClosePopup(std::function<void()> actionDoneAnim);
     /// Closes the top popup at once.
     void ClosePopupImmediate();
+    /// The closing animation has begun: the popup's buttons no longer act.
+    [[nodiscard]] bool IsClosing() const { return isClosing; }
 
 private:
     [[nodiscard]] engine::Vector3 OriContentScale();
 
     std::optional<engine::Vector3> oriContentScale;
+    bool isClosing = false;
+    engine::TweenHandle closeTween;
 };
 
 }  // namespace game

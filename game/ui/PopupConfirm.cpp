@@ -41,6 +41,7 @@ void PopupConfirm::SetData(const std::string& msg, std::function<void()> ok) {
 }
 
 void PopupConfirm::Answer(std::function<void()>& action) {
+    if (IsClosing()) return;  // answered already: the other buttons are a late second tap
     ClosePopup();
     // Taken out before the call, so a callback that answers again cannot run itself twice.
     std::function<void()> run = std::move(action);

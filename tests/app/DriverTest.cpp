@@ -8,8 +8,11 @@
 #include "app/Options.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/data/SqliteSettingsStore.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/flow/GameModeController.h"
+#include "game/gameplay/UserInput.h"
+#include "game/ui/GUITab.h"
 #include "tests/engine/data/SettingsTestSupport.h"
 #include "tests/support/GameFixture.h"
 
@@ -168,6 +171,67 @@ TEST_F(DriverTest, ClickPressesAButtonThroughRealInput) {
     EXPECT_EQ(state.at("timeScale"), 0.0);
     ASSERT_EQ(state.at("popups").size(), 1u);
     EXPECT_EQ(state.at("popups").at(0), "PopupPause");
+}
+
+TEST_F(DriverTest, PressAndReleaseTakeAFingerSoTwoThumbsHoldBothButtons) {
+    game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
+    Send(R"({"cmd":"step","frames":60})");
+    const game::UserInput& input = *game::UserInput::Instance;
+    ASSERT_EQ(Send(R"({"cmd":"press","target":"GameplayUI/BtnLeft","finger":1})")["ok"], true);
+    Send(R"({"cmd":"step"})");
+    EXPECT_TRUE(input.GetKey(game::UserInput::KEY_LEFT));
+    // One thumb lifts as the other presses, in one frame: both are seen in that frame.
+    ASSERT_EQ(Send(R"({"cmd":"release","target":"GameplayUI/BtnLeft","finger":1})")["ok"], true);
+    ASSERT_EQ(Send(R"({"cmd":"press","target":"GameplayUI/BtnRight","finger":2})")["ok"], true);
+    Send(R"({"cmd":"step"})");
+    EXPECT_FALSE(input.GetKey(game::UserInput::KEY_LEFT));
+    EXPECT_TRUE(input.GetKeyDown(game::UserInput::KEY_RIGHT));
+    ASSERT_EQ(Send(R"({"cmd":"press","target":"GameplayUI/BtnLeft","finger":1})")["ok"], true);
+    Send(R"({"cmd":"step"})");
+    EXPECT_TRUE(input.GetKeyDown(game::UserInput::KEY_LEFT));
+    EXPECT_TRUE(input.GetKey(game::UserInput::KEY_RIGHT)) << "both thumbs hold their buttons";
+    for (const char* bad : {R"({"cmd":"press","target":"GameplayUI/BtnLeft","finger":-1})",
+                            R"({"cmd":"press","target":"GameplayUI/BtnLeft","finger":"two"})",
+                            R"({"cmd":"release","target":"GameplayUI/BtnLeft","finger":1.5})"}) {
+        const Json reply = Send(bad);
+        EXPECT_EQ(reply["ok"], false) << bad;
+        EXPECT_TRUE(reply["error"].is_string()) << bad;
+    }
+}
+
+TEST_F(DriverTest, AClickThatWouldLandElsewhereIsRefusedAndSaysWhy) {
+    Send(R"({"cmd":"step","frames":150})");
+    ASSERT_EQ(Send(R"({"cmd":"click","target":"MenuCanvas/BtnPlay"})")["ok"], true);
+    Send(R"({"cmd":"step","frames":30})");
+    ASSERT_EQ(Send(R"({"cmd":"state"})")["popups"], Json::array({"PopupGameModes"}));
+    // The menu's play button lies under the modes popup now: the tap would land on the popup.
+    const Json covered = Send(R"({"cmd":"click","target":"MenuCanvas/BtnPlay"})");
+    EXPECT_EQ(covered["ok"], false);
+    EXPECT_NE(covered["error"].get<std::string>().find("PopupGameModes"), std::string::npos) << covered.dump();
+    const int64_t frame = engine_.FrameCount();
+    // A button pushed off the screen cannot be tapped either; nothing is sent, no frame runs.
+    auto* play = engine_.Find("MenuCanvas/BtnPlay")->GetComponent<engine::RectTransform>();
+    play->anchoredPosition = {0.0f, 5000.0f};
+    const Json off = Send(R"({"cmd":"click","target":"MenuCanvas/BtnPlay"})");
+    EXPECT_EQ(off["ok"], false);
+    EXPECT_NE(off["error"].get<std::string>().find("off the screen"), std::string::npos) << off.dump();
+    EXPECT_EQ(engine_.FrameCount(), frame);
+    EXPECT_EQ(Send(R"({"cmd":"click","target":"TabEndless"})")["ok"], true);
+}
+
+TEST_F(DriverTest, EachTabButtonHasANameOfItsOwn) {
+    Send(R"({"cmd":"step","frames":150})");
+    ASSERT_EQ(Send(R"({"cmd":"click","target":"MenuCanvas/BtnPlay"})")["ok"], true);
+    Send(R"({"cmd":"step","frames":30})");
+    auto* modes = engine_.FindComponent<game::GUITab>();
+    ASSERT_NE(modes, nullptr);
+    ASSERT_EQ(modes->SelectedIndex(), 0);
+    const char* names[] = {"TabLevels", "TabMyLevels", "TabOnline", "TabEndless"};
+    for (int i = 3; i >= 0; --i) {
+        const Json click = Send(Json{{"cmd", "click"}, {"target", names[i]}}.dump());
+        ASSERT_EQ(click["ok"], true) << names[i] << ": " << click.dump();
+        EXPECT_EQ(modes->SelectedIndex(), i) << names[i];
+    }
 }
 
 TEST_F(DriverTest, QuitEndsTheRun) {

@@ -115,7 +115,7 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         run.Step(40);
 
         // Create "Sky": the tab, the add card, the name typed, the free confirm.
-        ASSERT_EQ(run.Click("TabButton1")["ok"], true);
+        ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
         run.Step(10);
         ASSERT_EQ(run.Click("BtnAddLevel")["ok"], true);
         run.Step(20);
@@ -224,7 +224,7 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         EXPECT_EQ(level["listBlocks"].size(), 5u);
         ASSERT_EQ(again.Click("MenuCanvas/BtnPlay")["ok"], true);
         again.Step(20);
-        ASSERT_EQ(again.Click("TabButton1")["ok"], true);
+        ASSERT_EQ(again.Click("TabMyLevels")["ok"], true);
         again.Step(30);
         EXPECT_EQ(again.Find("CustomLevel1/Card/TxtLvlName")["text"], "Sky");
         auto* card = again.Engine().FindComponent<game::ChooseCustomLvlItem>();

@@ -78,7 +78,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
         run.Step(30);
         ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
         run.Step(20);
-        ASSERT_EQ(run.Click("TabButton1")["ok"], true);
+        ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
         run.Step(30);
         EXPECT_EQ(run.Find("TxtUserName")["text"], "Maya");
         run.Shot(Shot("custom-list" + suffix + ".png"));

@@ -27,7 +27,6 @@ TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
     const std::filesystem::path dataDir =
         std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" / ("normal-road-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
-    const std::string shots = std::string(UPBOUNCE_BINARY_DIR) + "/screenshots/";
     {
         ProgramRun run(dataDir);
         ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 1; }));
@@ -40,9 +39,7 @@ TEST(NormalRoad, WinLevelOneThroughTheDriverAndFindItAfterARestart) {
         ASSERT_EQ(click.at("ok"), true) << click.dump();
         ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 2 && BodyInPlay(); }));
 
-        ASSERT_TRUE(run.PlayTrace(*trace, [&](int frame) {
-            if (frame == 150) run.Send({{"cmd", "screenshot"}, {"path", shots + "level-play.png"}});
-        }));
+        ASSERT_TRUE(run.PlayTrace(*trace));
         ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupPlayPassNormalMode"); }, 300));
         run.Step(120);  // the stars fly into their slots
         EXPECT_EQ(run.Send({{"cmd", "find"}, {"target", "PopupPlayPassNormalMode/Content/BtnNextLvl"}})["interactable"],

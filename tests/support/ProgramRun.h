@@ -74,7 +74,10 @@ public:
             while (next < trace.events.size() && trace.events[next].frame <= frame) {
                 const game::TraceEvent& e = trace.events[next++];
                 const std::string target = e.button == "left" ? "GameplayUI/BtnLeft" : "GameplayUI/BtnRight";
-                if (Send({{"cmd", e.down ? "press" : "release"}, {"target", target}})["ok"] != true) return false;
+                const Json reply = Send({{"cmd", e.down ? "press" : "release"},
+                                         {"target", target},
+                                         {"finger", game::TraceFinger(e.button)}});
+                if (reply.value("ok", false) != true) return false;
             }
             Step(1);
             if (onFrame) onFrame(frame);

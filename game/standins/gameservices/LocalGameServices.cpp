@@ -14,9 +14,16 @@
 
 namespace game {
 
-std::string LocalGameServices::StorageKey(std::string_view leaderboardId) {
-    return "KEY_LEADERBOARD_" + std::string(leaderboardId);
+namespace {
+
+/// Best first (an equal score keeps its earlier place), at most the kept number of scores.
+void KeepBest(LocalLeaderboardData& data) {
+    std::stable_sort(data.scores.begin(), data.scores.end(),
+                     [](const LocalLeaderboardEntry& a, const LocalLeaderboardEntry& b) { return a.score > b.score; });
+    if (data.scores.size() > LocalGameServices::kMaxScores) data.scores.resize(LocalGameServices::kMaxScores);
 }
+
+}  // namespace
 
 void LocalGameServices::Initialize() {
     initialized_ = true;
@@ -56,16 +63,52 @@ void LocalGameServices::ShowLeaderboardUI(std::string_view leaderboardId) {
     screen->Open(Scores(leaderboardId));
 }
 
-std::vector<LocalLeaderboardEntry> LocalGameServices::Scores(std::string_view leaderboardId) const {
-    const engine::SettingsStore* settings = engine().Settings();
-    if (settings == nullptr) return {};
+LocalLeaderboardData LocalGameServices::ReadRecord(const engine::SettingsStore& store, std::string_view key) {
     LocalLeaderboardData data;
     // An unreadable record counts as no scores; the next report writes a sound one.
-    if (!engine::TryFromJsonText(settings->GetString(StorageKey(leaderboardId)), data)) return {};
-    std::stable_sort(data.scores.begin(), data.scores.end(),
-                     [](const LocalLeaderboardEntry& a, const LocalLeaderboardEntry& b) { return a.score > b.score; });
-    if (data.scores.size() > kMaxScores) data.scores.resize(kMaxScores);
-    return data.scores;
+    if (!engine::TryFromJsonText(store.GetString(key), data)) return {};
+    KeepBest(data);
+    return data;
+}
+
+std::vector<LocalLeaderboardEntry> LocalGameServices::Scores(std::string_view leaderboardId) {
+    return ReadRecord(ScoreStore(), leaderboardId).scores;
+}
+
+engine::SettingsStore& LocalGameServices::ScoreStore() {
+    engine::SettingsStore* store = scoreStore;
+    if (store == nullptr) {
+        if (!memoryStore_) memoryStore_ = std::make_unique<engine::MemorySettingsStore>();
+        store = memoryStore_.get();
+    }
+    if (!scoresMoved_) {
+        scoresMoved_ = true;
+        MoveScoresFromPlayerData(*store);
+    }
+    return *store;
+}
+
+void LocalGameServices::MoveScoresFromPlayerData(engine::SettingsStore& store) {
+    engine::SettingsStore* playerData = engine().Settings();
+    if (playerData == nullptr || playerData == &store) return;
+    for (const std::string& key : playerData->Keys()) {
+        if (!key.starts_with(kPlayerDataKeyPrefix)) continue;
+        LocalLeaderboardData old;
+        // An unreadable record is left where it is, for recovery: nothing is thrown away.
+        if (!engine::TryFromJsonText(playerData->GetString(key), old)) continue;
+        const std::string id = key.substr(kPlayerDataKeyPrefix.size());
+        LocalLeaderboardData moved = ReadRecord(store, id);
+        // The mark says a move was written already (a removal that failed before is retried
+        // without counting the old scores twice).
+        if (!moved.movedFromPlayerData) {
+            moved.scores.insert(moved.scores.end(), old.scores.begin(), old.scores.end());
+            KeepBest(moved);
+            moved.movedFromPlayerData = true;
+            // Removed from the player's data only once the score store holds them.
+            if (!store.SetString(id, engine::ToJsonText(moved))) continue;
+        }
+        playerData->DeleteKey(key);
+    }
 }
 
 void LocalGameServices::Awake() {
@@ -117,16 +160,14 @@ SignInStatus LocalGameServices::AnswerSignIn(SignInInteractivity interactivity) 
 }
 
 bool LocalGameServices::StoreScore(std::string_view leaderboardId, int64_t score) {
-    engine::SettingsStore* settings = engine().Settings();
-    if (settings == nullptr) return false;
-    LocalLeaderboardData data;
-    data.scores = Scores(leaderboardId);
+    engine::SettingsStore& store = ScoreStore();
+    LocalLeaderboardData data = ReadRecord(store, leaderboardId);
     // After any equal score: the earlier one keeps its place.
     const auto at = std::find_if(data.scores.begin(), data.scores.end(),
                                  [score](const LocalLeaderboardEntry& e) { return e.score < score; });
     data.scores.insert(at, LocalLeaderboardEntry{score, Today()});
     if (data.scores.size() > kMaxScores) data.scores.resize(kMaxScores);
-    return settings->SetString(StorageKey(leaderboardId), engine::ToJsonText(data));
+    return store.SetString(leaderboardId, engine::ToJsonText(data));
 }
 
 std::string LocalGameServices::Today() const {

@@ -3,12 +3,14 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/data/MemorySettingsStore.h"
 #include "game/services/gameservices/IGameServicesClient.h"
 #include "game/standins/gameservices/LocalLeaderboardData.h"
 
@@ -18,12 +20,17 @@ class LocalLeaderboardScreen;
 
 /// A stand-in for a game-services platform that runs entirely on the device: the sign-in is
 /// answered after a short real-time delay (or declined, as with "--signin refuse"), scores are
-/// kept in the settings store, one JSON record of the best scores per leaderboard under
-/// "KEY_LEADERBOARD_<id>", and the leaderboard screen is an overlay of its own on a canvas that
-/// survives scene loads. Callbacks are delivered from this component's Update.
+/// kept in a store of their own (not in the player's saved data), one JSON record of the best
+/// scores per leaderboard under the leaderboard's id, and the leaderboard screen is an overlay of
+/// its own on a canvas that survives scene loads. Callbacks are delivered from this component's
+/// Update. Scores an older version kept in the player's data ("KEY_LEADERBOARD_<id>") are moved
+/// into the score store the first time it is used.
 class LocalGameServices final : public engine::Component, public IGameServicesClient {
 public:
-    bool refuseSignIn = false;   ///< the player declines the sign-in prompt
+    bool refuseSignIn = false;  ///< the player declines the sign-in prompt
+    /// Where the scores are kept (the program opens leaderboard.db in the data folder); a store in
+    /// memory of this component's own when none is set.
+    engine::SettingsStore* scoreStore = nullptr;
     float signInSeconds = 0.8f;  ///< real seconds until the sign-in is answered
     /// What "now" is for the date of a score; the system clock when empty.
     std::function<std::chrono::system_clock::time_point()> clock;
@@ -32,8 +39,8 @@ public:
     static constexpr size_t kMaxScores = 10;
     /// Sorting order of the leaderboard screen: above the game's popups and the scene cover.
     static constexpr int kScreenSortingOrder = 1900;
-    /// The settings key holding a leaderboard's scores.
-    [[nodiscard]] static std::string StorageKey(std::string_view leaderboardId);
+    /// The key under which older versions kept a leaderboard's scores in the player's data.
+    static constexpr std::string_view kPlayerDataKeyPrefix = "KEY_LEADERBOARD_";
 
     void Initialize() override;
     void SetDebugLogEnabled(bool enabled) override;
@@ -45,12 +52,13 @@ public:
     /// Whether the player is signed in.
     [[nodiscard]] bool IsSignedIn() const { return signedIn_; }
     /// The kept scores of a leaderboard, best first (none when missing or unreadable).
-    [[nodiscard]] std::vector<LocalLeaderboardEntry> Scores(std::string_view leaderboardId) const;
+    [[nodiscard]] std::vector<LocalLeaderboardEntry> Scores(std::string_view leaderboardId);
     /// The leaderboard screen (null once its canvas is gone).
     [[nodiscard]] LocalLeaderboardScreen* Screen() const { return screen_.Get(); }
 
 protected:
     void Awake() override;
+    void Start() override { static_cast<void>(ScoreStore()); }  // moves old scores out at once
     void Update() override;
     void OnDestroy() override;
 
@@ -62,6 +70,10 @@ private:
     };
 
     [[nodiscard]] SignInStatus AnswerSignIn(SignInInteractivity interactivity);
+    /// The store of the scores; the first call moves scores out of the player's data.
+    [[nodiscard]] engine::SettingsStore& ScoreStore();
+    void MoveScoresFromPlayerData(engine::SettingsStore& store);
+    [[nodiscard]] static LocalLeaderboardData ReadRecord(const engine::SettingsStore& store, std::string_view key);
     [[nodiscard]] bool StoreScore(std::string_view leaderboardId, int64_t score);
     [[nodiscard]] std::string Today() const;
     void Log(std::string_view line) const;
@@ -72,6 +84,8 @@ private:
     bool debugLog_ = false;
     bool signedIn_ = false;
     bool promptDeclined_ = false;
+    bool scoresMoved_ = false;
+    std::unique_ptr<engine::MemorySettingsStore> memoryStore_;
     std::vector<PendingSignIn> signIns_;
     std::vector<std::function<void()>> events_;
     std::vector<std::function<void()>> delivering_;  // scratch

@@ -15,10 +15,12 @@ struct LocalLeaderboardEntry {
 };
 UPB_JSON_RECORD(LocalLeaderboardEntry, score, date)
 
-/// The best scores of one leaderboard, best first, as stored under its settings key.
+/// The best scores of one leaderboard, best first, as kept in the stand-in's score store.
 struct LocalLeaderboardData {
     std::vector<LocalLeaderboardEntry> scores;
+    /// The scores an older version kept in the player's data are in here (they move only once).
+    bool movedFromPlayerData = false;
 };
-UPB_JSON_RECORD(LocalLeaderboardData, scores)
+UPB_JSON_RECORD(LocalLeaderboardData, scores, movedFromPlayerData)
 
 }  // namespace game

@@ -49,6 +49,31 @@ TEST_F(EventRoutingTest, PressGoesToTheTopmostOfOverlappingElements) {
     (void)a;
 }
 
+TEST_F(EventRoutingTest, EachFingerPressesLiftsAndClicksWhatIsUnderIt) {
+    std::vector<std::string> log;
+    for (const char* name : {"A", "B"}) {
+        GameObject& obj = AddRect(*canvasObject, name, {name[0] == 'A' ? -300.0f : 300.0f, 0}, {400, 400}).gameObject();
+        obj.AddComponent<engine::Image>();
+        obj.AddComponent<PointerLog>(log);
+    }
+    engine.Tick();
+    const Vector2 a = Center(*engine.Find("A"));
+    const Vector2 b = Center(*engine.Find("B"));
+    using Type = engine::InputEvent::Type;
+    Send(Type::PointerDown, a, 0);
+    Send(Type::PointerDown, b, 1);  // the second finger does not end the first one's press
+    Send(Type::PointerMove, b + Vector2{3, 0}, 1);
+    Send(Type::PointerUp, a, 0);
+    Send(Type::PointerUp, b, 1);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:down", "B:down", "A:up", "A:click", "B:up", "B:click"}));
+    log.clear();
+    Send(Type::PointerDown, a, 3);  // a finger lifted elsewhere ends its own press, without a click
+    Send(Type::PointerDown, a, 4);
+    Send(Type::PointerUp, b, 3);
+    Send(Type::PointerUp, a, 4);
+    EXPECT_EQ(log, (std::vector<std::string>{"A:down", "A:down", "A:up", "A:up", "A:click"}));
+}
+
 TEST_F(EventRoutingTest, HigherSortingOrderCanvasWinsAndInactiveOrUntargetedGraphicsAreSkipped) {
     int under = 0, over = 0;
     AddButton(*canvasObject, "Under", {0, 0}, {400, 200}, &under);

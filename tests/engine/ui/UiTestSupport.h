@@ -97,10 +97,10 @@ protected:
         return button;
     }
 
-    void Send(engine::InputEvent::Type type, engine::Vector2 position) {
+    void Send(engine::InputEvent::Type type, engine::Vector2 position, int finger = 0) {
         engine::InputEvent e;
         e.type = type;
-        e.fingerId = 0;
+        e.fingerId = finger;
         e.position = position;
         engine.input().Push(e);
         engine.Tick();

@@ -66,12 +66,13 @@ protected:
     CountingMode spareMode_;
 
     /// A finger press (down) or lift at the middle of a UI object, seen at the next tick.
-    void Touch(GameObject& obj, bool down) {
+    void Touch(GameObject& obj, bool down, int finger = 0) {
         const std::optional<Vector2> at = engine_.ui().ScreenCenterOf(obj);
         ASSERT_TRUE(at.has_value()) << obj.name;
         engine::InputEvent e;
         e.type = down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp;
         e.position = *at;
+        e.fingerId = finger;
         engine_.input().Push(e);
     }
 

@@ -165,6 +165,52 @@ TEST_F(GameplaySceneTest, FingersOnTheThumbButtonsSteerAndTheCornerButtonPauses)
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
 }
 
+// Two thumbs, as on a phone: one holds left while the other presses and lifts right. Each finger
+// presses and lifts the button under it, whichever finger came first.
+TEST_F(GameplaySceneTest, EachThumbPressesAndLiftsTheButtonUnderIt) {
+    engine_.Step(30);
+    GameObject* left = engine_.Find("BtnLeft");
+    GameObject* right = engine_.Find("BtnRight");
+    ASSERT_NE(left, nullptr);
+    ASSERT_NE(right, nullptr);
+    GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
+    auto* player = body.GetComponent<game::MyPlayer>();
+    player->vAcc = 0.0f;  // sideways motion alone; the body hovers
+    const game::UserInput& input = *game::UserInput::Instance;
+    using game::UserInput;
+
+    Touch(*left, true, 0);
+    engine_.Step(10);
+    EXPECT_TRUE(input.GetKey(UserInput::KEY_LEFT));
+    EXPECT_EQ(player->HDir().x, -1.0f);
+    Touch(*right, true, 1);  // the second thumb, while the first still holds left
+    engine_.Tick();
+    EXPECT_TRUE(input.GetKeyDown(UserInput::KEY_RIGHT));
+    EXPECT_TRUE(input.GetKey(UserInput::KEY_LEFT));
+    EXPECT_TRUE(input.GetKey(UserInput::KEY_RIGHT));
+    EXPECT_EQ(player->HDir().x, 1.0f);
+    Touch(*right, false, 1);
+    engine_.Tick();
+    EXPECT_FALSE(input.GetKey(UserInput::KEY_RIGHT));
+    EXPECT_TRUE(input.GetKey(UserInput::KEY_LEFT)) << "lifting one thumb leaves the other's button held";
+    Touch(*right, true, 1);
+    engine_.Tick();
+    EXPECT_TRUE(input.GetKeyDown(UserInput::KEY_RIGHT));
+    Touch(*left, false, 0);  // now the first thumb lifts, the second holds on
+    engine_.Tick();
+    EXPECT_FALSE(input.GetKey(UserInput::KEY_LEFT));
+    EXPECT_TRUE(input.GetKey(UserInput::KEY_RIGHT));
+    Touch(*left, true, 2);  // a third finger id works like any other
+    engine_.Tick();
+    EXPECT_TRUE(input.GetKeyDown(UserInput::KEY_LEFT));
+    EXPECT_EQ(player->HDir().x, -1.0f);
+    Touch(*left, false, 2);
+    Touch(*right, false, 1);
+    engine_.Tick();
+    EXPECT_FALSE(input.GetKey(UserInput::KEY_LEFT));
+    EXPECT_FALSE(input.GetKey(UserInput::KEY_RIGHT));
+}
+
 // The tuning, measured through the real thumb buttons: a tap is a fine nudge, a hold crosses
 // the field within one bounce, and a release stops the body within a short glide.
 TEST_F(GameplaySceneTest, SteeringNudgesOnATapAndCrossesTheFieldWithinABounce) {

@@ -323,4 +323,39 @@ TEST_F(PlayableBlocksTest, DroppedBodyBouncesDiesCollectsOrWinsByKind) {
     EXPECT_EQ(Mode().fails, 4);
 }
 
+// A bounce is felt: the body's picture squashes and stretches, a puff is left under it, a plain
+// platform's picture dips and a falling one sheds chips; no collider moves or changes size, so the
+// feel changes nothing of the climb.
+TEST_F(PlayableBlocksTest, ABounceIsSeenOnTheBodyAndTheBlockWithoutMovingAnyCollider) {
+    for (const Id id : {Id::BounceBlockAzure, Id::FallBlock}) {
+        SCOPED_TRACE(static_cast<int>(id));
+        GameObject& block = Place(id, {0.0f, -2.0f});
+        GameObject& body = engine_.Instantiate(game::PlayerTemplate(), {0.0f, -0.6f, 0.0f}, 0.0f, nullptr);
+        auto* player = body.GetComponent<game::MyPlayer>();
+        ASSERT_NE(player->objLook.Get(), nullptr);
+        const auto* bodyCollider = body.GetComponent<engine::Collider2D>();
+        const engine::Bounds bodyBefore = bodyCollider->WorldBounds();
+        const size_t effectsBefore = engine_.Roots().size();
+        for (int i = 0; i < 120 && player->VVel() != player->vBounceVel; ++i) engine_.Tick();
+        ASSERT_EQ(player->VVel(), player->vBounceVel) << "it bounced";
+        const Vector3 blockAt = block.transform().Position();
+        engine_.Step(3);
+        EXPECT_NE(player->objLook->transform().LocalScale().y, 1.0f) << "the picture squashes and stretches";
+        EXPECT_NEAR(bodyCollider->WorldBounds().size.x, bodyBefore.size.x, 1e-5f) << "the collider does not";
+        EXPECT_GT(engine_.Roots().size(), effectsBefore) << "a puff, and for a falling block its chips";
+        if (id == Id::BounceBlockAzure) {
+            const engine::Transform* lookAt = block.transform().Find("Look");
+            GameObject* look = lookAt ? &lookAt->gameObject() : nullptr;
+            ASSERT_NE(look, nullptr);
+            EXPECT_LT(look->transform().LocalPosition().y, 0.0f) << "the platform's picture dips";
+            EXPECT_EQ(block.transform().Position(), blockAt) << "its collider stays where it was";
+        }
+        engine_.Step(60);
+        EXPECT_NEAR(player->objLook->transform().LocalScale().y, 1.0f, 1e-4f) << "round again";
+        engine_.Destroy(body);
+        engine_.Destroy(block);
+        engine_.Step(60);
+    }
+}
+
 }  // namespace

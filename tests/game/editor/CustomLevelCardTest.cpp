@@ -131,7 +131,7 @@ TEST_F(OwnLevels, TheListFillsOnceItHasStartedAndEndsWithTheAddItem) {
     AddLevel("Two", Blocks(6, true));
     Click("MenuCanvas/BtnPlay");
     engine_.Step(20);
-    Click("TabButton1");  // the list is made and shown in this frame; it fills once started
+    Click("TabMyLevels");  // the list is made and shown in this frame; it fills once started
     EXPECT_TRUE(List().IsStarted());
     EXPECT_EQ(List().ItemCount(), 0);
     engine_.Tick();

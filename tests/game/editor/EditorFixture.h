@@ -48,7 +48,7 @@ protected:
         SetStars({3, 3});
         Click("MenuCanvas/BtnPlay");
         engine_.Step(20);
-        Click("TabButton1");
+        Click("TabMyLevels");
         engine_.Step(20);
     }
     /// The top popup if it is a P, else null.

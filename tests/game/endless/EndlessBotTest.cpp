@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -81,6 +83,47 @@ TEST_F(EndlessBotPlay, PlaysTwentyThousandFramesInsideTheRulesOnABoundedReusedCo
     ASSERT_GT(layersInSecondHalf, 100);
     EXPECT_LE((instancesAtEnd - instancesAtHalf) * 10, static_cast<size_t>(layersInSecondHalf))
         << instancesAtHalf << " -> " << instancesAtEnd << " over " << layersInSecondHalf << " layers";
+}
+
+// However a run goes, the body never keeps bouncing with no way up: the bot, which never gives
+// up on purpose, always either climbs on or falls to its end. A fallen platform once left a gap
+// of two or three layers that no bounce could climb, with nothing below to end the run.
+TEST_F(EndlessBotPlay, ALongRunNeverBouncesForeverWithoutAWayUp) {
+    engine::Random::Global().Seed(8);  // within 20,000 frames a platform falls away under a miss
+    StartGame();
+    ASSERT_TRUE(StepUntilScene(static_cast<int>(game::SceneIdEnum::MENU)));
+    game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
+
+    EndlessBot bot;
+    bot.closeFullScreenAds = game::LocalAdNetwork::CloseShownFullScreen;
+    constexpr int kFrames = 100000;     // nearly half an hour of play
+    constexpr int kStuckFrames = 1800;  // half a minute alive without a new best height
+    int sinceBest = 0;
+    int longestWithoutBest = 0;
+    int lastBest = INT_MIN;
+    for (int frame = 1; frame <= kFrames; ++frame) {
+        bot.Step();
+        engine_.Tick();
+        const game::EndlessModeController* controller = EndlessBot::FindController();
+        const game::MyPlayer* body = controller ? controller->Player() : nullptr;
+        if (body == nullptr || !body->gameObject().ActiveInHierarchy()) {
+            sinceBest = 0;
+            continue;
+        }
+        if (controller->PlayerDist() != lastBest) {
+            lastBest = controller->PlayerDist();
+            sinceBest = 0;
+        } else {
+            ++sinceBest;
+        }
+        longestWithoutBest = std::max(longestWithoutBest, sinceBest);
+        ASSERT_LT(sinceBest, kStuckFrames) << "stuck at " << lastBest << " m at frame " << frame;
+    }
+    const EndlessBot::Stats& stats = bot.GetStats();
+    EXPECT_GT(stats.runs, 5);
+    EXPECT_GT(stats.bestDistance, 100);
+    std::printf("longest alive without a new best: %d frames; %d runs, best %d m\n", longestWithoutBest, stats.runs,
+                stats.bestDistance);
 }
 
 TEST_F(EndlessBotPlay, TheHeadlessBotRunPrintsOneLineOfFigures) {

@@ -284,7 +284,7 @@ TEST_F(EndlessGenerator, ABlockGoesBackToThePoolOnlyOnceItsTopIsStrictlyBelowThe
     EXPECT_EQ(scene.controller->ListBlocks().front().layer, 2);
 }
 
-TEST_F(EndlessGenerator, AFallenFallBlockCountsAtItsRestingPlace) {
+TEST_F(EndlessGenerator, AFallenFallBlockComesBackToItsRestingPlaceAndCountsThere) {
     scene.blocksDistance = {3.0f, 2.0f};
     scene.AddBlock(Id::BounceBlockAzure, {1.6f, 0.5f});
     scene.AddBlock(Id::FallBlock, {1.6f, 0.5f}, true);
@@ -299,10 +299,20 @@ TEST_F(EndlessGenerator, AFallenFallBlockCountsAtItsRestingPlace) {
     ASSERT_EQ(layer2->id, Id::FallBlock);
     const engine::Ref<engine::GameObject> block = layer2->block;
     ASSERT_TRUE(block);
-    ASSERT_NE(block->GetComponent<game::BlockFall>(), nullptr);
-    block->GetComponent<game::BlockFall>()->OnHitPlayer();
-    for (int i = 0; i < 180 && block->transform().Position().y > -20.0f; ++i) scene.engine.Tick();
-    ASSERT_LT(block->transform().Position().y, -20.0f);  // fallen far below the view
+    const engine::Vector3 rest = block->transform().Position();
+    auto* fall = block->GetComponent<game::BlockFall>();
+    ASSERT_NE(fall, nullptr);
+    fall->OnHitPlayer();
+    // It falls out of the view, then stands at its resting place again: a body that missed the
+    // layer above has its way up back (a fallen platform left a gap no bounce could climb).
+    float lowest = rest.y;
+    for (int i = 0; i < 120 && fall->IsFalling(); ++i) {
+        scene.engine.Tick();
+        lowest = std::min(lowest, block->transform().Position().y);
+    }
+    EXPECT_LT(lowest + 0.25f, -4.0f) << "it left the view first";
+    EXPECT_FALSE(fall->IsFalling());
+    EXPECT_EQ(block->transform().Position(), rest);
     EXPECT_NE(scene.Base(2), nullptr);
     EXPECT_TRUE(block->ActiveSelf());
     scene.ClimbTo(12.0f);  // bottom at 4: the resting place's top (4.25) is still in view

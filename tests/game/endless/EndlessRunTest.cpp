@@ -179,6 +179,32 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
     EXPECT_EQ(OpenPopups(), 1u);
 }
 
+TEST_F(EndlessRun, WithNoVideoToBeHadTheReviveButtonSaysSoUntilOneLoads) {
+    Enter();
+    Die();
+    auto* revive = Top<PopupPlayFailEndlessRevive>();
+    ASSERT_NE(revive, nullptr);
+    ASSERT_NE(revive->txtRevive.Get(), nullptr);
+    engine_.Step(2);
+    EXPECT_EQ(Text(revive->txtRevive), "Revive") << "still loading";
+    ads_->Rewarded().onLoadFailed.Invoke("No fill: the device is offline");
+    engine_.Step(2);
+    EXPECT_EQ(Text(revive->txtRevive), "No video available");
+    EXPECT_FALSE(revive->btnRevive->interactable);
+    engine_.Step(20);
+    SaveScreenshot("endless-revive-offline.png");
+    engine_.Step(5 * 60 - 10);  // the retry asks for another one
+    ads_->Rewarded().loaded = true;
+    engine_.Step(2);
+    EXPECT_EQ(Text(revive->txtRevive), "Revive");
+    EXPECT_TRUE(revive->btnRevive->interactable);
+    revive->OnBtnClick_revive();
+    ads_->Rewarded().Close();  // watched but closed early: the next one is loading, not missing
+    engine_.Step(2);
+    EXPECT_EQ(Text(revive->txtRevive), "Revive");
+    EXPECT_FALSE(revive->btnRevive->interactable);
+}
+
 TEST_F(EndlessRun, ABeatenRecordIsShownStoredPostedAndOnTheTab) {
     game::MyStorage::Instance->SetEndlessRecord(120);
     ASSERT_NE(Enter(), nullptr);

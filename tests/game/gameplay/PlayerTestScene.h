@@ -9,6 +9,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/tween/Ease.h"
+#include "engine/ui/Image.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/IGameMode.h"
 #include "game/gameplay/CameraShake.h"
@@ -17,6 +18,7 @@
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
+#include "game/look/UiKit.h"
 #include "game/ui/GameplayScene.h"
 #include "tests/game/services/AudioTestSupport.h"
 
@@ -79,11 +81,19 @@ struct PlayerScene {
         engine.audio().SetOutput(&output);
         audiotest::MakeAudioManager(engine, catalogue);
         host = &MakeHost();
-        engine::GameObject& ui = engine.CreateObject("Controls");
+        // The controls on a canvas, the two buttons in the bottom corners, so fingers can press them.
+        engine::GameObject& ui = game::kit::MakeCanvas(engine, "Controls", 10);
         controls = &ui.AddComponent<game::GameplayScene>();
-        auto& input = engine.CreateObject("UserInput", &ui.transform()).AddComponent<game::UserInput>();
-        left = &engine.CreateObject("Left", &input.transform()).AddComponent<game::UserInputButton>();
-        right = &engine.CreateObject("Right", &input.transform()).AddComponent<game::UserInputButton>();
+        engine::GameObject& inputObj = game::kit::MakeRect(ui, "UserInput", game::kit::Place::Stretch());
+        auto& input = inputObj.AddComponent<game::UserInput>();
+        left = &game::kit::MakeImage(inputObj, "Left", {{0, 0}, {0, 0}, {200, 200}, {300, 300}, {0.5f, 0.5f}},
+                                     engine::Color{1, 1, 1, 0.2f})
+                    .gameObject()
+                    .AddComponent<game::UserInputButton>();
+        right = &game::kit::MakeImage(inputObj, "Right", {{1, 0}, {1, 0}, {-200, 200}, {300, 300}, {0.5f, 0.5f}},
+                                      engine::Color{1, 1, 1, 0.2f})
+                     .gameObject()
+                     .AddComponent<game::UserInputButton>();
         input.btnLeft = left;
         input.btnRight = right;
     }

@@ -151,4 +151,33 @@ TEST(CameraResizeTest, KeepsTheVisibleWidthOfTheReferenceShape) {
     }
 }
 
+TEST(CameraResizeTest, TheRigMovesSoTheBottomEdgeStaysAtThatOfTheReferenceShape) {
+    struct Case {
+        int width;
+        int height;
+        float bottom;  // where the view's bottom edge lies
+    };
+    for (const Case c : {Case{540, 960, -8.0f}, Case{768, 1024, -8.0f}, Case{540, 1260, -8.0f}}) {
+        Engine engine(engine::EngineConfig{.screenWidth = c.width, .screenHeight = c.height});
+        GameObject& rig = engine.CreateObject("Rig");
+        rig.SetActive(false);
+        GameObject& camObj = engine.CreateObject("Camera", &rig.transform());
+        auto& cam = camObj.AddComponent<engine::Camera>();
+        auto& resize = rig.AddComponent<game::CameraResize>();
+        resize.mainCamera = &cam;
+        resize.refResolution = {1080.0f, 1920.0f};
+        resize.refSize = 8.0f;
+        resize.objKeepBottom = &rig;
+        rig.SetActive(true);
+        const auto bottom = [&] { return rig.transform().Position().y - cam.orthographicSize; };
+        EXPECT_NEAR(bottom(), c.bottom, 1e-4f) << c.width << "x" << c.height;
+        resize.ApplySize();  // sizing again for the same screen moves nothing
+        EXPECT_NEAR(bottom(), c.bottom, 1e-4f);
+        engine.SetScreenSize(600, 800);  // turned into another shape: the edge still stays
+        resize.ApplySize();
+        EXPECT_NEAR(bottom(), c.bottom, 1e-4f);
+        EXPECT_NEAR(cam.ViewRect().width, 9.0f, 1e-4f);
+    }
+}
+
 }  // namespace

@@ -55,6 +55,20 @@ TEST_F(UserInputButtonTest, APressPulsesForExactlyOneFrameThenOnlyHolds) {
     EXPECT_EQ(TickAndSee(right), (Seen{true, true}));
 }
 
+TEST_F(UserInputButtonTest, TwoFingersOnOneButtonHoldItUntilBothHaveLifted) {
+    engine::PointerEventData first;
+    engine::PointerEventData second;
+    second.pointerId = 1;
+    left.OnPointerDown(first);
+    EXPECT_EQ(TickAndSee(left), (Seen{true, true}));
+    left.OnPointerDown(second);
+    EXPECT_EQ(TickAndSee(left), (Seen{false, true}));  // no second pulse while it is held
+    left.OnPointerUp(first);
+    EXPECT_EQ(TickAndSee(left), (Seen{false, true}));
+    left.OnPointerUp(second);
+    EXPECT_EQ(TickAndSee(left), (Seen{false, false}));
+}
+
 TEST_F(UserInputButtonTest, PressAndReleaseBetweenTwoUpdatesAreNotSeen) {
     left.OnPointerDown(data);
     left.OnPointerUp(data);

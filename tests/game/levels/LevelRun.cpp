@@ -1,7 +1,11 @@
 #include "tests/game/levels/LevelRun.h"
 
+#include <optional>
+
 #include "engine/data/Random.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/UiSystem.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/BlockRopeWin.h"
@@ -35,8 +39,11 @@ game::GameConfig LevelTestConfig() {
     return config;
 }
 
-OwnGame::OwnGame() {
+OwnGame::OwnGame() : OwnGame(engine::EngineConfig{}.screenWidth, engine::EngineConfig{}.screenHeight) {}
+
+OwnGame::OwnGame(int screenWidth, int screenHeight) {
     game::ResetStaticState();
+    engine.SetScreenSize(screenWidth, screenHeight);
     engine.SetSettings(&settings);
     game::SetUpGame(engine, LevelTestConfig());
     for (int i = 0; i < kBootFrames && engine.ActiveScene() != kMenu; ++i) engine.Tick();
@@ -107,12 +114,13 @@ bool LevelRun::WinReported() const {
 void LevelRun::Apply(const game::TraceEvent& event) {
     game::UserInputButton* button = event.button == "left" ? Left() : event.button == "right" ? Right() : nullptr;
     if (!button) return;
-    const engine::PointerEventData pointer;
-    if (event.down) {
-        button->OnPointerDown(pointer);
-    } else {
-        button->OnPointerUp(pointer);
-    }
+    const std::optional<engine::Vector2> at = engine.ui().ScreenCenterOf(button->gameObject());
+    if (!at) return;
+    engine::InputEvent e;
+    e.type = event.down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp;
+    e.fingerId = game::TraceFinger(event.button);
+    e.position = *at;
+    engine.input().Push(e);
 }
 
 void LevelRun::Replay(const game::LevelTrace& trace) {

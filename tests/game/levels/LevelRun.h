@@ -16,7 +16,9 @@ namespace levels {
 /// The real game on its own in-memory store, booted to the menu; static game state is put back
 /// when it ends. The recorder makes one per attempt, so every attempt starts alike.
 struct OwnGame {
+    /// A game on a screen of the headless default size, or of the given size in pixels.
     OwnGame();
+    OwnGame(int screenWidth, int screenHeight);
     ~OwnGame();
     OwnGame(const OwnGame&) = delete;
     OwnGame& operator=(const OwnGame&) = delete;
@@ -58,9 +60,11 @@ public:
     /// The win was reported: the pass popup is open.
     [[nodiscard]] bool WinReported() const;
 
-    /// Presses or lifts a steering button now, as a finger would.
+    /// Queues a press or lift of a steering button at its middle, as that button's finger would
+    /// (one finger per button); it takes effect in the next tick.
     void Apply(const game::TraceEvent& event);
-    /// Replays a trace: each event just before the frame it names, until the trace's last frame.
+    /// Replays a trace through the input queue: each event just before the frame it names, until
+    /// the trace's last frame.
     void Replay(const game::LevelTrace& trace);
 
     engine::Engine& engine;

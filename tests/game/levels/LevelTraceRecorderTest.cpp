@@ -1,7 +1,9 @@
 // Records the winning input trace of every numbered level, assets/levels/level_NN.trace.json, by
-// searching steering plans with the bot on the real game (see LevelSearch.h). It rewrites the
-// files, so it is disabled; run it after changing a level or the game's tuning, then rebuild so
-// the new traces are compiled in:
+// searching steering plans with the bot on the real game (see LevelSearch.h); the bot presses
+// through the input queue as two thumbs would, so every trace is human-like (docs/architecture.md
+// describes the form). It rewrites the files, so it is disabled; run it after changing a level or
+// the game's tuning, then rebuild so the new traces are compiled in (a release build records all
+// thirty in a few seconds; levels can be recorded in parallel processes):
 //   build/debug/upbounce-tests --gtest_also_run_disabled_tests --gtest_filter='LevelTraceRecorder.*'
 // UPBOUNCE_RECORD_LEVELS limits it to some levels, e.g. UPBOUNCE_RECORD_LEVELS=3,7-9.
 

@@ -34,9 +34,9 @@ const std::vector<SpriteFactory>& WorldSprites() {
 
 const std::vector<SpriteFactory>& Icons() {
     static const std::vector<SpriteFactory> all{
-        sp::IconArrowLeft, sp::IconArrowRight, sp::IconPause, sp::IconMusicOn, sp::IconMusicOff,
-        sp::IconSoundOn,   sp::IconSoundOff,   sp::IconLock,  sp::IconStar,    sp::IconStarEmpty,
-        sp::IconHome,      sp::IconReplay,     sp::IconNext,  sp::IconTrophy,  sp::IconShield};
+        sp::IconArrowLeft, sp::IconArrowRight, sp::IconPause,  sp::IconMusicOn,   sp::IconMusicOff, sp::IconSoundOn,
+        sp::IconSoundOff,  sp::IconLock,       sp::IconStar,   sp::IconStarEmpty, sp::IconHome,     sp::IconReplay,
+        sp::IconNext,      sp::IconTrophy,     sp::IconShield, sp::IconVideo};
     return all;
 }
 

@@ -6,6 +6,7 @@
 #include "engine/data/JsonRecord.h"
 #include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/ModeTable.h"
@@ -188,6 +189,58 @@ TEST_F(NormalMode, EachLevelStartsWithItsLabelItsHintAndTheBodyAboveItsStartBloc
     EXPECT_EQ(lines[0][0].text, "Level: ");
     EXPECT_EQ(lines[0][1].text, "3");
     EXPECT_EQ(lines[0][1].color, engine::Color::FromHex(0xFFFF00)) << "the number is drawn in yellow";
+}
+
+// The hint of level 1 covers the top of the level, where its win rope is: it fades once the
+// player has steered, and is back on a replay.
+TEST_F(NormalMode, TheLevelOneHintFadesAtTheFirstSteeringPressAndComesBackOnAReplay) {
+    NormalModeController* started = Play(1);
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
+    engine_.Step(30);
+    ASSERT_NE(mode.objHint.Get(), nullptr);
+    GameObject& hint = *mode.objHint;
+    ASSERT_TRUE(hint.ActiveInHierarchy());
+    engine_.Step(60);
+    EXPECT_TRUE(hint.ActiveInHierarchy()) << "it waits for the player";
+    GameObject* left = engine_.Find("GameplayUI/BtnLeft");
+    ASSERT_NE(left, nullptr);
+    const auto centre = engine_.ui().ScreenCenterOf(*left);
+    ASSERT_TRUE(centre.has_value());
+    engine::InputEvent e;
+    e.position = *centre;
+    e.fingerId = 1;
+    e.type = engine::InputEvent::Type::PointerDown;
+    engine_.input().Push(e);
+    engine_.Step(5);
+    e.type = engine::InputEvent::Type::PointerUp;
+    engine_.input().Push(e);
+    engine_.Step(60);
+    EXPECT_FALSE(hint.ActiveInHierarchy());
+    mode.StartALevel();
+    engine_.Tick();
+    EXPECT_TRUE(hint.ActiveInHierarchy());
+    for (const engine::Graphic* g : hint.GetComponentsInChildren<engine::Graphic>(false)) {
+        EXPECT_GT(g->color.a, 0.5f) << g->gameObject().name << " is shown whole again";
+    }
+}
+
+TEST_F(NormalMode, TheHudCountsTheStarsOfTheLevel) {
+    NormalModeController* started = Play(2);  // one star
+    ASSERT_NE(started, nullptr);
+    NormalModeController& mode = *started;
+    engine_.Tick();
+    ASSERT_NE(mode.txtStars.Get(), nullptr);
+    EXPECT_EQ(mode.txtStars->text, "<color=yellow>0</color>/1");
+    EXPECT_TRUE(mode.txtStars->gameObject().ActiveInHierarchy());
+    mode.OnCollectStar();
+    EXPECT_EQ(mode.txtStars->text, "<color=yellow>1</color>/1");
+    NormalModeController::SelectedLvl = 1;  // no star at all: no counter
+    mode.StartALevel();
+    EXPECT_FALSE(mode.txtStars->gameObject().ActiveInHierarchy());
+    NormalModeController::SelectedLvl = 2;
+    mode.StartALevel();
+    EXPECT_EQ(mode.txtStars->text, "<color=yellow>0</color>/1") << "a new attempt counts from none";
 }
 
 TEST_F(NormalMode, ALevelNumberOutsideTheCatalogueIsPlayedAsTheNearestLevel) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "backends/headless/HeadlessRenderer.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -354,7 +355,24 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     auto* mode = dynamic_cast<game::NormalModeController*>(game::GameModeController::Instance->CurrentModeController());
     ASSERT_NE(mode, nullptr);
     Shoot("normal-level1.png");  // the level label and the first level's hint over the play
-    for (int i = 0; i < 3; ++i) mode->OnCollectStar();
+    // The player steers a moment, as anyone who plays does: the hint fades.
+    const auto steer = [this] {
+        GameObject* right = engine_.Find("GameplayUI/BtnRight");
+        ASSERT_NE(right, nullptr);
+        const auto at = engine_.ui().ScreenCenterOf(*right);
+        ASSERT_TRUE(at.has_value());
+        engine::InputEvent e;
+        e.fingerId = 2;
+        e.position = *at;
+        e.type = engine::InputEvent::Type::PointerDown;
+        engine_.input().Push(e);
+        engine_.Step(4);
+        e.type = engine::InputEvent::Type::PointerUp;
+        engine_.input().Push(e);
+        engine_.Step(40);
+    };
+    steer();
+    while (mode->CollectedStars() < 3) mode->OnCollectStar();  // the stars left in the level
     EndRun(true);
     ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     const auto popups = game::PopupManager::Instance->ActivePopups();
@@ -373,7 +391,8 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     EXPECT_GT(next.g, next.r + 0.2f) << "the next button is green, usable";
 
     pass->OnBtnClick_replay();
-    engine_.Step(60);
+    engine_.Step(110);  // the closing animation, the camera's glide home and the cover's fade
+    steer();
     EndRun(false);
     engine_.Step(30);
     ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);

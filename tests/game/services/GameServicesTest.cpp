@@ -137,6 +137,7 @@ protected:
         engine::GameObject& obj = engine_.CreateObject("GameServices");
         local_ = &obj.AddComponent<LocalGameServices>();
         local_->refuseSignIn = refuse;
+        local_->scoreStore = &scores_;
         local_->clock = [] {
             using namespace std::chrono;
             return system_clock::time_point(sys_days{year{2025} / May / 3}) + hours{12};
@@ -151,7 +152,8 @@ protected:
     }
     [[nodiscard]] game::LocalLeaderboardScreen* Screen() const { return local_->Screen(); }
 
-    engine::MemorySettingsStore settings_;
+    engine::MemorySettingsStore settings_;  // the player's saved data
+    engine::MemorySettingsStore scores_;    // the stand-in's own score store
     engine::Engine engine_;
     LocalGameServices* local_ = nullptr;
     MyGameServices* services_ = nullptr;
@@ -164,7 +166,7 @@ TEST_F(LocalGameServicesTest, RefusedSignInPostsAndShowsNothing) {
     services_->PostScore(kBoard, 120);
     services_->ShowLeaderboard();
     local_->ShowLeaderboardUI(kBoard);
-    EXPECT_FALSE(settings_.HasKey(LocalGameServices::StorageKey(kBoard)));
+    EXPECT_FALSE(scores_.HasKey(kBoard));
     ASSERT_NE(Screen(), nullptr);
     EXPECT_FALSE(Screen()->IsOpen());
 }
@@ -179,8 +181,7 @@ TEST_F(LocalGameServicesTest, SignedInScoresAreStoredAndListedBestFirstIncluding
     EXPECT_EQ(StoredScores(), (std::vector<int64_t>{300, 300, 120, 50}));
     ASSERT_FALSE(local_->Scores(kBoard).empty());
     EXPECT_EQ(local_->Scores(kBoard).front().date, "2025-05-03");
-    EXPECT_EQ(settings_.GetString(LocalGameServices::StorageKey(kBoard)).substr(0, 40),
-              R"({"scores":[{"score":300,"date":"2025-05-)");
+    EXPECT_EQ(scores_.GetString(kBoard).substr(0, 40), R"({"scores":[{"score":300,"date":"2025-05-)");
 
     local_->ShowLeaderboardUI(kBoard);
     ASSERT_NE(Screen(), nullptr);
@@ -201,7 +202,7 @@ TEST_F(LocalGameServicesTest, SignedInScoresAreStoredAndListedBestFirstIncluding
 TEST_F(LocalGameServicesTest, OnlyTheBestScoresAreKeptAndADamagedRecordIsReplaced) {
     Build(false);
     engine_.Step(60);
-    settings_.SetString(LocalGameServices::StorageKey(kBoard), "{\"scores\":[{\"score\":\"high\"");
+    scores_.SetString(kBoard, "{\"scores\":[{\"score\":\"high\"");
     EXPECT_TRUE(local_->Scores(kBoard).empty());
     bool accepted = false;
     local_->ReportScore(kBoard, 7, [&](bool ok) { accepted = ok; });
@@ -213,6 +214,43 @@ TEST_F(LocalGameServicesTest, OnlyTheBestScoresAreKeptAndADamagedRecordIsReplace
     ASSERT_EQ(scores.size(), LocalGameServices::kMaxScores);
     EXPECT_EQ(scores.front(), 120);
     EXPECT_EQ(scores.back(), 30);
+}
+
+// The player's saved data (the KEY_ keys) holds only the player's own records; the stand-in
+// keeps its scores in a store of its own.
+TEST_F(LocalGameServicesTest, ScoresStayOutOfThePlayersSavedData) {
+    Build(false);
+    engine_.Step(60);
+    for (const int score : {40, 90}) services_->PostScore(kBoard, score);
+    EXPECT_EQ(StoredScores(), (std::vector<int64_t>{90, 40}));
+    EXPECT_TRUE(settings_.Keys().empty()) << settings_.Keys().front();
+}
+
+TEST_F(LocalGameServicesTest, ScoresFromThePlayersDataMoveToTheScoreStoreOnceAndNoneIsLost) {
+    const std::string oldKey = "KEY_LEADERBOARD_" + std::string(kBoard);
+    settings_.SetString(oldKey, R"({"scores":[{"score":300,"date":"2025-04-01"},{"score":120,"date":"2025-04-02"}]})");
+    settings_.SetString("KEY_LEADERBOARD_other", R"({"scores":[{"score":7,"date":"2025-04-03"}]})");
+    settings_.SetString("KEY_LEADERBOARD_broken", "{\"scores\":[{");  // unreadable: left for recovery
+    settings_.SetInt("KEY_ENDLESS_RECORD", 300);
+    Build(false);
+    EXPECT_EQ(StoredScores(), (std::vector<int64_t>{300, 120}));
+    EXPECT_EQ(local_->Scores("other").size(), 1u);
+    EXPECT_FALSE(settings_.HasKey(oldKey));
+    EXPECT_FALSE(settings_.HasKey("KEY_LEADERBOARD_other"));
+    EXPECT_TRUE(settings_.HasKey("KEY_LEADERBOARD_broken"));
+    EXPECT_EQ(settings_.GetInt("KEY_ENDLESS_RECORD"), 300) << "the player's own records stay where they are";
+    engine_.Step(60);
+    services_->PostScore(kBoard, 200);
+    EXPECT_EQ(StoredScores(), (std::vector<int64_t>{300, 200, 120}));
+
+    // A move whose removal from the player's data failed is finished later without doubling.
+    settings_.SetString(oldKey, R"({"scores":[{"score":300,"date":"2025-04-01"}]})");
+    engine::GameObject& again = engine_.CreateObject("GameServicesAgain");
+    auto& next = again.AddComponent<LocalGameServices>();
+    next.scoreStore = &scores_;
+    engine_.Step(1);
+    EXPECT_FALSE(settings_.HasKey(oldKey));
+    EXPECT_EQ(next.Scores(kBoard).size(), 3u);
 }
 
 TEST(LocalLeaderboardScreenTest, DatesReadAsDayMonthYearAndOddOnesAsStored) {
