@@ -3,15 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "engine/input/InputEvent.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
 #include "game/flow/GameModeController.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"
 
 namespace gameplay_scene_test {
@@ -67,13 +65,11 @@ protected:
 
     /// A finger press (down) or lift at the middle of a UI object, seen at the next tick.
     void Touch(GameObject& obj, bool down, int finger = 0) {
-        const std::optional<Vector2> at = engine_.ui().ScreenCenterOf(obj);
-        ASSERT_TRUE(at.has_value()) << obj.name;
-        engine::InputEvent e;
-        e.type = down ? engine::InputEvent::Type::PointerDown : engine::InputEvent::Type::PointerUp;
-        e.position = *at;
-        e.fingerId = finger;
-        engine_.input().Push(e);
+        if (down) {
+            test::Press(engine_, obj, finger);
+        } else {
+            test::Lift(engine_, obj, finger);
+        }
     }
 
     static std::string ShotPath(const std::string& file) {

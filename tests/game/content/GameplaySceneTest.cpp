@@ -214,6 +214,7 @@ TEST_F(GameplaySceneTest, EachThumbPressesAndLiftsTheButtonUnderIt) {
 // The tuning, measured through the real thumb buttons: a tap is a fine nudge, a hold crosses
 // the field within one bounce, and a release stops the body within a short glide.
 TEST_F(GameplaySceneTest, SteeringNudgesOnATapAndCrossesTheFieldWithinABounce) {
+    engine_.Step(30);  // the entry cover has faded, so the thumbs reach the buttons
     GameObject& body = engine_.Instantiate(game::PlayerTemplate(), nullptr);
     auto* player = body.GetComponent<game::MyPlayer>();
     ASSERT_NE(player, nullptr);
@@ -222,20 +223,19 @@ TEST_F(GameplaySceneTest, SteeringNudgesOnATapAndCrossesTheFieldWithinABounce) {
     engine_.Tick();
     ASSERT_NE(game::UserInput::Instance.Get(), nullptr);
     ASSERT_TRUE(game::UserInput::Instance->btnRight);
-    game::UserInputButton& right = *game::UserInput::Instance->btnRight;
-    const engine::PointerEventData finger;
+    GameObject& right = game::UserInput::Instance->btnRight->gameObject();
     const auto x = [&body] { return body.transform().Position().x; };
 
     body.transform().SetPosition({0.0f, 0.0f, 0.0f});
-    right.OnPointerDown(finger);
+    Touch(right, true);
     engine_.Tick();
-    right.OnPointerUp(finger);
+    Touch(right, false);
     engine_.Step(60);
     EXPECT_GT(x(), 0.2f) << "a tap is felt";
     EXPECT_LT(x(), 0.6f) << "a tap moves less than half the narrowest platform";
 
     body.transform().SetPosition({-3.5f, 0.0f, 0.0f});  // six units, wall to wall less the glide
-    right.OnPointerDown(finger);
+    Touch(right, true);
     int frames = 0;
     while (x() < 2.5f && frames < 600) {
         engine_.Tick();
@@ -243,7 +243,7 @@ TEST_F(GameplaySceneTest, SteeringNudgesOnATapAndCrossesTheFieldWithinABounce) {
     }
     EXPECT_LT(static_cast<float>(frames) / 60.0f, bounceTime) << "from wall to wall within one bounce";
     EXPECT_GT(static_cast<float>(frames) / 60.0f, 0.5f * bounceTime) << "not twitchy";
-    right.OnPointerUp(finger);
+    Touch(right, false);
     const float released = x();
     engine_.Step(120);
     EXPECT_GT(x() - released, 0.2f) << "it glides to a stop";

@@ -155,11 +155,11 @@ TEST_F(MyPlayerTest, MenuBodyBouncesWithoutSoundCameraOrSteering) {
         MyPlayer& player = scene.Spawn();
         GameObject& block = scene.Block("bounce", {2.0f, 2.0f});
         scene.engine.Tick();
-        scene.right->OnPointerDown(scene.pointer);
+        scene.Press(scene.right);
         scene.engine.Tick();
         EXPECT_EQ(player.HVel(), inMenu ? 0.0f : 2.0f + 3.0f * kDt);
         EXPECT_EQ(player.HDir(), inMenu ? Vector2{} : Vector2(1.0f, 0.0f));
-        scene.right->OnPointerUp(scene.pointer);
+        scene.Lift(scene.right);
 
         const size_t tweensBefore = scene.engine.tweens().ActiveCount();
         scene.Touch(player, block, {0.2f, -0.3f, 0.0f});
@@ -194,36 +194,36 @@ struct MyPlayerSteeringTest : MyPlayerTest {
 };
 
 TEST_F(MyPlayerSteeringTest, BothPressedInOneFrameTurnsRight) {
-    left->OnPointerDown(pointer);
-    right->OnPointerDown(pointer);
+    Press(left);
+    Press(right);
     EXPECT_FLOAT_EQ(StepX(), 2.0f * kDt);
     EXPECT_EQ(player.HDir(), Vector2(1.0f, 0.0f));
 }
 
 TEST_F(MyPlayerSteeringTest, DirectionChangesOnlyAtAPressAndEitherHeldButtonAccelerates) {
-    left->OnPointerDown(pointer);
+    Press(left);
     EXPECT_LT(StepX(), 0.0f);
     EXPECT_EQ(player.HDir(), Vector2(-1.0f, 0.0f));
     engine.Step(3);
-    right->OnPointerDown(pointer);  // pressed while left is held
+    Press(right);  // pressed while left is held
     EXPECT_GT(StepX(), 0.0f);
     EXPECT_EQ(player.HDir(), Vector2(1.0f, 0.0f));
     EXPECT_FLOAT_EQ(player.HVel(), 2.0f + 3.0f * kDt);
 
-    right->OnPointerUp(pointer);  // left still held: on to the right, faster
+    Lift(right);  // left still held: on to the right, faster
     const float before = player.HVel();
     EXPECT_FLOAT_EQ(StepX(), before * kDt);
     EXPECT_EQ(player.HDir(), Vector2(1.0f, 0.0f));
     EXPECT_FLOAT_EQ(player.HVel(), before + 3.0f * kDt);
 
-    left->OnPointerUp(pointer);
-    left->OnPointerDown(pointer);  // released and pressed again between frames: not seen
+    Lift(left);
+    Press(left, 2);  // one thumb lifts as another lands between frames: the button was never let go
     engine.Tick();
     EXPECT_EQ(player.HDir(), Vector2(1.0f, 0.0f));
     engine.Tick();
-    left->OnPointerUp(pointer);
+    Lift(left, 2);
     engine.Tick();
-    left->OnPointerDown(pointer);
+    Press(left);
     engine.Tick();
     EXPECT_EQ(player.HDir(), Vector2(-1.0f, 0.0f));
 }
@@ -231,7 +231,7 @@ TEST_F(MyPlayerSteeringTest, DirectionChangesOnlyAtAPressAndEitherHeldButtonAcce
 TEST_F(MyPlayerSteeringTest, AnImpulseAboveTheCapMovesAtItsSpeedOnceThenIsCapped) {
     player.hImpulseVel = 10.0f;
     player.hMaxVel = 4.0f;
-    right->OnPointerDown(pointer);
+    Press(right);
     EXPECT_FLOAT_EQ(StepX(), 10.0f * kDt);
     EXPECT_EQ(player.HVel(), 4.0f);
     EXPECT_FLOAT_EQ(StepX(), 4.0f * kDt);
@@ -239,9 +239,9 @@ TEST_F(MyPlayerSteeringTest, AnImpulseAboveTheCapMovesAtItsSpeedOnceThenIsCapped
 }
 
 TEST_F(MyPlayerSteeringTest, AfterReleaseTheSpeedFallsLinearlyToZeroAndTheDirectionStays) {
-    right->OnPointerDown(pointer);
+    Press(right);
     engine.Step(30);
-    right->OnPointerUp(pointer);
+    Lift(right);
     std::vector<float> speeds;
     for (int i = 0; i < 60; ++i) {
         engine.Tick();
@@ -261,7 +261,7 @@ TEST_F(MyPlayerSteeringTest, AfterReleaseTheSpeedFallsLinearlyToZeroAndTheDirect
 
 TEST_F(MyPlayerSteeringTest, SidewaysMotionFollowsTheBodysOwnAxes) {
     player.transform().SetRotation(90.0f);  // its right axis points up
-    right->OnPointerDown(pointer);
+    Press(right);
     const Vector3 p0 = player.transform().Position();
     engine.Tick();
     EXPECT_NEAR(player.transform().Position().x, p0.x, 1e-6f);
@@ -269,7 +269,7 @@ TEST_F(MyPlayerSteeringTest, SidewaysMotionFollowsTheBodysOwnAxes) {
 }
 
 TEST_F(MyPlayerSteeringTest, ResetStopsSidewaysMotionButKeepsTheDirection) {
-    left->OnPointerDown(pointer);
+    Press(left);
     engine.Step(5);
     player.ResetPlayer();
     EXPECT_EQ(player.HVel(), 0.0f);
@@ -327,7 +327,7 @@ TEST_F(MyPlayerTest, PausedBodyDoesNotMove) {
     MyPlayer& player = Spawn();
     player.vAcc = 9.15f;
     engine.Tick();
-    right->OnPointerDown(pointer);
+    Press(right);
     engine.SetTimeScale(0.0f);
     const Vector3 p0 = player.transform().Position();
     const float v0 = player.VVel();
@@ -360,7 +360,7 @@ TEST_F(MyPlayerTest, ReviveStandsOnTheLastBouncedBlocksPivotRaisedByTheOffset) {
     Touch(player, block, {0.4f, -0.3f, 0.25f});
     const Vector3 pivot = block.transform().Position();
     ASSERT_EQ(player.LastContactPoint(), pivot);
-    right->OnPointerDown(pointer);
+    Press(right);
     engine.Step(5);
     Touch(player, wall);
     ASSERT_FALSE(player.gameObject().ActiveSelf());
@@ -374,7 +374,7 @@ TEST_F(MyPlayerTest, ReviveStandsOnTheLastBouncedBlocksPivotRaisedByTheOffset) {
 
 TEST_F(MyPlayerTest, KeyQueriesForwardToTheSteeringService) {
     MyPlayer& player = Spawn();
-    left->OnPointerDown(pointer);
+    Press(left);
     engine.Tick();
     EXPECT_TRUE(player.GetKeyDown(276));
     EXPECT_TRUE(player.GetKey(276));

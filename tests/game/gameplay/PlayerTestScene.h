@@ -21,6 +21,7 @@
 #include "game/look/UiKit.h"
 #include "game/ui/GameplayScene.h"
 #include "tests/game/services/AudioTestSupport.h"
+#include "tests/support/Fingers.h"
 
 namespace playertest {
 
@@ -74,7 +75,6 @@ struct PlayerScene {
     game::GameplayScene* controls = nullptr;
     game::UserInputButton* left = nullptr;
     game::UserInputButton* right = nullptr;
-    engine::PointerEventData pointer;
     CountingMode spareMode;  // answers Mode() when the host has no counting mode
 
     PlayerScene() {
@@ -97,6 +97,19 @@ struct PlayerScene {
         input.btnLeft = left;
         input.btnRight = right;
     }
+
+    /// A finger going down on a steering button, seen at the next tick; unless told, each button
+    /// has a thumb of its own (left 0, right 1), so both can be held at once.
+    void Press(game::UserInputButton* button, int finger = -1) {
+        ASSERT_NE(button, nullptr);
+        test::Press(engine, button->gameObject(), finger >= 0 ? finger : ThumbOf(button));
+    }
+    /// That finger lifting off the button, seen at the next tick.
+    void Lift(game::UserInputButton* button, int finger = -1) {
+        ASSERT_NE(button, nullptr);
+        test::Lift(engine, button->gameObject(), finger >= 0 ? finger : ThumbOf(button));
+    }
+    [[nodiscard]] int ThumbOf(const game::UserInputButton* button) const { return button == right ? 1 : 0; }
 
     game::GameModeController& MakeHost() {
         game::GameModeController::CurrentMode = game::GameMode::Normal;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -8,6 +9,7 @@
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
 #include "tests/engine/ui/UiTestSupport.h"
+#include "tests/support/Fingers.h"
 
 namespace {
 
@@ -20,17 +22,24 @@ using game::MyInput;
 using game::UserInput;
 using game::UserInputButton;
 
-struct UserInputButtonTest : ::testing::Test {
-    engine::Engine engine;
-    UserInput& input = engine.CreateObject("UserInput").AddComponent<UserInput>();
-    UserInputButton& left = engine.CreateObject("Left", &input.transform()).AddComponent<UserInputButton>();
-    UserInputButton& right = engine.CreateObject("Right", &input.transform()).AddComponent<UserInputButton>();
-    engine::PointerEventData data;
+// The service and its two buttons on a canvas, side by side, where fingers can press them.
+struct UserInputButtonTest : uitest::UiFixture {
+    UserInput& input = AddRect(*canvasObject, "UserInput", {0, 0}, {1080, 1920}).gameObject().AddComponent<UserInput>();
+    UserInputButton& left = MakeButton("Left", -300.0f);
+    UserInputButton& right = MakeButton("Right", 300.0f);
 
     UserInputButtonTest() {
         input.btnLeft = &left;
         input.btnRight = &right;
     }
+    UserInputButton& MakeButton(const std::string& name, float x) {
+        GameObject& obj = AddRect(input.gameObject(), name, {x, 0}, {300, 300}).gameObject();
+        obj.AddComponent<engine::Image>();
+        return obj.AddComponent<UserInputButton>();
+    }
+    // A finger going down or lifting on a button, seen at the next frame.
+    void Press(UserInputButton& b, int finger = 0) { test::Press(engine, b.gameObject(), finger); }
+    void Lift(UserInputButton& b, int finger = 0) { test::Lift(engine, b.gameObject(), finger); }
     // What the frame update saw, sampled after the frame.
     struct Seen {
         bool down;
@@ -45,44 +54,44 @@ struct UserInputButtonTest : ::testing::Test {
 
 TEST_F(UserInputButtonTest, APressPulsesForExactlyOneFrameThenOnlyHolds) {
     EXPECT_EQ(UserInput::Instance.Get(), &input);
-    right.OnPointerDown(data);
+    Press(right);
     EXPECT_EQ(TickAndSee(right), (Seen{true, true}));
     EXPECT_EQ(TickAndSee(right), (Seen{false, true}));
     EXPECT_EQ(TickAndSee(right), (Seen{false, true}));
-    right.OnPointerUp(data);
+    Lift(right);
     EXPECT_EQ(TickAndSee(right), (Seen{false, false}));
-    right.OnPointerDown(data);  // a second press pulses again
+    Press(right);  // a second press pulses again
     EXPECT_EQ(TickAndSee(right), (Seen{true, true}));
 }
 
 TEST_F(UserInputButtonTest, TwoFingersOnOneButtonHoldItUntilBothHaveLifted) {
-    engine::PointerEventData first;
-    engine::PointerEventData second;
-    second.pointerId = 1;
-    left.OnPointerDown(first);
+    Press(left, 0);
     EXPECT_EQ(TickAndSee(left), (Seen{true, true}));
-    left.OnPointerDown(second);
+    Press(left, 1);
     EXPECT_EQ(TickAndSee(left), (Seen{false, true}));  // no second pulse while it is held
-    left.OnPointerUp(first);
+    Lift(left, 0);
     EXPECT_EQ(TickAndSee(left), (Seen{false, true}));
-    left.OnPointerUp(second);
+    Lift(left, 1);
     EXPECT_EQ(TickAndSee(left), (Seen{false, false}));
 }
 
-TEST_F(UserInputButtonTest, PressAndReleaseBetweenTwoUpdatesAreNotSeen) {
-    left.OnPointerDown(data);
-    left.OnPointerUp(data);
+// The input holds a lift back a frame when its press came in the same one, so the quickest tap
+// still gives the update a press to see.
+TEST_F(UserInputButtonTest, APressAndLiftBetweenTwoUpdatesAreSeenAsAPressThenALift) {
+    Press(left);
+    Lift(left);
+    EXPECT_EQ(TickAndSee(left), (Seen{true, true}));
     EXPECT_EQ(TickAndSee(left), (Seen{false, false}));
 }
 
 TEST_F(UserInputButtonTest, KeyCodesNameTheButtonsAndNothingElseAnswers) {
-    right.OnPointerDown(data);
+    Press(right, 0);
     engine.Tick();
     EXPECT_TRUE(input.GetKeyDown(275));
     EXPECT_TRUE(input.GetKey(275));
     EXPECT_FALSE(input.GetKeyDown(276));
     EXPECT_FALSE(input.GetKey(276));
-    left.OnPointerDown(data);
+    Press(left, 1);
     engine.Tick();
     EXPECT_TRUE(input.GetKeyDown(276));
     EXPECT_FALSE(input.GetKeyDown(275));
@@ -115,13 +124,13 @@ TEST_F(UserInputButtonTest, ButtonsMissingAnswerFalse) {
 }
 
 TEST_F(UserInputButtonTest, APressAfterTheControlsWereHiddenWhileHeldStillPulses) {
-    right.OnPointerDown(data);
+    Press(right);
     engine.Step(2);
     input.gameObject().SetActive(false);  // hidden while held (a death)
-    right.OnPointerUp(data);              // released while hidden: no update sees it
+    Lift(right);                          // released while hidden: no update sees it
     engine.Step(2);
     input.gameObject().SetActive(true);
-    right.OnPointerDown(data);
+    Press(right);
     EXPECT_EQ(TickAndSee(right), (Seen{true, true}));
 }
 
