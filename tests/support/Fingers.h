@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/input/InputEvent.h"
@@ -69,6 +70,16 @@ inline void Tap(engine::Engine& engine, engine::GameObject& obj, int finger = 0)
     engine.Tick();
     if (at) PushFinger(engine, *at, engine::InputEvent::Type::PointerUp, finger);
     engine.Tick();
+}
+
+/// A tap on the descendant of `root` at a path of names ("Content/BtnHome"); fails the test when there is none.
+inline void Tap(engine::Engine& engine, engine::GameObject& root, std::string_view path, int finger = 0) {
+    engine::Transform* found = root.transform().Find(path);
+    if (!found) {
+        ADD_FAILURE() << root.name << " has no " << path;
+        return;
+    }
+    Tap(engine, found->gameObject(), finger);
 }
 
 }  // namespace test

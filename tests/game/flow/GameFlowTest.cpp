@@ -10,6 +10,7 @@
 #include "game/ui/PopupPause.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/PoolsManager.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -55,6 +56,13 @@ protected:
     bool CoverShown() {
         game::UILocker* locker = game::UILocker::Instance.Get();
         return locker && locker->IsLocked();
+    }
+    /// Waits for the gameplay scene's entry cover to fade, then taps the pause button.
+    void TapPause() {
+        engine_.Step(30);
+        engine::GameObject* button = engine_.Find("BtnPause");
+        ASSERT_NE(button, nullptr);
+        test::Tap(engine_, *button);
     }
 };
 
@@ -135,15 +143,16 @@ TEST_F(GameFlow, PauseButtonStopsGameTimeUntilTheClosingAnimationEnds) {
     GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
     engine_.Step(2);
     ASSERT_NE(game::GameplayScene::Instance.Get(), nullptr);
-    game::GameplayScene::Instance->OnBtnClick_pause();
+    ASSERT_NO_FATAL_FAILURE(TapPause());
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
     ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     auto popups = game::PopupManager::Instance->ActivePopups();
     ASSERT_EQ(popups.size(), 1u);
     auto* pause = dynamic_cast<game::PopupPause*>(popups[0]);
     ASSERT_NE(pause, nullptr);
-    pause->OnBtnClick_Resume();
-    engine_.Step(14);  // the closing animation runs in real time while paused
+    engine_.Step(16);  // the popup has opened
+    test::Tap(engine_, pause->gameObject(), "Content/BtnResume");
+    engine_.Step(13);  // the closing animation runs in real time while paused (its first frame was the tap's)
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
     engine_.Step(2);
     EXPECT_EQ(engine_.TimeScale(), 1.0f);
@@ -155,12 +164,13 @@ TEST_F(GameFlow, PauseHomeLeavesWithGameTimeRunning) {
     GameModeController::StartGame(GameMode::Normal, NavGameMode::Normal);
     engine_.Step(2);
     ASSERT_NE(game::GameplayScene::Instance.Get(), nullptr);
-    game::GameplayScene::Instance->OnBtnClick_pause();
+    ASSERT_NO_FATAL_FAILURE(TapPause());
     ASSERT_NE(game::PopupManager::Instance.Get(), nullptr);
     ASSERT_FALSE(game::PopupManager::Instance->ActivePopups().empty());
     auto* pause = dynamic_cast<game::PopupPause*>(game::PopupManager::Instance->ActivePopups().back());
     ASSERT_NE(pause, nullptr);
-    pause->OnBtnClick_Home();
+    engine_.Step(16);  // the popup has opened
+    test::Tap(engine_, pause->gameObject(), "Content/BtnHome");
     engine_.Step(20);
     EXPECT_EQ(engine_.ActiveScene(), kMenu);
     EXPECT_EQ(engine_.TimeScale(), 1.0f);

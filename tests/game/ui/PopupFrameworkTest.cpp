@@ -9,6 +9,7 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupPlayFail.h"
+#include "tests/support/Fingers.h"
 
 namespace {
 
@@ -98,20 +99,23 @@ TEST_F(PopupFramework, YesRunsAtOnceAndTheConfirmationGoesAfterItsAnimation) {
     EXPECT_TRUE(confirm->btnYes->gameObject().ActiveSelf());
     EXPECT_FALSE(confirm->btnOk->gameObject().ActiveSelf());
     engine_.Step(20);
-    confirm->OnBtnClick_yes();
+    test::Tap(engine_, confirm->btnYes->gameObject());
     EXPECT_EQ(yes, 1);
     EXPECT_EQ(Open(), 1u);
-    engine_.Step(14);
+    engine_.Step(13);  // the tap's frame was the animation's first
     EXPECT_EQ(Open(), 1u);
     engine_.Step(2);  // 0.25 s
     EXPECT_EQ(Open(), 0u);
-    confirm->OnBtnClick_yes();  // the callback was cleared
+    confirm->OnBtnClick_yes();  // the callback was cleared: a later answer, however it comes, runs nothing
     EXPECT_EQ(yes, 1);
     auto* ok = game::PopupConfirm::ShowOkConfirm("Download successfully.", nullptr);
     ASSERT_NE(ok, nullptr);
     EXPECT_FALSE(ok->btnYes->gameObject().ActiveSelf());
     EXPECT_TRUE(ok->btnOk->gameObject().ActiveSelf());
-    ok->OnBtnClick_ok();  // a none callback is skipped
+    engine_.Step(20);
+    test::Tap(engine_, ok->btnOk->gameObject());  // a none callback is skipped
+    engine_.Step(16);
+    EXPECT_EQ(Open(), 0u);
 }
 
 TEST_F(PopupFramework, FailPopupActsOnlyAfterItsClosingAnimation) {
@@ -120,8 +124,8 @@ TEST_F(PopupFramework, FailPopupActsOnlyAfterItsClosingAnimation) {
     ASSERT_NE(fail, nullptr);
     fail->SetData([&] { ++replays; }, [&] { ++homes; });
     engine_.Step(20);
-    fail->OnBtnClick_replay();
-    engine_.Step(14);
+    test::Tap(engine_, fail->gameObject(), "Content/BtnReplay");
+    engine_.Step(13);  // the tap's frame was the animation's first
     EXPECT_EQ(replays, 0);
     engine_.Step(2);
     EXPECT_EQ(replays, 1);
@@ -135,8 +139,8 @@ TEST_F(PopupFramework, PauseStopsGameTimeAndItsAnimationsRunInRealTime) {
     EXPECT_EQ(engine_.TimeScale(), 0.0f);
     engine_.Step(16);  // the opening animation finishes while paused
     EXPECT_NEAR(pause->content->transform().LocalScale().x, 1.0f, 1e-4f);
-    pause->OnBtnClick_Resume();
-    engine_.Step(16);
+    test::Tap(engine_, pause->gameObject(), "Content/BtnResume");
+    engine_.Step(15);
     EXPECT_EQ(engine_.TimeScale(), 1.0f);
 }
 
