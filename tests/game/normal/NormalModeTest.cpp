@@ -22,6 +22,7 @@
 #include "game/ui/PopupPlayFail.h"
 #include "tests/game/data/StorageTestSupport.h"
 #include "tests/game/services/AudioTestSupport.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -131,18 +132,7 @@ protected:
         return popups.empty() ? nullptr : dynamic_cast<T*>(popups.back());
     }
     /// A press and lift on the object's centre through the real input path.
-    void Tap(GameObject& obj) {
-        const auto centre = engine_.ui().ScreenCenterOf(obj);
-        ASSERT_TRUE(centre.has_value());
-        engine::InputEvent e;
-        e.position = *centre;
-        e.type = engine::InputEvent::Type::PointerDown;
-        engine_.input().Push(e);
-        engine_.Tick();
-        e.type = engine::InputEvent::Type::PointerUp;
-        engine_.input().Push(e);
-        engine_.Tick();
-    }
+    void Tap(GameObject& obj) { test::Tap(engine_, obj); }
     static std::string Label(int lvl) { return "Level: <color=yellow>" + std::to_string(lvl) + "</color>"; }
 
     bool adsOffline_ = true;
@@ -275,7 +265,7 @@ TEST_F(NormalMode, StarsOfAFailedAttemptAreLostAndTheReplayStartsFromNone) {
     EXPECT_EQ(Stars(), (std::vector<int32_t>{0})) << "a death stores nothing";
     engine::Ref<GameObject> failedLevel(mode.CurrentLevel());
     engine_.Step(20);
-    fail->OnBtnClick_replay();
+    test::Tap(engine_, fail->gameObject(), "Content/BtnReplay");
     engine_.Step(70);  // the closing animation, then the camera glides back behind the cover
     EXPECT_FALSE(failedLevel);
     EXPECT_NE(mode.CurrentLevel(), nullptr);
@@ -392,7 +382,7 @@ TEST_F(NormalMode, HomeLeavesForTheMenuOnTheNormalTab) {
     auto* fail = TopPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);
     engine_.Step(20);
-    fail->OnBtnClick_home();
+    test::Tap(engine_, fail->gameObject(), "Content/BtnHome");
     EXPECT_TRUE(StepUntilScene(kMenu, 60));
     EXPECT_EQ(GameModeController::CurrentNavMode, NavGameMode::Normal);
     EXPECT_EQ(NormalModeController::SelectedLvl, 2);

@@ -33,6 +33,7 @@
 #include "game/ui/ProgressBar.h"
 #include "game/util/ObjectPool.h"
 #include "tests/game/services/AudioTestSupport.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -175,7 +176,7 @@ TEST_F(PassPopup, WithoutANextLevelTheNextButtonIsGreyedAndDoesNothing) {
         const auto greys = btn.gameObject().GetComponentsInChildren<game::UIGrayscale>();
         ASSERT_FALSE(greys.empty());
         for (const game::UIGrayscale* g : greys) EXPECT_FLOAT_EQ(g->grayscale, hasNext ? 0.0f : 1.0f);
-        popup.OnBtnClick_nextLvl();
+        test::Tap(engine_, btn.gameObject());
         engine_.Step(20);  // past the closing animation
         EXPECT_EQ(nexts, hasNext ? 1 : 0);
         EXPECT_EQ(manager_->ActivePopups().size(), hasNext ? 0u : 1u);
@@ -390,7 +391,7 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
     const engine::Color next = PixelAt(pass->btnNextLvl->gameObject(), 30);  // below its label
     EXPECT_GT(next.g, next.r + 0.2f) << "the next button is green, usable";
 
-    pass->OnBtnClick_replay();
+    test::Tap(engine_, pass->gameObject(), "Content/BtnReplay");
     engine_.Step(110);  // the closing animation, the camera's glide home and the cover's fade
     steer();
     EndRun(false);
