@@ -17,10 +17,12 @@
 #include "game/endless/TabEndlessMode.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
+#include "game/look/UiKit.h"
 #include "game/services/GameServiceIds.h"
 #include "game/ui/PopupGameModes.h"
 #include "game/ui/PopupManager.h"
 #include "tests/game/endless/EndlessFakes.h"
+#include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -78,6 +80,13 @@ protected:
         Body()->transform().SetPosition({p.x, y, p.z});
         engine_.Tick();
     }
+    /// Taps a button on the card of the top popup, which must be of class Popup.
+    template <class Popup>
+    void TapOnTop(const std::string& button) {
+        Popup* popup = Top<Popup>();
+        ASSERT_NE(popup, nullptr);
+        test::Tap(engine_, popup->gameObject(), "Content/" + button);
+    }
     template <class Popup>
     Popup* Top() const {
         if (!game::PopupManager::Instance) return nullptr;
@@ -121,7 +130,7 @@ TEST_F(EndlessRun, TheDistanceKeepsTheGreatestWholeHeightReached) {
     EXPECT_EQ(run.PlayerDist(), 12);
     Die();
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnCancel");
     engine_.Step(kPopupCloseFrames);
     auto* result = Top<PopupPlayFailEndlessResult>();
     ASSERT_NE(result, nullptr);
@@ -137,14 +146,14 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
     auto* revive = Top<PopupPlayFailEndlessRevive>();
     ASSERT_NE(revive, nullptr);
     engine_.Step(5);
-    EXPECT_FALSE(revive->btnRevive->interactable);  // nothing loaded yet
-    revive->OnBtnClick_revive();                    // a press while greyed does nothing either
+    EXPECT_FALSE(revive->btnRevive->interactable);        // nothing loaded yet
+    test::Tap(engine_, revive->btnRevive->gameObject());  // a press while greyed does nothing either
     EXPECT_EQ(ads_->Rewarded().shows, 0);
 
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
     EXPECT_TRUE(revive->btnRevive->interactable);
-    revive->OnBtnClick_revive();
+    test::Tap(engine_, revive->btnRevive->gameObject());
     EXPECT_EQ(ads_->Rewarded().shows, 1);
     ads_->Rewarded().Close();  // closed before the reward: the service asks for a new one
     engine_.Step(kPopupCloseFrames);
@@ -157,7 +166,7 @@ TEST_F(EndlessRun, TheReviveButtonWaitsForAnAdvertisementAndTheReviveComesOnlyWi
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
     ASSERT_TRUE(revive->btnRevive->interactable);
-    revive->OnBtnClick_revive();
+    test::Tap(engine_, revive->btnRevive->gameObject());
     ASSERT_NE(Body(), nullptr);
     const engine::Vector3 lastContact = Body()->LastContactPoint();
     ads_->Rewarded().Earn();
@@ -198,7 +207,7 @@ TEST_F(EndlessRun, WithNoVideoToBeHadTheReviveButtonSaysSoUntilOneLoads) {
     engine_.Step(2);
     EXPECT_EQ(Text(revive->txtRevive), "Revive");
     EXPECT_TRUE(revive->btnRevive->interactable);
-    revive->OnBtnClick_revive();
+    test::Tap(engine_, revive->btnRevive->gameObject());
     ads_->Rewarded().Close();  // watched but closed early: the next one is loading, not missing
     engine_.Step(2);
     EXPECT_EQ(Text(revive->txtRevive), "Revive");
@@ -211,7 +220,7 @@ TEST_F(EndlessRun, ABeatenRecordIsShownStoredPostedAndOnTheTab) {
     Lift(135.4f);
     Die();
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnCancel");
     EXPECT_EQ(game::MyStorage::Instance->GetEndlessRecord(), 120);  // the result waits for the popup to close
     engine_.Step(kPopupCloseFrames);
     auto* result = Top<PopupPlayFailEndlessResult>();
@@ -240,7 +249,7 @@ TEST_F(EndlessRun, AnEqualledRecordShowsNoEffectStoresNothingAndIsStillPosted) {
     Lift(120.5f);
     Die();
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnCancel");
     engine_.Step(kPopupCloseFrames);
     auto* result = Top<PopupPlayFailEndlessResult>();
     ASSERT_NE(result, nullptr);
@@ -261,7 +270,7 @@ TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     ads_->Rewarded().loaded = true;
     engine_.Step(2);
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_revive();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnRevive");
     ads_->Rewarded().Earn();
     engine_.Step(kPopupCloseFrames);
     ASSERT_TRUE(run.IsRevived());
@@ -269,7 +278,7 @@ TEST_F(EndlessRun, AReplayStartsAFreshRunThatOffersARevive) {
     Die();
     auto* result = Top<PopupPlayFailEndlessResult>();
     ASSERT_NE(result, nullptr);
-    result->OnBtnClick_replay();
+    test::Tap(engine_, result->gameObject(), "Content/BtnReplay");
     engine_.Step(kPopupCloseFrames + 45);  // the closing animation, then the camera glides home behind the cover
     EXPECT_FALSE(run.IsRevived());
     EXPECT_EQ(OpenPopups(), 0u);
@@ -289,10 +298,10 @@ TEST_F(EndlessRun, EnteringAndLeavingTheModeEachAskForAnInterstitial) {
     ads_->CloseInterstitial();  // the next one is asked for and is ready at once
     Die();
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnCancel");
     engine_.Step(kPopupCloseFrames);
     ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);
-    Top<PopupPlayFailEndlessResult>()->OnBtnClick_home();
+    TapOnTop<PopupPlayFailEndlessResult>("BtnHome");
     ASSERT_TRUE(StepUntilScene(kMenu, 60));
     engine_.Tick();
     EXPECT_EQ(ads_->interstitialShows, 2);
@@ -301,7 +310,9 @@ TEST_F(EndlessRun, EnteringAndLeavingTheModeEachAskForAnInterstitial) {
 
 TEST_F(EndlessRun, TheTabStartsARunAndShowsTheRecord) {
     game::MyStorage::Instance->SetEndlessRecord(42);
-    engine::GameObject& tabRoot = engine_.CreateObject("EndlessTab");
+    // The tab on a canvas of its own, over the menu, where a finger can reach its play button.
+    engine::GameObject& canvas = game::kit::MakeCanvas(engine_, "TabCanvas", 50);
+    engine::GameObject& tabRoot = game::kit::MakeRect(canvas, "EndlessTab", game::kit::Place::Stretch());
     game::BuildEndlessTabContent(tabRoot);
     auto* tab = tabRoot.GetComponent<game::TabEndlessMode>();
     ASSERT_NE(tab, nullptr);
@@ -312,7 +323,8 @@ TEST_F(EndlessRun, TheTabStartsARunAndShowsTheRecord) {
     tab->OnShow();
     EXPECT_FALSE(tab->objLock->ActiveSelf());
     EXPECT_EQ(Text(tab->txtRecord), "Record: <color=yellow>42</color>m");
-    tab->OnBtnClicked_play();
+    engine_.Step(70);  // the menu's cover has faded
+    test::Tap(engine_, *tab->objContent, "BtnPlay");
     engine_.Step(3);
     EXPECT_EQ(GameModeController::CurrentMode, GameMode::Endless);
     EXPECT_EQ(GameModeController::CurrentNavMode, NavGameMode::Endless);
@@ -329,7 +341,7 @@ TEST_F(EndlessRun, RendersTheRunAndTheResult) {
     engine_.Step(20);
     SaveScreenshot("endless-revive.png");
     ASSERT_NE(Top<PopupPlayFailEndlessRevive>(), nullptr);
-    Top<PopupPlayFailEndlessRevive>()->OnBtnClick_cancel();
+    TapOnTop<PopupPlayFailEndlessRevive>("BtnCancel");
     engine_.Step(kPopupCloseFrames + 30);
     ASSERT_NE(Top<PopupPlayFailEndlessResult>(), nullptr);
     SaveScreenshot("endless-result.png");
