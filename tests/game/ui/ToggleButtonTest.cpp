@@ -6,14 +6,18 @@
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/Materials.h"
 #include "game/look/UIGrayscale.h"
+#include "game/look/UiKit.h"
 #include "game/ui/ToggleButton.h"
 #include "game/ui/ToggleMusicButton.h"
 #include "game/ui/ToggleSoundButton.h"
 #include "tests/game/services/AudioTestSupport.h"
+#include "tests/support/Fingers.h"
 
 namespace {
 
@@ -29,10 +33,12 @@ using Names = std::vector<std::string>;
 const std::shared_ptr<const engine::Sprite> kOn = engine::Sprite::FromShape("on", {1, 1}, engine::ShapeKind::Ellipse);
 const std::shared_ptr<const engine::Sprite> kOff = engine::Sprite::FromShape("off", {1, 1}, engine::ShapeKind::Rect);
 
-// A switch of type T: a greyed frame on the root and an icon child that greys too.
+// A switch of type T: a greyed frame on the root and an icon child that greys too. Its button
+// flips it on a click, as the game wires its switches.
 template <class T>
 Template SwitchTemplate(std::string name) {
     return Template(std::move(name), [](GameObject& root) {
+        root.AddComponent<engine::Image>();  // the face a finger presses
         root.AddComponent<UIGrayscale>();
         GameObject& icon = root.engine().CreateObject("Icon", &root.transform());
         auto& image = icon.AddComponent<engine::Image>();
@@ -41,6 +47,10 @@ Template SwitchTemplate(std::string name) {
         toggle.imgIco = &image;
         toggle.sprOn = kOn;
         toggle.sprOff = kOff;
+        const engine::Ref<T> ref(&toggle);
+        root.AddComponent<engine::Button>().onClick.AddListener([ref] {
+            if (T* t = ref.Get()) t->OnBtnClicked();
+        });
     });
 }
 
@@ -54,6 +64,8 @@ struct ToggleButtonTest : ::testing::Test {
     Template sound = SwitchTemplate<game::ToggleSoundButton>("SoundSwitch");
     engine::Engine engine;
     game::MyAudioManager& audio = Make();
+    GameObject& canvas = game::kit::MakeCanvas(engine, "Canvas", 0);
+    int spawned = 0;
 
     game::MyAudioManager& Make() {
         game::RegisterMaterials();
@@ -61,11 +73,17 @@ struct ToggleButtonTest : ::testing::Test {
         engine.SetSettings(&store);
         return audiotest::MakeAudioManager(engine, catalogue);
     }
-    /// The switch of a new copy of `tmpl`, or null.
+    /// The switch of a new copy of `tmpl` on the canvas, or null; copies sit side by side along the top.
     template <class T = ToggleButton>
     T* Spawn(const Template& tmpl) {
-        return engine.Instantiate(tmpl).GetComponent<T>();
+        GameObject& obj = engine.Instantiate(tmpl, &canvas.transform());
+        if (auto* rect = obj.GetComponent<engine::RectTransform>()) {
+            rect->anchoredPosition = {-300.0f + 200.0f * static_cast<float>(spawned++), 400.0f};
+        }
+        return obj.GetComponent<T>();
     }
+    /// A finger's tap on a switch.
+    void Tap(ToggleButton& t, int finger = 0) { test::Tap(engine, t.gameObject(), finger); }
     static std::vector<float> Greys(ToggleButton& t) {
         std::vector<float> out;
         for (UIGrayscale* g : t.gameObject().GetComponentsInChildren<UIGrayscale>(true)) out.push_back(g->grayscale);
@@ -91,7 +109,7 @@ TEST_F(ToggleButtonTest, AssignmentSetsIconThenGreyOutThenTellsEveryCallbackEach
     t.SetIsOn(false);
     EXPECT_EQ(Greys(t), (std::vector<float>{1.0f, 1.0f}));
     t.SetIsOn(false);  // unchanged, still told
-    t.OnBtnClicked();
+    Tap(t);
     EXPECT_TRUE(t.IsOn());
     EXPECT_EQ(Greys(t), (std::vector<float>{0.0f, 0.0f}));
     EXPECT_EQ(Icon(t), kOn.get());
@@ -154,13 +172,13 @@ TEST_F(ToggleButtonTest, MusicSwitchClickedOffAndOnAgain) {
     EXPECT_TRUE(m.IsOn());
     output.calls.clear();
 
-    m.OnBtnClicked();
+    Tap(m);
     EXPECT_EQ(Icon(m), kOff.get());
     EXPECT_EQ(Greys(m), (std::vector<float>{1.0f, 1.0f}));
     EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 0));
     EXPECT_FALSE(audio.sourceMusic->IsPlaying());
 
-    m.OnBtnClicked();
+    Tap(m);
     EXPECT_EQ(Icon(m), kOn.get());
     EXPECT_EQ(Greys(m), (std::vector<float>{0.0f, 0.0f}));
     EXPECT_TRUE(store.HoldsInt("KEY_IS_MUSIC_ON", 1));
@@ -175,19 +193,29 @@ TEST_F(ToggleButtonTest, SwitchStartUpReplacesCallbacksHeldBefore) {
     int oldCalls = 0;
     s.actionChangeVal.push_back([&](bool) { ++oldCalls; });
     engine.Tick();
-    s.OnBtnClicked();
+    Tap(s);
     EXPECT_EQ(oldCalls, 0);
     EXPECT_TRUE(store.HoldsInt("KEY_IS_SOUND_ON", 0));
 }
 
 // --- press effect ---
 
+// A pressable picture below the switches, with the press effect.
 struct EffectButtonClickTest : ToggleButtonTest {
-    game::EffectButtonClick& button = engine.CreateObject("Button").AddComponent<game::EffectButtonClick>();
-    engine::PointerEventData data;
+    game::EffectButtonClick& button =
+        game::kit::MakeImage(canvas, "Button", game::kit::Place::At({0.5f, 0.5f}, {0, -400}, {300, 200}), {})
+            .gameObject()
+            .AddComponent<game::EffectButtonClick>();
 
-    void Press() { button.OnPointerDown(data); }
-    void Release() { button.OnPointerUp(data); }
+    // The first finger going down on the button, then lifting, a frame each.
+    void Press() {
+        test::Press(engine, button.gameObject());
+        engine.Tick();
+    }
+    void Release() {
+        test::Lift(engine, button.gameObject());
+        engine.Tick();
+    }
     [[nodiscard]] engine::Vector3 Scale() const { return button.transform().LocalScale(); }
 };
 
@@ -230,7 +258,7 @@ TEST_F(EffectButtonClickTest, SoundSwitchTurnedOffSilencesTheVeryNextRelease) {
     auto& s = *soundSwitch;
     engine.Tick();
     Press();
-    s.OnBtnClicked();
+    Tap(s, 1);  // a second finger switches the sound off while the first holds the button
     Release();
     EXPECT_TRUE(output.OneShots().empty());
 }
