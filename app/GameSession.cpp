@@ -6,6 +6,8 @@
 #include "engine/data/Random.h"
 #include "engine/render/DebugDraw.h"
 #include "game/GameSetup.h"
+#include "game/data/Clock.h"
+#include "game/online/SharedLevelsDatabase.h"
 
 namespace app {
 
@@ -19,6 +21,16 @@ std::filesystem::path SettingsFileIn(const std::string& dataDir) {
 
 }  // namespace
 
+game::GameConfig MakeGameConfig(const Options& options) {
+    game::GameConfig config;
+    config.adsOffline = options.adsOffline;
+    config.signInRefused = options.signInRefused;
+    config.dbUrl = options.dbUrl;
+    config.sharedLevelsFile = (std::filesystem::path(options.dataDir) / game::SharedLevelsDatabase::kFileName).string();
+    if (!options.now.empty()) config.clockStart = game::Clock::ParseLocal(options.now);
+    return config;
+}
+
 GameSession::GameSession(const Options& options, std::function<void()> afterWrite)
     : file_(SettingsFileIn(options.dataDir)), settings_(file_, std::move(afterWrite)) {
     // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
@@ -31,10 +43,7 @@ GameSession::GameSession(const Options& options, std::function<void()> afterWrit
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->SetSettings(&settings_);
 
-    game::GameConfig gameConfig;
-    gameConfig.adsOffline = options.adsOffline;
-    gameConfig.signInRefused = options.signInRefused;
-    game::SetUpGame(*engine_, gameConfig);
+    game::SetUpGame(*engine_, MakeGameConfig(options));
 }
 
 }  // namespace app

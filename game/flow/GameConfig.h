@@ -1,5 +1,15 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace engine::db {
+class Database;
+}
+
 namespace game {
 
 /// How the platform services behave in this run (command-line switches). It reaches the code
@@ -7,6 +17,16 @@ namespace game {
 struct GameConfig {
     bool adsOffline = false;     ///< every advertisement load fails
     bool signInRefused = false;  ///< the game-services sign-in is refused
+    /// Base address of a level-share server (--db). Empty: the setting SETTING_DB_URL, and without it
+    /// the embedded database in sharedLevelsFile.
+    std::string dbUrl;
+    /// The embedded shared-levels database's file; empty keeps it in memory for the run.
+    std::string sharedLevelsFile;
+    /// Makes the shared-levels database instead of the choice above (tests).
+    std::function<std::unique_ptr<engine::db::Database>()> makeDatabase;
+    /// What the game's clock reads when the game starts (--now); it runs on from there. Empty: the
+    /// system clock.
+    std::optional<std::chrono::system_clock::time_point> clockStart;
 };
 
 }  // namespace game
