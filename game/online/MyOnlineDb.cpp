@@ -175,14 +175,19 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
         finish(false);
         co_return;
     }
-    // The same rules the level-share server applies, so an embedded database and a server agree
-    // on what can be shared.
-    const std::string json = model->ToJson();
-    if (auto problem = SharedLevelValidator::CheckUpload(nlohmann::ordered_json::parse(json))) {
+    // The rules the level-share server applies, checked here too, so an embedded database and a
+    // server agree on what can be shared. A name or author a player may type but the server would
+    // refuse (too long, '<' or '>') is fitted to them in the uploaded copy; the level keeps its own.
+    nlohmann::ordered_json uploaded = nlohmann::ordered_json::parse(model->ToJson());
+    for (const char* member : {"name", "author"}) {
+        uploaded[member] = SharedLevelValidator::FitUploadText(uploaded[member].get<std::string>());
+    }
+    if (auto problem = SharedLevelValidator::CheckUpload(uploaded)) {
         Log("[OnlineDb] upload fail reason=" + *problem);
         finish(false);
         co_return;
     }
+    const std::string json = uploaded.dump();
     // A uid that is not a key (a damaged save) cannot name a node: the level goes to a new one.
     const bool isNew = model->uid.empty() || !engine::db::DbPath::IsValidKey(model->uid);
     const engine::db::DbReference target = isNew ? dbCustomLvl.Push() : dbCustomLvl.Child(model->uid);

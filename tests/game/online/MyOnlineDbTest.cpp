@@ -6,6 +6,7 @@
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/db/DbPath.h"
 #include "game/GameSetup.h"
+#include "game/online/SharedLevelValidator.h"
 #include "tests/game/online/OnlineFixture.h"
 
 namespace {
@@ -66,11 +67,23 @@ TEST_F(SharingService, AFailedUploadKeepsTheKeySavesNothingAndSaysWhy) {
 
     // A level the server would refuse is not sent at all.
     const int sets = db_->sets;
-    level->ChangeLevelName("<b>Bold</b>");
+    level->listBlocks.resize(2001, level->listBlocks.front());
     EXPECT_FALSE(Share(level));
     EXPECT_EQ(db_->sets, sets);
-    EXPECT_TRUE(Logged("[OnlineDb] upload fail reason=name: markup ('<' or '>') is not allowed"));
+    EXPECT_TRUE(Logged("[OnlineDb] upload fail reason=listBlocks: more than 2000 blocks"));
     EXPECT_FALSE(Node("custom-levels").is_object());
+}
+
+TEST_F(SharingService, ANameTheServerWouldRefuseIsFittedInTheUploadedCopyOnly) {
+    StartOnline();
+    const Level level = AddLevel("I <3 ropes", EligibleBlocks());
+    level->author = std::string(70, 'a');
+    ASSERT_TRUE(Share(level));
+    const Json node = Node("custom-levels/" + level->uid);
+    EXPECT_EQ(node["name"], "I \u20393 ropes");
+    EXPECT_EQ(node["author"], std::string(64, 'a'));
+    EXPECT_FALSE(game::SharedLevelValidator::CheckUpload(node)) << "a level-share server takes it";
+    EXPECT_EQ(level->name, "I <3 ropes") << "the player's own level keeps its name";
 }
 
 TEST_F(SharingService, AFailedStartUpLeavesItOffForTheRun) {
