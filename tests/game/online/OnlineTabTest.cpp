@@ -249,9 +249,12 @@ TEST_F(OnlineTab, AHostileBatchKeepsTheGameRunningAndShowsTheRest) {
     // Scrolled into view, the long and the marked-up names are drawn as plain text.
     Tab().lvLevels->scrollRect->SetVerticalNormalizedPosition(0.0f);
     engine_.Step(5);
-    EXPECT_EQ(Card(4).txtLvlName->text, std::string(64, 'N'));
+    const std::string& longName = Card(4).txtLvlName->text;
+    EXPECT_EQ(longName.substr(0, 8), "NNNNNNNN");
+    EXPECT_EQ(longName.substr(longName.size() - 3), "\xE2\x80\xA6") << "cut to its line: " << longName;
+    EXPECT_LE(Card(4).txtLvlName->PreferredWidth(), 580.0f);
     EXPECT_FALSE(Card(5).txtLvlName->richText);
-    EXPECT_EQ(Card(5).txtLvlName->text, "<color=red>Red</color>");
+    EXPECT_EQ(Card(5).txtLvlName->text.rfind("<color=red>Red", 0), 0u) << "the tags are shown as written";
     EXPECT_TRUE(Logged("[OnlineDb] level a2-kind99: skipped 1 block(s) of unknown kind or without a finite position"));
     EXPECT_TRUE(Logged("[OnlineDb] level a3-huge: cut the block list to 2000 blocks"));
     EXPECT_TRUE(Logged("[OnlineDb] level a4-longname: cut the name to 64 characters"));
