@@ -72,6 +72,17 @@ std::string Shown(const std::string& key) {
 
 /// A new sort number. Drawn from a generator of its own: when a database answer arrives depends on the
 /// machine, and draws from the game's generator at such moments would make seeded runs differ.
+/// The key of a sample level, made from its name ("sample-sunny-steps"), so a database made anew (the browser's
+/// lasts a visit) gives the same levels the same keys, and one the player hid stays hidden.
+std::string SeedKey(const std::string& name) {
+    std::string key = "sample-";
+    for (const char c : name) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        key += keep ? c : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : '-';
+    }
+    return key;
+}
+
 int NewMagicNumber() {
     static engine::Random random(std::random_device{}());
     return random.Range(0, kMagicNumberEnd);
@@ -133,7 +144,7 @@ engine::Routine MyOnlineDb::InitDb() {
         std::map<std::string, DbJson> values;
         for (CustomLevelDataItem_Online level : seedLevels) {
             level.magicNumber = NewMagicNumber();
-            ToJson(values[levels.Push().Key()], level);
+            ToJson(values[SeedKey(level.name)], level);
         }
         const auto seeded = Watch(levels.UpdateChildren(values));
         co_await Done(seeded);

@@ -29,8 +29,9 @@ public:
     /// The node under the database root that holds one child per shared level.
     static constexpr const char* kCustomLevelsNode = "custom-levels";
 
-    /// Levels written (each under a new key, with a fresh sort number) when the database turns out
-    /// empty at start-up; set for the embedded database, so it is never empty offline.
+    /// Levels written (each under a key made from its name, with a fresh sort number) when the
+    /// database turns out empty at start-up; set for the embedded database, so it is never empty
+    /// offline.
     std::vector<CustomLevelDataItem_Online> seedLevels;
     /// Where log lines go (isError for the start-up failure); empty: standard error.
     std::function<void(const std::string& line, bool isError)> log;

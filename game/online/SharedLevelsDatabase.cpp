@@ -27,8 +27,14 @@ SharedLevelsDatabase SharedLevelsDatabase::Open(const GameConfig& config, const 
 #else
     (void)url;
 #endif
-    // The browser build has no sockets: it always keeps its shared levels on the device.
+#ifdef __EMSCRIPTEN__
+    // The browser build has no sockets, and keeps its shared levels for the visit only: a database file
+    // beside the saves would make every copy of the saves to the browser's storage slower, and a page
+    // closed right after a win could lose the win.
+    out.address = ":memory:";
+#else
     out.address = config.sharedLevelsFile.empty() ? std::string(":memory:") : config.sharedLevelsFile;
+#endif
     out.database = std::make_unique<engine::db::EmbeddedDatabase>(out.address, "magicNumber");
     out.embedded = true;
     return out;

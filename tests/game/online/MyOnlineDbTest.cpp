@@ -236,6 +236,7 @@ TEST_F(SharingService, TheEmbeddedDatabaseStartsWithSampleLevelsOnce) {
         for (const auto& level : batch) {
             EXPECT_EQ(level->author, "Upbounce");
             EXPECT_TRUE(level->IsEligibleShare()) << level->name;
+            EXPECT_EQ(level->uid.rfind("sample-", 0), 0u) << level->uid;
             EXPECT_TRUE(engine::db::DbPath::IsValidKey(level->uid));
         }
     }
