@@ -209,6 +209,12 @@ TEST_F(OnlineRoad, OnePlayerSharesALevelAndAnotherPlaysAndCopiesItADayLater) {
     {
         Game game(sam, url, "2031-05-02 10:30:00");
         ASSERT_TRUE(game.OpenTab(2));
+        // The stored batch shows at once; the new one, once it is in, at the tab's next showing.
+        ASSERT_TRUE(game.StepUntil([&] {
+            return game.Setting("KEY_ONLINE_LEVEL_DATA")["lastTimeDownload"].get<std::string>().rfind("2031-05-02",
+                                                                                                      0) == 0;
+        }));
+        ASSERT_TRUE(game.Click("TabButton0") && game.Click("TabButton2"));
         ASSERT_TRUE(game.StepUntil([&] { return game.OnlineCard("Sky Road") > 0; }));
         EXPECT_EQ(game.OnlineNames().size(), 2u);
         const std::string card = "OnlineLevel" + std::to_string(game.OnlineCard("Sky Road"));

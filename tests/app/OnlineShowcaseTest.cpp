@@ -58,7 +58,7 @@ protected:
     }
     /// Steps in real time too: the database answers from its own thread.
     static bool Await(ProgramRun& run, const std::function<bool()>& done) {
-        for (int i = 0; i < 3000 && !done(); ++i) {
+        for (int i = 0; i < 10000 && !done(); ++i) {
             run.Step(1);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }

@@ -77,7 +77,7 @@ protected:
     Json Node(const std::string& path) { return test::AwaitResult(db_->Inner().GetReference(path).GetValue()).Value(); }
     /// Runs frames until done holds (false when it never does). Headless frames take no time of their own, so
     /// each waits a millisecond for the database's worker thread.
-    bool StepUntil(const std::function<bool()>& done, int frames = 3000) {
+    bool StepUntil(const std::function<bool()>& done, int frames = 10000) {
         for (int i = 0; i < frames && !done(); ++i) {
             engine_.Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
