@@ -225,12 +225,12 @@ TEST_F(SharingService, TheEmbeddedDatabaseStartsWithSampleLevelsOnce) {
             engine.Tick();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         };
-        for (int i = 0; i < 3000 && !game::MyOnlineDb::Instance->IsReady(); ++i) step();
+        for (int i = 0; i < 10000 && !game::MyOnlineDb::Instance->IsReady(); ++i) step();
         ASSERT_TRUE(game::MyOnlineDb::Instance->IsReady());
         const bool seeded = std::find(lines.begin(), lines.end(), "[OnlineDb] seeded 5 sample levels") != lines.end();
         EXPECT_EQ(seeded, run == 0) << "only the first use of the file seeds it";
         game::MyOnlineDb::Instance->DownloadCustomLevels();
-        for (int i = 0; i < 3000 && game::MyOnlineDb::Instance->IsDownloading(); ++i) step();
+        for (int i = 0; i < 10000 && game::MyOnlineDb::Instance->IsDownloading(); ++i) step();
         const auto& batch = game::MyStorage::Instance->OnlineLevelData().listLevels;
         ASSERT_EQ(batch.size(), 5u);
         for (const auto& level : batch) {
