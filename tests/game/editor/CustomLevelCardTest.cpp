@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/data/JsonRecord.h"
@@ -169,7 +171,12 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     Press(2, "BtnShare");
     game::PopupShareLevel* share = Top<game::PopupShareLevel>();
     ASSERT_NE(share, nullptr);
-    // The game's own database (in memory here) takes the level; the share popups' tests cover the rest.
+    // The game's own database (in memory here) takes the level on its worker thread, which headless
+    // frames may outrun; the share popups' tests cover the rest.
+    for (int i = 0; i < 10000 && share->objSharing->ActiveSelf(); ++i) {
+        engine_.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_TRUE(share->objShareSuccess->ActiveSelf());
     EXPECT_FALSE(share->objSharing->ActiveSelf());
     Click("PopupShareLevel/Content/BtnOk");
