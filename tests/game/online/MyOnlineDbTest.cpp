@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/db/DbPath.h"
 #include "game/GameSetup.h"
 #include "game/online/SharedLevelValidator.h"
+#include "game/online/SharedLevelsDatabase.h"
 #include "tests/game/online/OnlineFixture.h"
 
 namespace {
@@ -202,6 +204,58 @@ TEST_F(SharingService, AnEmptyAnswerKeepsTheBatchAndWritesNothing) {
     EXPECT_EQ(Online().listLevels.size(), 1u);
     EXPECT_TRUE(db_->updates.empty());
     EXPECT_TRUE(Node("custom-levels/gone").is_null());
+}
+
+TEST(SharedLevelsDatabase, TheCommandLineThenTheSettingNameTheServerElseTheDeviceKeepsThem) {
+    engine::MemorySettingsStore settings;
+    game::GameConfig config;
+    config.sharedLevelsFile = "/tmp/nowhere/shared-levels.db";
+    const struct {
+        const char* name;
+        std::string commandLine, setting;
+        bool embedded;
+        std::string address;
+    } cases[] = {
+        {"neither", "", "", true, "/tmp/nowhere/shared-levels.db"},
+        {"the setting", "", "http://levels.example:8080", false, "http://levels.example:8080"},
+        {"the command line wins", "http://127.0.0.1:9000", "http://levels.example:8080", false,
+         "http://127.0.0.1:9000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.dbUrl = c.commandLine;
+        settings.SetString(game::SharedLevelsDatabase::SETTING_DB_URL, c.setting);
+        const game::SharedLevelsDatabase db = game::SharedLevelsDatabase::Open(config, &settings);
+        ASSERT_NE(db.database, nullptr);
+        EXPECT_EQ(db.embedded, c.embedded);
+        EXPECT_EQ(db.address, c.address);
+    }
+    // A setting that is not an address: the start-up check says so, and the service stays off.
+    config.dbUrl.clear();
+    settings.SetString(game::SharedLevelsDatabase::SETTING_DB_URL, "levels.example");
+    const auto check =
+        test::AwaitResult(game::SharedLevelsDatabase::Open(config, &settings).database->CheckAvailability());
+    EXPECT_EQ(check.status, engine::db::DbStatus::UnavailableInvalid);
+}
+
+TEST_F(SharingService, AServerThatIsDownFailsTheUploadAndTheDownloadWithItsReason) {
+    game::GameConfig config;
+    config.adsOffline = true;
+    config.dbUrl = "http://127.0.0.1:1";  // nothing listens there
+    Launch(config);
+    game::MyOnlineDb::Instance->log = [this](const std::string& line, bool) { log_.push_back(line); };
+    EnterMenu();
+    ASSERT_TRUE(StepUntil([] { return Service().IsReady(); })) << "a server is not asked at start-up";
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(level->uid.empty());
+    Download();
+    const auto starts = [this](const std::string& prefix) {
+        return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(starts("[OnlineDb] upload fail reason=")) << ::testing::PrintToString(log_);
+    EXPECT_TRUE(starts("[OnlineDb] download fail reason="));
+    EXPECT_TRUE(Online().listLevels.empty());
 }
 
 TEST_F(SharingService, TheEmbeddedDatabaseStartsWithSampleLevelsOnce) {
