@@ -17,6 +17,13 @@ using namespace onlinetest;
 
 class SharingService : public OnlineFixture {};
 
+/// prefix followed by n ("k107"), built by appending: GCC 12 at -O2 warns wrongly about "literal" + string.
+std::string Numbered(const char* prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
 TEST_F(SharingService, ALevelGoesToANewKeyAndLaterUploadsReplaceThatSameNode) {
     StartOnline();
     EXPECT_TRUE(Logged("[OnlineDb] init success"));
@@ -158,14 +165,14 @@ TEST_F(SharingService, AFailedDownloadKeepsTheBatchAndTheNextShowingTriesAgain) 
 
 TEST_F(SharingService, TheDeliveredBatchAndOnlyItGetsNewSortNumbers) {
     StartOnline();
-    for (int i = 0; i < 30; ++i) Put("k" + std::to_string(100 + i), LevelJson("L" + std::to_string(i), 4, i * 1000));
+    for (int i = 0; i < 30; ++i) Put(Numbered("k", 100 + i), LevelJson(Numbered("L", i), 4, i * 1000));
     Download();
     ASSERT_EQ(Online().listLevels.size(), 25u);
     std::set<std::string> expected;
     for (int i = 0; i < 25; ++i) {
-        EXPECT_EQ(Online().listLevels[static_cast<std::size_t>(i)]->uid, "k" + std::to_string(100 + i))
+        EXPECT_EQ(Online().listLevels[static_cast<std::size_t>(i)]->uid, Numbered("k", 100 + i))
             << "the smallest sort numbers, in their order";
-        expected.insert("k" + std::to_string(100 + i) + "/magicNumber");
+        expected.insert(Numbered("k", 100 + i) + "/magicNumber");
     }
     ASSERT_EQ(db_->updates.size(), 1u);
     std::set<std::string> paths;
@@ -180,8 +187,8 @@ TEST_F(SharingService, TheDeliveredBatchAndOnlyItGetsNewSortNumbers) {
     const Json all = Node("custom-levels");
     ASSERT_EQ(all.size(), 30u) << "no node was made or lost";
     for (int i = 0; i < 30; ++i) {
-        const std::string key = "k" + std::to_string(100 + i);
-        EXPECT_EQ(all[key]["name"], "L" + std::to_string(i)) << "the level is whole";
+        const std::string key = Numbered("k", 100 + i);
+        EXPECT_EQ(all[key]["name"], Numbered("L", i)) << "the level is whole";
         const Json expectedNumber = i < 25 ? db_->updates[0][key + "/magicNumber"] : Json(i * 1000);
         EXPECT_EQ(all[key]["magicNumber"], expectedNumber) << "delivered: the new number; else untouched";
     }
