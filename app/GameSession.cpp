@@ -6,6 +6,8 @@
 #include "engine/data/Random.h"
 #include "engine/render/DebugDraw.h"
 #include "game/GameSetup.h"
+#include "game/data/Clock.h"
+#include "game/online/SharedLevelsDatabase.h"
 
 namespace app {
 
@@ -19,6 +21,16 @@ std::filesystem::path FileIn(const std::string& dataDir, const char* name) {
 }
 
 }  // namespace
+
+game::GameConfig MakeGameConfig(const Options& options) {
+    game::GameConfig config;
+    config.adsOffline = options.adsOffline;
+    config.signInRefused = options.signInRefused;
+    config.dbUrl = options.dbUrl;
+    config.sharedLevelsFile = (std::filesystem::path(options.dataDir) / game::SharedLevelsDatabase::kFileName).string();
+    if (!options.now.empty()) config.clockStart = game::Clock::ParseLocal(options.now);
+    return config;
+}
 
 GameSession::GameSession(const Options& options, std::function<void()> afterWrite)
     : file_(FileIn(options.dataDir, "settings.db")),
@@ -34,9 +46,7 @@ GameSession::GameSession(const Options& options, std::function<void()> afterWrit
     engine_ = std::make_unique<engine::Engine>(config);
     engine_->SetSettings(&settings_);
 
-    game::GameConfig gameConfig;
-    gameConfig.adsOffline = options.adsOffline;
-    gameConfig.signInRefused = options.signInRefused;
+    game::GameConfig gameConfig = MakeGameConfig(options);
     gameConfig.scoreStore = &scores_;
     game::SetUpGame(*engine_, gameConfig);
 }

@@ -7,8 +7,13 @@
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "engine/data/SqliteSettingsStore.h"
+#include "game/flow/GameConfig.h"
 
 namespace app {
+
+/// The game's configuration as the command line asks: the switches of the services, the level-share server or
+/// the embedded database in the data folder, and the clock.
+[[nodiscard]] game::GameConfig MakeGameConfig(const Options& options);
 
 /// The player's settings and the engine with the game set up on them, as the command line asks.
 /// Every runner plays one of these.

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/db/DbUrl.h"
+#include "game/data/Clock.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ std::string UsageText() {
            "  --driver                 JSON-lines automation on stdin/stdout (headless)\n"
            "  --data-dir DIR           where the player's data lives\n"
            "  --db URL                 share levels through the level-share server at URL (http://host:port)\n"
+           "  --now \"YYYY-MM-DD HH:MM:SS\"  start the game's clock at this local time\n"
            "  --screen WxH             screen size in pixels (headless default 540x960)\n"
            "  --seed N                 seed the random generator\n"
            "  --ads offline            every advertisement load fails\n"
@@ -82,6 +84,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.dbUrl = *v;
+        } else if (a == "--now") {
+            const std::string* v = value("a local time \"YYYY-MM-DD HH:MM:SS\"");
+            if (!v) return std::nullopt;
+            if (!game::Clock::ParseLocal(*v)) {
+                error = "--now needs a local time \"YYYY-MM-DD HH:MM:SS\", not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.now = *v;
         } else if (a == "--screen") {
             const std::string* v = value("WIDTHxHEIGHT");
             if (!v) return std::nullopt;

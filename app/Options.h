@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;
     /// Address of a level-share database ("http://host:port"); empty: the embedded one in the data folder.
     std::string dbUrl;
+    /// What the game's clock reads at start, "YYYY-MM-DD HH:MM:SS" local time; empty: the system clock.
+    std::string now;
     int screenWidth = 540;
     int screenHeight = 960;
     std::optional<uint64_t> seed;

@@ -17,6 +17,11 @@
 namespace game {
 
 void SetUpGame(engine::Engine& engine, const GameConfig& config) {
+    if (config.clockStart) {
+        // The clock runs on from the given time at the pace of the real one.
+        const auto offset = *config.clockStart - std::chrono::system_clock::now();
+        Clock::now = [offset] { return std::chrono::system_clock::now() + offset; };
+    }
     RegisterMaterials();
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));

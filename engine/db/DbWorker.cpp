@@ -2,19 +2,28 @@
 
 namespace engine::db {
 
+#ifdef __EMSCRIPTEN__
+DbWorker::DbWorker() = default;
+#else
 DbWorker::DbWorker() : thread_([this] { Run(); }) {}
+#endif
 
 DbWorker::~DbWorker() {
     Stop();
 }
 
 bool DbWorker::Post(Job job) {
+#ifdef __EMSCRIPTEN__
+    if (stopping_) return false;
+    job(false);
+#else
     {
         std::lock_guard lock(mutex_);
         if (stopping_) return false;
         jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+#endif
     return true;
 }
 

@@ -8,13 +8,15 @@
 
 namespace engine::db {
 
-/// One worker thread running jobs in the order they were posted.
+/// One worker thread running jobs in the order they were posted. The browser build has no threads: there a job
+/// runs at once on the thread that posts it, which keeps the tasks' contract (a task may be complete when it is
+/// handed back; a waiting routine still sees it only in a later frame).
 class DbWorker {
 public:
     /// A job; cancelled is true when the worker stops before the job got its turn.
     using Job = std::function<void(bool cancelled)>;
 
-    /// Starts the thread.
+    /// Starts the thread (none in the browser build).
     DbWorker();
     /// Stops the worker (see Stop).
     ~DbWorker();

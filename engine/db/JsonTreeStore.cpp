@@ -260,7 +260,12 @@ DbJson JsonTreeStore::Query(const DbPath& path, const DbPath& orderBy, std::opti
             const bool indexed = !indexedChild_.IsRoot() && orderBy == indexedChild_;
             const auto rows =
                 indexed ? rows_->ChildrenByIndex(parent, count) : rows_->ChildrenByChild(parent, orderBy, count);
-            for (const StoredRow& row : rows) result[StoredPath(row.path).Key()] = ParseRow(row.value);
+            for (const StoredRow& row : rows) {
+                // One damaged row must not make every query of its siblings fail: it is left out, as a
+                // child that is not there (reading it on its own still reports the damage).
+                std::string error;
+                if (auto value = ParseDbJson(row.value, error)) result[StoredPath(row.path).Key()] = std::move(*value);
+            }
         } else {
             DbJson node = ReadInside(path);
             if (node.is_array()) node = ArrayToObject(node);

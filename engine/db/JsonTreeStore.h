@@ -48,7 +48,7 @@ public:
     /// The value at path, or null. Throws DbStoreError.
     [[nodiscard]] DbJson Read(const DbPath& path);
     /// The children of path ordered by their child orderBy (see SortKey), the first limit of them, as an object
-    /// in that order; null when there are none. Throws DbStoreError.
+    /// in that order; null when there are none. A child whose row cannot be read is left out. Throws DbStoreError.
     [[nodiscard]] DbJson Query(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
     /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
     /// stored) and DbStoreError when the storage fails (nothing stored).

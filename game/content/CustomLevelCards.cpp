@@ -37,29 +37,12 @@ using engine::Color;
 using engine::GameObject;
 using kit::Place;
 
-// --- reference pixels; the list is as wide as the tab's content (900) ---
-constexpr float kCardHeight = 340.0f;
+using namespace cards;
+
 constexpr float kAddHeight = 190.0f;
-constexpr float kCardGap = 26.0f;
-constexpr float kHeaderHeight = 110.0f;
-constexpr float kColumnLeft = 280.0f;  // the text and buttons right of the thumbnail
-constexpr float kColumnWidth = 600.0f;
 constexpr engine::Vector2 kThumbFrame{kThumbnailSize.x + 16.0f, kThumbnailSize.y + 16.0f};
-constexpr float kActionHeight = 96.0f;
 constexpr Color kFace = Color::FromHex(0xFFFFFF);
 constexpr Color kThumbSky = Color::FromHex(0x23295A);
-
-engine::Image& Picture(GameObject& parent, const std::string& name, const Place& place, Color color,
-                       sprites::SpritePtr sprite) {
-    engine::Image& img = kit::MakeImage(parent, name, place, color, std::move(sprite));
-    img.raycastTarget = false;
-    return img;
-}
-
-/// A place in the card's right-hand column: centred at x (from the column's left) and y (from the card's top).
-Place InColumn(float x, float y, engine::Vector2 size) {
-    return Place::At({0.0f, 1.0f}, {kColumnLeft + x, -y}, size);
-}
 
 /// A small round icon button for the card's secondary actions.
 engine::Button& MakeSmallButton(GameObject& card, const std::string& name, const Place& place, Color face, Color shade,
@@ -109,21 +92,11 @@ void BindShareActions(ChooseCustomLvlItem& item) {
 }
 
 void BuildOwnCard(GameObject& root) {
-    root.AddComponent<engine::RectTransform>();
     auto& item = root.AddComponent<ChooseCustomLvlItem>();
     item.navGameMode = NavGameMode::CustomLocal;
     const engine::Ref<ChooseCustomLvlItem> self(&item);
-    GameObject& card = kit::MakeRect(root, "Card", {{0, 0}, {1, 1}, {0, 6}, {0, -12}, {0.5f, 0.5f}});
-    // The face takes presses, so a drag that starts on it scrolls the list.
-    kit::MakeImage(card, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
-                   kit::RoundedSprite(0.12f));
-    kit::MakeImage(card, "Face", Place::Stretch(), kFace, kit::RoundedSprite(0.12f));
-    BuildThumbnail(card, item);
-
-    item.txtLvlName = &kit::MakeText(card, "TxtLvlName", {{0, 1}, {0, 1}, {kColumnLeft, -56}, {420, 70}, {0, 0.5f}}, "",
-                                     54.0f, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
-    item.txtLvlName->richText = false;
-    item.txtLvlName->wordWrap = false;
+    GameObject& card = BuildCardFace(root, item);
+    BuildCardTitle(card, item, 420.0f);
     MakeSmallButton(card, "BtnRename", InColumn(462.0f, 56.0f, {76, 76}), palette::kAccent, palette::kAccentDark,
                     sprites::IconPencil(), [self] {
                         if (self) self->OnBtnClicked_changeLvlName();
@@ -132,20 +105,13 @@ void BuildOwnCard(GameObject& root) {
                     sprites::IconTrash(), [self] {
                         if (self) self->OnBtnClicked_delete();
                     });
-    Picture(card, "AuthorIco", InColumn(18.0f, 114.0f, {38, 38}), palette::kIconGrey, sprites::IconUser());
-    item.txtAuthor = &kit::MakeText(card, "TxtAuthor", {{0, 1}, {0, 1}, {kColumnLeft + 46, -114}, {480, 50}, {0, 0.5f}},
-                                    "", 36.0f, palette::kIconGrey, engine::TextAlignment::MiddleLeft);
-    item.txtAuthor->richText = false;
     BuildStarRow(card, item);
     MakeSmallButton(card, "BtnResetStars", InColumn(520.0f, 172.0f, {72, 72}), palette::kIconGrey, palette::kMetal,
                     sprites::IconReplay(), [self] {
                         if (self) self->OnBtnClicked_resetStars();
                     });
 
-    const float y = 22.0f + kActionHeight * 0.5f;
-    const auto action = [y](float x, float width) {
-        return Place{{0, 0}, {0, 0}, {kColumnLeft + x + width * 0.5f, y}, {width, kActionHeight}, {0.5f, 0.5f}};
-    };
+    const auto action = InActionRow;
     popupkit::MakeIconButton(
         card, "BtnPlay", action(0.0f, 200.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
@@ -190,11 +156,10 @@ void BuildAddCard(GameObject& root) {
 
 /// The player's name on a dark pill; pressing it opens the rename dialog.
 void BuildUserName(GameObject& content) {
-    GameObject& pill =
-        kit::MakeRect(content, "ObjUserName", Place::At({0.5f, 1.0f}, {0, -kHeaderHeight * 0.5f}, {820, 96}));
-    engine::Image& face = kit::MakeImage(pill, "Face", Place::Stretch(), palette::kInk, kit::RoundedSprite(0.5f));
+    GameObject& pill = BuildHeaderBar(content, "ObjUserName");
+    auto* face = pill.GetComponentInChildren<engine::Image>();
     auto& button = pill.AddComponent<engine::Button>();
-    button.targetGraphic = &face;
+    button.targetGraphic = face;
     pill.AddComponent<EffectButtonClick>();
     auto& widget = pill.AddComponent<ObjUserName>();
     const engine::Ref<ObjUserName> self(&widget);
@@ -228,20 +193,74 @@ const engine::Template& AddLevelCardTemplate() {
 
 void BuildOwnLevelsContent(GameObject& content, TabCustomLocalMode& tab) {
     BuildUserName(content);
+    tab.lvLevels = &BuildCardList(content, OwnLevelCardTemplate(), &AddLevelCardTemplate());
+}
+
+namespace cards {
+
+engine::Image& Picture(GameObject& parent, const std::string& name, const Place& place, Color color,
+                       sprites::SpritePtr sprite) {
+    engine::Image& img = kit::MakeImage(parent, name, place, color, std::move(sprite));
+    img.raycastTarget = false;
+    return img;
+}
+
+Place InColumn(float x, float y, engine::Vector2 size) {
+    return Place::At({0.0f, 1.0f}, {kColumnLeft + x, -y}, size);
+}
+
+Place InActionRow(float x, float width) {
+    constexpr float kY = 22.0f + kActionHeight * 0.5f;
+    return Place{{0, 0}, {0, 0}, {kColumnLeft + x + width * 0.5f, kY}, {width, kActionHeight}, {0.5f, 0.5f}};
+}
+
+GameObject& BuildCardFace(GameObject& root, ChooseCustomLvlItem& item) {
+    if (root.GetComponent<engine::RectTransform>() == nullptr) root.AddComponent<engine::RectTransform>();
+    GameObject& card = kit::MakeRect(root, "Card", {{0, 0}, {1, 1}, {0, 6}, {0, -12}, {0.5f, 0.5f}});
+    kit::MakeImage(card, "Shade", {{0, 0}, {1, 1}, {0, -12}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
+                   kit::RoundedSprite(0.12f));
+    kit::MakeImage(card, "Face", Place::Stretch(), kFace, kit::RoundedSprite(0.12f));
+    BuildThumbnail(card, item);
+    return card;
+}
+
+void BuildCardTitle(GameObject& card, ChooseCustomLvlItem& item, float nameWidth) {
+    // Names and authors are typed by players, here or on other devices: plain text, one line.
+    item.txtLvlName =
+        &kit::MakeText(card, "TxtLvlName", {{0, 1}, {0, 1}, {kColumnLeft, -56}, {nameWidth, 70}, {0, 0.5f}}, "", 54.0f,
+                       palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    item.txtLvlName->richText = false;
+    item.txtLvlName->wordWrap = false;
+    Picture(card, "AuthorIco", InColumn(18.0f, 114.0f, {38, 38}), palette::kIconGrey, sprites::IconUser());
+    item.txtAuthor = &kit::MakeText(card, "TxtAuthor", {{0, 1}, {0, 1}, {kColumnLeft + 46, -114}, {480, 50}, {0, 0.5f}},
+                                    "", 36.0f, palette::kIconGrey, engine::TextAlignment::MiddleLeft);
+    item.txtAuthor->richText = false;
+    item.txtAuthor->wordWrap = false;
+}
+
+LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card, const engine::Template* add) {
     GameObject& view = kit::MakeRect(content, "LevelList",
                                      {{0, 0}, {1, 1}, {0, -kHeaderHeight * 0.5f}, {0, -kHeaderHeight}, {0.5f, 0.5f}});
     view.GetComponent<engine::RectTransform>()->clipChildren = true;
     kit::MakeImage(view, "Catcher", Place::Stretch(), Color{0, 0, 0, 0});  // drags on the gaps still scroll
-    GameObject& cards = kit::MakeRect(view, "Cards", {{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f}});
+    GameObject& cardsParent = kit::MakeRect(view, "Cards", {{0, 1}, {1, 1}, {0, 0}, {0, 0}, {0.5f, 1.0f}});
     auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.content = cards.GetComponent<engine::RectTransform>();
+    scroll.content = cardsParent.GetComponent<engine::RectTransform>();
     auto& list = view.AddComponent<LV_CustomLevel>();
     list.scrollRect = &scroll;
-    list.hasAddItem = true;
-    list.parameters = {&OwnLevelCardTemplate(), &AddLevelCardTemplate(), kCardHeight, kAddHeight};
+    list.hasAddItem = add != nullptr;
+    list.parameters = {&card, add, kCardHeight, kAddHeight};
     list.spacing = kCardGap;
     list.padding = {0.0f, 0.0f, 10.0f, 24.0f};
-    tab.lvLevels = &list;
+    return list;
 }
+
+GameObject& BuildHeaderBar(GameObject& content, const std::string& name) {
+    GameObject& bar = kit::MakeRect(content, name, Place::At({0.5f, 1.0f}, {0, -kHeaderHeight * 0.5f}, {820, 96}));
+    kit::MakeImage(bar, "Face", Place::Stretch(), palette::kInk, kit::RoundedSprite(0.5f));
+    return bar;
+}
+
+}  // namespace cards
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/content/Endless.h"
 #include "game/content/Levels.h"
 #include "game/content/Menu.h"
+#include "game/content/OnlineLevelCards.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/MenuKit.h"
@@ -21,6 +22,7 @@
 #include "game/look/UiKit.h"
 #include "game/normal/ChooseNormalLvlItem.h"
 #include "game/normal/TabNormalMode.h"
+#include "game/online/TabCustomOnlineMode.h"
 #include "game/ui/GUITab.h"
 #include "game/ui/GUITabItem.h"
 #include "game/ui/PopupGameModes.h"
@@ -88,18 +90,6 @@ engine::Text& MakeLockPanel(GameObject& root, TabModeBase& tab) {
     tab.objLock = &panel;
     tab.txtUnlockHint = &hint;
     return hint;
-}
-
-/// A mode tab whose content is only its heading for now.
-void BuildHeadingTab(GameObject& root, int starsToUnlock, const std::string& heading) {
-    MakeContentRoot(root);
-    auto& tab = root.AddComponent<TabModeBase>();
-    tab.starsToUnlock = starsToUnlock;
-    GameObject& content = kit::MakeRect(root, "Content", Place::Stretch());
-    kit::MakeText(content, "Heading", {{0, 1}, {1, 1}, {0, -70}, {0, 110}, {0.5f, 0.5f}}, heading, 64.0f,
-                  palette::kTextDark, engine::TextAlignment::MiddleCenter, true);
-    tab.objContent = &content;
-    MakeLockPanel(root, tab);
 }
 
 const std::vector<sprites::SpritePtr>& LevelSprites() {
@@ -197,8 +187,15 @@ const Template& OwnLevelsTabTemplate() {
 }
 
 const Template& OnlineLevelsTabTemplate() {
-    static const Template t("TabCustomOnlineMode",
-                            [](GameObject& root) { BuildHeadingTab(root, menu::kStarsOnlineLevels, "Online Levels"); });
+    static const Template t("TabCustomOnlineMode", [](GameObject& root) {
+        MakeContentRoot(root);
+        auto& tab = root.AddComponent<TabCustomOnlineMode>();
+        tab.starsToUnlock = menu::kStarsOnlineLevels;
+        GameObject& content = kit::MakeRect(root, "Content", Place::Stretch());
+        tab.objContent = &content;
+        BuildOnlineLevelsContent(content, tab);
+        MakeLockPanel(root, tab);
+    });
     return t;
 }
 

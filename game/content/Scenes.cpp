@@ -12,6 +12,7 @@
 #include "game/content/Menu.h"
 #include "game/content/ModeTable.h"
 #include "game/content/Popups.h"
+#include "game/content/SampleSharedLevels.h"
 #include "game/data/MyStorage.h"
 #include "game/data/UnsavedProgressNotice.h"
 #include "game/flow/DontDestroyOnLoadObj.h"
@@ -23,6 +24,8 @@
 #include "game/flow/UILocker.h"
 #include "game/look/Palette.h"
 #include "game/look/UiKit.h"
+#include "game/online/MyOnlineDb.h"
+#include "game/online/SharedLevelsDatabase.h"
 #include "game/services/ListAudioConfig.h"
 #include "game/services/MyAds.h"
 #include "game/services/MyAudioManager.h"
@@ -83,6 +86,14 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     gameServicesClient.refuseSignIn = config.signInRefused;
     gameServicesClient.scoreStore = config.scoreStore;
     gameServices.AddComponent<MyGameServices>().client = &gameServicesClient;
+
+    // Level sharing: a level-share server when one is configured, else a database of this device,
+    // seeded with a few levels so the online list is never empty offline.
+    engine::GameObject& onlineDb = engine.CreateObject("OnlineDb", &services.transform());
+    auto& sharing = onlineDb.AddComponent<MyOnlineDb>();
+    SharedLevelsDatabase db = SharedLevelsDatabase::Open(config, engine.Settings());
+    if (db.embedded) sharing.seedLevels = SampleSharedLevels();
+    sharing.SetDatabase(std::move(db.database));
 }
 
 void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {

@@ -1,5 +1,6 @@
 #include "game/content/SharePopups.h"
 
+#include <functional>
 #include <string>
 
 #include "engine/core/Engine.h"
@@ -27,25 +28,45 @@ using engine::GameObject;
 using kit::Place;
 
 constexpr float kSpinSpeed = -300.0f;  // degrees per second, clockwise
+// Reference pixels of the two popups' cards: the title on top, a round badge, the message, the ok button.
+constexpr float kCardHeight = 930.0f;
+constexpr float kBadgeSize = 180.0f;
+constexpr float kBadgeFromTop = 300.0f;
+constexpr float kMessageTop = 400.0f;     // from the card's top
+constexpr float kMessageBottom = 250.0f;  // from the card's bottom, above the button
+constexpr float kMessageSize = 46.0f;
 
-/// One panel of the share popup: a round badge with an icon over a message.
+/// A round badge with an icon under the title, over a message, on `parent` (the card or a panel filling it).
+void MakeBadgeMessage(GameObject& parent, Color badge, const sprites::SpritePtr& icon, const std::string& message) {
+    engine::Image& disc =
+        kit::MakeImage(parent, "Badge", Place::At({0.5f, 1.0f}, {0, -kBadgeFromTop}, {kBadgeSize, kBadgeSize}), badge,
+                       kit::CircleSprite());
+    disc.raycastTarget = false;
+    kit::MakeImage(disc.gameObject(), "Icon", Place::Stretch(kBadgeSize * 0.22f), palette::kText, icon).raycastTarget =
+        false;
+    const float height = kCardHeight - kMessageTop - kMessageBottom;
+    kit::MakeText(parent, "Message", {{0, 0}, {1, 0}, {0, kMessageBottom + height * 0.5f}, {-80, height}, {0.5f, 0.5f}},
+                  message, kMessageSize, palette::kTextDark);
+}
+
+/// One panel of the share popup, filling the card.
 GameObject& MakePanel(GameObject& card, const std::string& name, Color badge, const sprites::SpritePtr& icon,
                       const std::string& message) {
-    GameObject& panel = kit::MakeRect(card, name, {{0, 0}, {1, 1}, {0, -40}, {0, -240}, {0.5f, 0.5f}});
-    engine::Image& disc =
-        kit::MakeImage(panel, "Badge", Place::At({0.5f, 1.0f}, {0, -110}, {190, 190}), badge, kit::CircleSprite());
-    disc.raycastTarget = false;
-    kit::MakeImage(disc.gameObject(), "Icon", Place::Stretch(42.0f), palette::kText, icon).raycastTarget = false;
-    kit::MakeText(panel, "Message", {{0, 0}, {1, 1}, {0, -110}, {-110, -260}, {0.5f, 0.5f}}, message, 48.0f,
-                  palette::kTextDark);
+    GameObject& panel = kit::MakeRect(card, name, Place::Stretch());
+    MakeBadgeMessage(panel, badge, icon, message);
     return panel;
+}
+
+void MakeOkButton(GameObject& card, std::function<void()> onClick) {
+    kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {400, 150}), "OK", palette::kBlue,
+                    palette::kBlueDark, std::move(onClick));
 }
 
 void BuildShareLevel(GameObject& root) {
     auto& popup = root.AddComponent<PopupShareLevel>();
-    GameObject& card = popupkit::MakeFrame(root, popup, "Share Level", 860.0f);
+    GameObject& card = popupkit::MakeFrame(root, popup, "Share Level", kCardHeight);
     GameObject& sharing = MakePanel(card, "Sharing", palette::kBlue, sprites::IconSpinner(),
-                                    "Sending your level to the other players...");
+                                    "Sending your level\nto the other players...");
     // The spinner turns on its own object, so the badge stays still.
     if (engine::Transform* icon = sharing.transform().Find("Badge/Icon")) {
         auto& spin = icon->gameObject().AddComponent<RotateObject>();
@@ -54,32 +75,24 @@ void BuildShareLevel(GameObject& root) {
     }
     popup.objSharing = &sharing;
     popup.objShareSuccess = &MakePanel(card, "ShareSuccess", palette::kGo, sprites::IconCheck(),
-                                       "Your level is online!\nPlayers everywhere can now try it.");
+                                       "Your level is online!\nPlayers everywhere\ncan try it now.");
     popup.objShareFail = &MakePanel(card, "ShareFail", palette::kDanger, menukit::IconClose(),
                                     "The level could not be shared.\nPlease try again later.");
     const engine::Ref<PopupShareLevel> self(&popup);
-    kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {400, 150}), "OK", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClicked_ok();
-                    });
+    MakeOkButton(card, [self] {
+        if (self) self->OnBtnClicked_ok();
+    });
 }
 
 void BuildNotEligible(GameObject& root) {
     auto& popup = root.AddComponent<PopupNotEligibleShare>();
-    GameObject& card = popupkit::MakeFrame(root, popup, "Not ready yet", 820.0f);
-    engine::Image& disc = kit::MakeImage(card, "Badge", Place::At({0.5f, 1.0f}, {0, -300}, {170, 170}),
-                                         palette::kAccent, kit::CircleSprite());
-    disc.raycastTarget = false;
-    kit::MakeImage(disc.gameObject(), "Icon", Place::Stretch(36.0f), palette::kText, sprites::IconShare())
-        .raycastTarget = false;
-    kit::MakeText(card, "Message", {{0, 0}, {1, 1}, {0, -20}, {-120, -520}, {0.5f, 0.5f}},
-                  "To share a level it needs at least\n5 blocks, and one of them must be\nthe finish rope.", 46.0f,
-                  palette::kTextDark);
+    GameObject& card = popupkit::MakeFrame(root, popup, "Not ready yet", kCardHeight);
+    MakeBadgeMessage(card, palette::kAccent, sprites::IconShare(),
+                     "A level can be shared once it\nhas at least 5 blocks, and one\nof them is the finish rope.");
     const engine::Ref<PopupNotEligibleShare> self(&popup);
-    kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {400, 150}), "OK", palette::kBlue,
-                    palette::kBlueDark, [self] {
-                        if (self) self->OnBtnClicked_ok();
-                    });
+    MakeOkButton(card, [self] {
+        if (self) self->OnBtnClicked_ok();
+    });
 }
 
 }  // namespace

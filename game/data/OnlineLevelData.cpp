@@ -38,7 +38,7 @@ bool OnlineLevelData::NeedDownload() const {
     return daysSince >= 1.0 || daysSince < 0.0;
 }
 
-void OnlineLevelData::ReceiveDownloadedData(const DbSnapshot& snapshot) {
+bool OnlineLevelData::ReceiveDownloadedData(const DbSnapshot& snapshot) {
     CustomLevelList batch;
     batch.reserve(snapshot.children.size());
     for (const DbSnapshot& child : snapshot.children) {
@@ -49,10 +49,11 @@ void OnlineLevelData::ReceiveDownloadedData(const DbSnapshot& snapshot) {
         batch.push_back(std::move(level));
     }
     // A batch with nothing playable would replace a good one and postpone the next try by a day.
-    if (batch.empty()) return;
+    if (batch.empty()) return false;
     lastTimeDownload = Clock::FormatLocal(Clock::Now());
     listLevels = std::move(batch);
     SaveOnlineLevels();
+    return true;
 }
 
 void OnlineLevelData::HideLevel(const CustomLevelDataItem& item) {

@@ -24,8 +24,8 @@ public:
     /// last time later than now (the clock was set back, so the day cannot be measured).
     [[nodiscard]] bool NeedDownload() const;
     /// Replaces the batch with the readable children of a query result (uid = child key), stamps the time and
-    /// saves. With no children, or none readable, nothing changes and nothing is saved.
-    void ReceiveDownloadedData(const DbSnapshot& snapshot);
+    /// saves; true then. With no children, or none readable, nothing changes and nothing is saved (false).
+    bool ReceiveDownloadedData(const DbSnapshot& snapshot);
     /// Hides the level's key from ListShowedLevels (no duplicate test) and saves.
     void HideLevel(const CustomLevelDataItem& item);
 

@@ -41,8 +41,9 @@ public:
 
     /// Shows a level (none clears the card).
     void SetData(std::shared_ptr<CustomLevelDataItem> level);
-    /// Fills the texts, the star bar and the share button's look from the level.
-    void SetItemInfo();
+    /// Fills the texts, the star bar and the share button's look from the level (a derived card
+    /// adds its own).
+    virtual void SetItemInfo();
     /// Builds the thumbnail: the level's bounding box stretched over the area on each axis.
     void InitBlocks();
     /// The thumbnail area's size in its own units, measured once.

@@ -1,7 +1,17 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
 namespace engine {
 class SettingsStore;
+}
+
+namespace engine::db {
+class Database;
 }
 
 namespace game {
@@ -14,6 +24,16 @@ struct GameConfig {
     /// Where the local game services keep their scores, apart from the player's saved data (the
     /// program opens leaderboard.db in the data folder); kept in memory when none is given.
     engine::SettingsStore* scoreStore = nullptr;
+    /// Base address of a level-share server (--db). Empty: the setting SETTING_DB_URL, and without it
+    /// the embedded database in sharedLevelsFile.
+    std::string dbUrl;
+    /// The embedded shared-levels database's file; empty keeps it in memory for the run.
+    std::string sharedLevelsFile;
+    /// Makes the shared-levels database instead of the choice above (tests).
+    std::function<std::unique_ptr<engine::db::Database>()> makeDatabase;
+    /// What the game's clock reads when the game starts (--now); it runs on from there. Empty: the
+    /// system clock.
+    std::optional<std::chrono::system_clock::time_point> clockStart;
 };
 
 }  // namespace game

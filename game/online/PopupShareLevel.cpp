@@ -1,6 +1,6 @@
 #include "game/online/PopupShareLevel.h"
 
-#include "engine/tween/Tweens.h"
+#include "game/online/MyOnlineDb.h"
 
 namespace game {
 
@@ -26,13 +26,15 @@ void PopupShareLevel::SetData(const std::shared_ptr<CustomLevelDataItem>& levelD
     });
 }
 
-void PopupShareLevel::UploadLevel(const std::shared_ptr<CustomLevelDataItem>& /*levelData*/,
+void PopupShareLevel::UploadLevel(const std::shared_ptr<CustomLevelDataItem>& levelData,
                                   std::function<void(bool isSuccess)> done) {
-    // No sharing service yet: the upload fails. A delayed call rather than a routine of the popup,
-    // so the outcome arrives also when the popup was closed meanwhile, as a real upload's would.
-    engine::Tweens::DelayedCall(offlineFailDelay, [done = std::move(done)] {
-        if (done) done(false);
-    }).SetRealtime(true);
+    // The upload runs in the service's routine, not the popup's, so its outcome arrives also when
+    // the popup was closed meanwhile.
+    if (MyOnlineDb* service = MyOnlineDb::Instance.Get()) {
+        service->ShareCustomLvl(levelData, std::move(done));
+        return;
+    }
+    if (done) done(false);
 }
 
 void PopupShareLevel::OnBtnClicked_ok() {

@@ -16,16 +16,14 @@ public:
     engine::Ref<engine::GameObject> objSharing;       ///< shown while the upload runs
     engine::Ref<engine::GameObject> objShareSuccess;  ///< shown after a successful upload
     engine::Ref<engine::GameObject> objShareFail;     ///< shown after a failed upload
-    float offlineFailDelay = 1.2f;  ///< real seconds the sharing panel shows before an upload with no service fails
 
     /// Starts sharing a level: the sharing panel, then the upload's outcome.
     void SetData(const std::shared_ptr<CustomLevelDataItem>& levelData);
     /// Closes the popup with its animation (once per opening).
     void OnBtnClicked_ok();
 
-    /// Uploads a level and reports the outcome (true on success) through `done`, on the main
-    /// thread. This is where the level-sharing service plugs in; until it does, every upload
-    /// fails after offlineFailDelay, so the player is never told a level went online.
+    /// Uploads a level through the sharing service (MyOnlineDb) and reports the outcome (true on
+    /// success) through `done`, on the main thread; without a service it fails at once.
     void UploadLevel(const std::shared_ptr<CustomLevelDataItem>& levelData, std::function<void(bool isSuccess)> done);
 
     void OnShowPopup() override;

@@ -163,6 +163,23 @@ std::optional<std::string> SharedLevelValidator::CheckUpload(const Json& level) 
     return std::nullopt;
 }
 
+std::string SharedLevelValidator::FitUploadText(const std::string& text) {
+    std::vector<std::string> notes;
+    const std::string clean = CleanText(text, "text", notes);
+    std::string fitted;
+    fitted.reserve(clean.size());
+    for (const char c : clean) {
+        if (c == '<') {
+            fitted += "\xE2\x80\xB9";  // U+2039
+        } else if (c == '>') {
+            fitted += "\xE2\x80\xBA";  // U+203A
+        } else {
+            fitted += c;
+        }
+    }
+    return fitted;
+}
+
 std::optional<CustomLevelDataItem_Online> SharedLevelValidator::Sanitise(std::string_view rawJson,
                                                                          std::vector<std::string>& notes) {
     std::string error;

@@ -36,6 +36,11 @@ public:
     /// characters turned into spaces (markup stays: names are drawn as plain text). Nothing when the text is not
     /// a level at all (malformed JSON, not an object, a name, author or block list of the wrong type). Each thing
     /// skipped or cut adds a line to notes.
+    /// A player's text (a level's name, an author) made to pass CheckUpload: cut to kMaxTextLength characters,
+    /// control characters and broken UTF-8 as spaces, and '<' and '>' as the look-alike quotes U+2039 and U+203A,
+    /// which no label reads as markup.
+    [[nodiscard]] static std::string FitUploadText(const std::string& text);
+
     [[nodiscard]] static std::optional<CustomLevelDataItem_Online> Sanitise(std::string_view rawJson,
                                                                             std::vector<std::string>& notes);
 };

@@ -5,11 +5,13 @@
 #include <sstream>
 
 #include "app/Driver.h"
+#include "app/GameSession.h"
 #include "app/Options.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/data/SqliteSettingsStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/data/Clock.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/UserInput.h"
 #include "game/ui/GUITab.h"
@@ -248,9 +250,10 @@ TEST_F(DriverTest, QuitEndsTheRun) {
 
 TEST(Options, ParsesTheCommandLine) {
     std::string error;
-    auto o = app::ParseOptions({"--headless", "--frames", "240", "--screenshot", "a.png", "--screen", "600x800",
-                                "--seed", "9", "--data-dir", "/tmp/x", "--db", "http://127.0.0.1:8080"},
-                               error);
+    auto o = app::ParseOptions(
+        {"--headless", "--frames", "240", "--screenshot", "a.png", "--screen", "600x800", "--seed", "9", "--data-dir",
+         "/tmp/x", "--db", "http://127.0.0.1:8080", "--now", "2031-05-02 10:30:00"},
+        error);
     ASSERT_TRUE(o) << error;
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->frames, 240);
@@ -260,16 +263,28 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->dbUrl, "http://127.0.0.1:8080");
+    EXPECT_EQ(o->now, "2031-05-02 10:30:00");
     EXPECT_TRUE(app::ParseOptions({}, error)->dbUrl.empty());
-    for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames"},
-                                                                                     {"--frames", "ten"},
-                                                                                     {"--screen", "12"},
-                                                                                     {"--screen", "10x10"},
-                                                                                     {"--bogus"},
-                                                                                     {"--ads", "maybe"},
-                                                                                     {"--db"},
-                                                                                     {"--db", "localhost:8080"},
-                                                                                     {"--db", "http://u:p@host"}}) {
+    // What the game is given: the server, the embedded database's file in the data folder, the clock's start.
+    const game::GameConfig config = app::MakeGameConfig(*o);
+    EXPECT_EQ(config.dbUrl, "http://127.0.0.1:8080");
+    EXPECT_EQ(config.sharedLevelsFile, "/tmp/x/shared-levels.db");
+    ASSERT_TRUE(config.clockStart.has_value());
+    EXPECT_EQ(game::Clock::FormatLocal(*config.clockStart), "2031-05-02 10:30:00");
+    EXPECT_FALSE(app::MakeGameConfig(*app::ParseOptions({}, error)).clockStart.has_value());
+    for (const std::vector<std::string>& bad :
+         std::vector<std::vector<std::string>>{{"--frames"},
+                                               {"--frames", "ten"},
+                                               {"--screen", "12"},
+                                               {"--screen", "10x10"},
+                                               {"--bogus"},
+                                               {"--ads", "maybe"},
+                                               {"--db"},
+                                               {"--db", "localhost:8080"},
+                                               {"--db", "http://u:p@host"},
+                                               {"--now"},
+                                               {"--now", "tomorrow"},
+                                               {"--now", "2031-02-30 10:00:00"}}) {
         EXPECT_FALSE(app::ParseOptions(bad, error)) << bad[0];
         EXPECT_FALSE(error.empty());
     }

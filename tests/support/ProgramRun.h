@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Driver.h"
+#include "app/GameSession.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/SqliteSettingsStore.h"
@@ -28,9 +29,11 @@ public:
           renderer_(screenWidth, screenHeight) {
         game::ResetStaticState();
         engine_.SetSettings(&settings_);
-        game::GameConfig config;
-        config.adsOffline = adsOffline;
-        game::SetUpGame(engine_, config);
+        // The program's own configuration of the data folder (its shared-levels database among it).
+        app::Options options;
+        options.dataDir = dataDir.string();
+        options.adsOffline = adsOffline;
+        game::SetUpGame(engine_, app::MakeGameConfig(options));
     }
     ~ProgramRun() {
         engine_.ui().SetMeasureRenderer(nullptr);

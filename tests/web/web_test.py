@@ -245,6 +245,9 @@ def main():
         play = page.query(cmd="find", target="MenuCanvas/BtnPlay")
         checks.expect(play.get("activeInHierarchy") is True, "the play button shows", json.dumps(play))
         browser.screenshot(os.path.join(shots, "web-menu.png"))
+        # The level sharing runs on a database of the page's own (no threads, no sockets there).
+        checks.expect("[OnlineDb] seeded 5 sample levels" in browser.console,
+                      "the shared-levels database starts with its sample levels", " | ".join(browser.console[-5:]))
 
         print("web: level 1")
         play_level_one(page, load_trace(levels, 1), shots, checks)

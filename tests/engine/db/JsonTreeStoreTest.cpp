@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <memory>
 
@@ -175,6 +176,31 @@ TEST_P(JsonTreeStoreTest, TheIndexFollowsRewritesAndAChangedIndexedChild) {
     store_.reset();
     store_ = OpenStore("magicNumber");
     EXPECT_EQ(store_->Query(P("custom-levels"), P("magicNumber"), 1).begin().key(), "k27");
+}
+
+TEST(SqliteTreeStore, AQueryLeavesOutADamagedRowAndReadingItAloneReportsIt) {
+    test::TempFolder folder;
+    const std::string file = (folder.Path() / "tree.db").string();
+    {
+        JsonTreeStore store(std::make_unique<engine::db::SqliteRowStore>(file), P("magicNumber"));
+        store.Open();
+        store.Write(
+            {{P("custom-levels"), J(R"({"a":{"magicNumber":1},"b":{"magicNumber":2},"c":{"magicNumber":3}})")}});
+    }
+    // What a damaged file or another writer may leave: text that is not JSON.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, R"(UPDATE nodes SET value = '{"magicNumber":NaN}' WHERE path = 'custom-levels/b')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_changes(db), 1);
+    sqlite3_close(db);
+
+    JsonTreeStore store(std::make_unique<engine::db::SqliteRowStore>(file), P("magicNumber"));
+    store.Open();
+    const DbJson first = store.Query(P("custom-levels"), P("magicNumber"), 25);
+    EXPECT_EQ(first, J(R"({"a":{"magicNumber":1},"c":{"magicNumber":3}})"));
+    EXPECT_THROW((void)store.Read(P("custom-levels/b")), engine::db::DbStoreError);
 }
 
 INSTANTIATE_TEST_SUITE_P(RowStores, JsonTreeStoreTest, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

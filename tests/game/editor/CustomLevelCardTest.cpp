@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/data/JsonRecord.h"
@@ -169,24 +171,17 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     Press(2, "BtnShare");
     game::PopupShareLevel* share = Top<game::PopupShareLevel>();
     ASSERT_NE(share, nullptr);
-    EXPECT_TRUE(share->objSharing->ActiveSelf());
-    EXPECT_FALSE(share->objShareSuccess->ActiveSelf());
-    engine_.Step(90);
-    // No sharing service yet: the upload fails and says so; it never claims success.
+    // The game's own database (in memory here) takes the level on its worker thread, which headless
+    // frames may outrun; the share popups' tests cover the rest.
+    for (int i = 0; i < 10000 && share->objSharing->ActiveSelf(); ++i) {
+        engine_.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(share->objShareSuccess->ActiveSelf());
     EXPECT_FALSE(share->objSharing->ActiveSelf());
-    EXPECT_TRUE(share->objShareFail->ActiveSelf());
-    EXPECT_FALSE(share->objShareSuccess->ActiveSelf());
     Click("PopupShareLevel/Content/BtnOk");
     engine_.Step(20);
     EXPECT_NE(OpenModes(), nullptr) << "only the share popup closed";
-
-    // Closed while the upload runs: its outcome still reaches the popup.
-    Press(2, "BtnShare");
-    Click("PopupShareLevel/Content/BtnOk");
-    engine_.Step(90);
-    EXPECT_EQ(Top<game::PopupShareLevel>(), nullptr);
-    EXPECT_TRUE(share->objShareFail->ActiveSelf());
-    EXPECT_FALSE(share->objSharing->ActiveSelf());
 }
 
 TEST_F(OwnLevels, ResetStarsAsksThenEmptiesTheBarAndStoresZero) {

@@ -1,0 +1,279 @@
+#include "game/online/MyOnlineDb.h"
+
+#include <atomic>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <random>
+
+#include "engine/data/JsonRecord.h"
+#include "engine/data/Random.h"
+#include "engine/db/DbPath.h"
+#include "game/data/MyStorage.h"
+#include "game/online/SharedLevelValidator.h"
+
+namespace game {
+
+namespace {
+
+using engine::db::DbJson;
+using engine::db::DbTask;
+
+constexpr int kMagicNumberEnd = 2147483647;  // exclusive
+constexpr const char* kMagicNumber = "magicNumber";
+constexpr std::size_t kShownKeyLength = 40;  // of a key in a log line
+
+/// What one database call came to. The worker thread that completes the task writes it once and
+/// then sets isTaskDone; the main thread reads it only after it has seen isTaskDone.
+template <class T>
+struct CallState {
+    std::atomic<bool> isTaskDone{false};
+    bool isTaskSuccess = false;
+    std::string error;
+    std::optional<T> result;
+};
+
+/// A fresh per-call state that the task's completion fills in.
+template <class T>
+std::shared_ptr<CallState<T>> Watch(const DbTask<T>& task) {
+    auto state = std::make_shared<CallState<T>>();
+    if (!task.IsValid()) {
+        state->error = "no database task";
+        state->isTaskDone.store(true, std::memory_order_release);
+        return state;
+    }
+    task.ContinueWith([state](const DbTask<T>& done) {
+        // A worker thread: record the outcome, nothing else.
+        state->isTaskSuccess = done.IsSucceeded();
+        if (state->isTaskSuccess) {
+            state->result = done.Result();
+        } else {
+            state->error = done.Error();
+        }
+        state->isTaskDone.store(true, std::memory_order_release);
+    });
+    return state;
+}
+
+/// A wait, checked once per frame, for the call's completion.
+template <class T>
+engine::WaitUntil Done(const std::shared_ptr<CallState<T>>& state) {
+    return engine::WaitUntil{[state] { return state->isTaskDone.load(std::memory_order_acquire); }};
+}
+
+/// A key as far as it is harmless to show in a log line.
+std::string Shown(const std::string& key) {
+    std::string shown = key.substr(0, kShownKeyLength);
+    for (char& c : shown) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    }
+    return shown;
+}
+
+/// A new sort number. Drawn from a generator of its own: when a database answer arrives depends on the
+/// machine, and draws from the game's generator at such moments would make seeded runs differ.
+/// The key of a sample level, made from its name ("sample-sunny-steps"), so a database made anew (the browser's
+/// lasts a visit) gives the same levels the same keys, and one the player hid stays hidden.
+std::string SeedKey(const std::string& name) {
+    std::string key = "sample-";
+    for (const char c : name) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        key += keep ? c : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : '-';
+    }
+    return key;
+}
+
+int NewMagicNumber() {
+    static engine::Random random(std::random_device{}());
+    return random.Range(0, kMagicNumberEnd);
+}
+
+}  // namespace
+
+void MyOnlineDb::SetDatabase(std::unique_ptr<engine::db::Database> db) {
+    database = std::move(db);
+}
+
+void MyOnlineDb::Start() {
+    StartRoutine(InitDb());
+}
+
+void MyOnlineDb::OnDestroy() {
+    // Cancels what is still queued; the handlers that run for it only touch their own states.
+    dbCustomLvl = {};
+    database.reset();
+}
+
+void MyOnlineDb::Log(const std::string& line, bool isError) const {
+    if (log) {
+        log(line, isError);
+        return;
+    }
+    std::clog << line << '\n';
+}
+
+engine::Routine MyOnlineDb::InitDb() {
+    if (!database) {
+        startUpEnded = true;
+        Log("[OnlineDb] init fail with status=" +
+                std::string(engine::db::DbStatusName(engine::db::DbStatus::UnavailableOther)),
+            true);
+        co_return;
+    }
+    const auto check = Watch(database->CheckAvailability());
+    co_await Done(check);
+    const engine::db::DbAvailability availability =
+        check->result.value_or(engine::db::DbAvailability{engine::db::DbStatus::UnavailableOther, check->error});
+    if (availability.status != engine::db::DbStatus::Available) {
+        startUpEnded = true;
+        Log("[OnlineDb] init fail with status=" + std::string(engine::db::DbStatusName(availability.status)), true);
+        if (!availability.detail.empty()) Log("[OnlineDb] init fail detail=" + availability.detail, true);
+        co_return;
+    }
+    Log("[OnlineDb] init success");
+    if (seedLevels.empty()) {
+        InitRealtimeDatabase();
+        co_return;
+    }
+    // First use of a database of our own: a few levels so the online list is never empty. The
+    // service is usable only afterwards, so no download can come before them.
+    const engine::db::DbReference levels = database->GetReference(kCustomLevelsNode);
+    const auto probe = Watch(levels.OrderByChild(kMagicNumber).LimitToFirst(1).GetValue());
+    co_await Done(probe);
+    if (probe->isTaskSuccess && !probe->result->HasChildren()) {
+        std::map<std::string, DbJson> values;
+        for (CustomLevelDataItem_Online level : seedLevels) {
+            level.magicNumber = NewMagicNumber();
+            ToJson(values[SeedKey(level.name)], level);
+        }
+        const auto seeded = Watch(levels.UpdateChildren(values));
+        co_await Done(seeded);
+        if (seeded->isTaskSuccess) {
+            Log("[OnlineDb] seeded " + std::to_string(values.size()) + " sample levels");
+        } else {
+            Log("[OnlineDb] seeding fail reason=" + seeded->error);
+        }
+    } else if (!probe->isTaskSuccess) {
+        Log("[OnlineDb] seeding fail reason=" + probe->error);
+    }
+    InitRealtimeDatabase();
+}
+
+void MyOnlineDb::InitRealtimeDatabase() {
+    startUpEnded = true;
+    dbCustomLvl = database->GetReference(kCustomLevelsNode);
+    // A showing of the online tab may have come while the check ran; its download runs now.
+    if (downloadAskedEarly) DownloadCustomLevels();
+}
+
+void MyOnlineDb::ShareCustomLvl(std::shared_ptr<CustomLevelDataItem> model,
+                                std::function<void(bool isSuccess)> doneCallback) {
+    StartRoutine(DoShareCustomLvl(std::move(model), std::move(doneCallback)));
+}
+
+engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem> model,
+                                             std::function<void(bool isSuccess)> doneCallback) {
+    const auto finish = [&doneCallback](bool isSuccess) {
+        if (doneCallback) doneCallback(isSuccess);
+    };
+    if (!dbCustomLvl.IsValid()) {
+        Log("[OnlineDb] upload fail reason=not init db yet");
+        finish(false);
+        co_return;
+    }
+    if (!model) {
+        Log("[OnlineDb] upload fail reason=no level");
+        finish(false);
+        co_return;
+    }
+    // The rules the level-share server applies, checked here too, so an embedded database and a
+    // server agree on what can be shared. A name or author a player may type but the server would
+    // refuse (too long, '<' or '>') is fitted to them in the uploaded copy; the level keeps its own.
+    nlohmann::ordered_json uploaded = nlohmann::ordered_json::parse(model->ToJson());
+    for (const char* member : {"name", "author"}) {
+        uploaded[member] = SharedLevelValidator::FitUploadText(uploaded[member].get<std::string>());
+    }
+    if (auto problem = SharedLevelValidator::CheckUpload(uploaded)) {
+        Log("[OnlineDb] upload fail reason=" + *problem);
+        finish(false);
+        co_return;
+    }
+    const std::string json = uploaded.dump();
+    // A uid that is not a key (a damaged save) cannot name a node: the level goes to a new one.
+    const bool isNew = model->uid.empty() || !engine::db::DbPath::IsValidKey(model->uid);
+    const engine::db::DbReference target = isNew ? dbCustomLvl.Push() : dbCustomLvl.Child(model->uid);
+    const auto upload = Watch(target.SetRawJsonValue(json));
+    co_await Done(upload);
+    if (!upload->isTaskSuccess) {
+        Log("[OnlineDb] upload fail reason=" + upload->error);
+        finish(false);
+        co_return;
+    }
+    Log("[OnlineDb] upload success");
+    model->uid = target.Key();
+    if (MyStorage* storage = MyStorage::Instance.Get()) storage->SaveCustomLevelData();
+    finish(true);
+}
+
+void MyOnlineDb::DownloadCustomLevels() {
+    StartRoutine(DoDownloadCustomLevels());
+}
+
+engine::Routine MyOnlineDb::DoDownloadCustomLevels() {
+    MyStorage* storage = MyStorage::Instance.Get();
+    downloadAskedEarly = !dbCustomLvl.IsValid() && !startUpEnded;
+    if (!dbCustomLvl.IsValid() || downloadingCustomLevels || storage == nullptr ||
+        !storage->OnlineLevelData().NeedDownload()) {
+        co_return;
+    }
+    downloadingCustomLevels = true;
+    const auto query = Watch(dbCustomLvl.OrderByChild(kMagicNumber).LimitToFirst(NumLvlDownload).GetValue());
+    co_await Done(query);
+    downloadingCustomLevels = false;
+    if (!query->isTaskSuccess) {
+        Log("[OnlineDb] download fail reason=" + query->error);
+        co_return;
+    }
+    Log("[OnlineDb] download success");
+    storage = MyStorage::Instance.Get();
+    if (storage == nullptr) co_return;
+    const DbSnapshot batch = SanitiseDownload(*query->result, [this](const std::string& note) { Log(note); });
+    // New sort numbers only for a batch that was stored: with nothing delivered (or nothing
+    // readable) the stored keys may be gone, and updating a missing key would make a node of it.
+    if (storage->OnlineLevelData().ReceiveDownloadedData(batch)) UpdateMagicNumbers();
+}
+
+DbSnapshot MyOnlineDb::SanitiseDownload(const engine::db::DataSnapshot& result,
+                                        const std::function<void(const std::string&)>& note) {
+    DbSnapshot out;
+    out.key = result.Key();
+    for (const engine::db::DataSnapshot& child : result.Children()) {
+        std::vector<std::string> notes;
+        const std::optional<CustomLevelDataItem_Online> level =
+            SharedLevelValidator::Sanitise(child.GetRawJsonValue(), notes);
+        if (note) {
+            for (const std::string& line : notes) note("[OnlineDb] level " + Shown(child.Key()) + ": " + line);
+        }
+        if (!level) {
+            if (note) note("[OnlineDb] skipped level " + Shown(child.Key()));
+            continue;
+        }
+        out.children.push_back({child.Key(), engine::ToJsonText(*level), {}});
+    }
+    return out;
+}
+
+void MyOnlineDb::UpdateMagicNumbers() {
+    MyStorage* storage = MyStorage::Instance.Get();
+    if (!dbCustomLvl.IsValid() || storage == nullptr || storage->OnlineLevelData().listLevels.empty()) return;
+    std::map<std::string, DbJson> values;
+    for (const auto& level : storage->OnlineLevelData().listLevels) {
+        // Only a real key names a node; anything else would address another place.
+        if (!level || !engine::db::DbPath::IsValidKey(level->uid)) continue;
+        values["/" + level->uid + "/" + kMagicNumber] = NewMagicNumber();
+    }
+    if (values.empty()) return;
+    (void)dbCustomLvl.UpdateChildren(values);  // neither awaited nor logged
+}
+
+}  // namespace game

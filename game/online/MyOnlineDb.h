@@ -1,0 +1,84 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/db/Database.h"
+#include "game/data/CustomLevelDataItem.h"
+#include "game/data/CustomLevelDataItem_Online.h"
+#include "game/data/DbSnapshot.h"
+
+namespace game {
+
+/// The sharing of custom levels through a realtime JSON tree database: uploads one of the player's
+/// levels (a new node the first time, the same node on later uploads), downloads a batch of up to
+/// NumLvlDownload shared levels when the stored batch is a day old, and then gives that batch new
+/// random sort numbers so the next player gets another batch. A long-lived service.
+///
+/// Database tasks complete on worker threads; their handlers only record the outcome in a
+/// per-call state, and a waiting routine of this component acts on it on the main thread. Every
+/// line it logs starts with "[OnlineDb]".
+class MyOnlineDb : public engine::Component {
+public:
+    /// Number of levels one download asks for.
+    static constexpr int NumLvlDownload = 25;
+    /// The node under the database root that holds one child per shared level.
+    static constexpr const char* kCustomLevelsNode = "custom-levels";
+
+    /// Levels written (each under a key made from its name, with a fresh sort number) when the
+    /// database turns out empty at start-up; set for the embedded database, so it is never empty
+    /// offline.
+    std::vector<CustomLevelDataItem_Online> seedLevels;
+    /// Where log lines go (isError for the start-up failure); empty: standard error.
+    std::function<void(const std::string& line, bool isError)> log;
+
+    /// The service created last.
+    static inline engine::Ref<MyOnlineDb> Instance;
+
+    /// The database to use; set once, before the first frame (the start-up check runs then).
+    void SetDatabase(std::unique_ptr<engine::db::Database> db);
+
+    /// Uploads the level and calls doneCallback (if set) with true on success, on the main thread.
+    /// On success the level's uid is its database key and the custom levels are saved.
+    void ShareCustomLvl(std::shared_ptr<CustomLevelDataItem> model, std::function<void(bool isSuccess)> doneCallback);
+    /// Downloads a new batch into the store's online record, unless the service could not start,
+    /// a download is running already, or the stored batch is less than a day old. Asked while the
+    /// start-up check still runs, it runs once the check has succeeded.
+    void DownloadCustomLevels();
+
+    /// Whether the start-up check succeeded (uploads and downloads can run).
+    [[nodiscard]] bool IsReady() const { return dbCustomLvl.IsValid(); }
+    /// Whether a download query is outstanding.
+    [[nodiscard]] bool IsDownloading() const { return downloadingCustomLevels; }
+
+    /// A query result made safe to store: every child read as a shared level through the
+    /// SharedLevelValidator's lenient reading (unreadable ones left out), its notes sent to note.
+    [[nodiscard]] static DbSnapshot SanitiseDownload(const engine::db::DataSnapshot& result,
+                                                     const std::function<void(const std::string&)>& note);
+
+protected:
+    void Awake() override { Instance = this; }
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    engine::Routine InitDb();
+    void InitRealtimeDatabase();
+    engine::Routine DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem> model,
+                                     std::function<void(bool isSuccess)> doneCallback);
+    engine::Routine DoDownloadCustomLevels();
+    void UpdateMagicNumbers();
+    void Log(const std::string& line, bool isError = false) const;
+
+    std::unique_ptr<engine::db::Database> database;
+    engine::db::DbReference dbCustomLvl;  // invalid until the start-up check succeeded
+    bool downloadingCustomLevels = false;
+    bool startUpEnded = false;        // the start-up check has come to an end, either way
+    bool downloadAskedEarly = false;  // a download was asked for while the check still ran
+};
+
+}  // namespace game

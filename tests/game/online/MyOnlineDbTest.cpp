@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+
+#include "engine/data/MemorySettingsStore.h"
+#include "engine/db/DbPath.h"
+#include "game/GameSetup.h"
+#include "game/online/SharedLevelValidator.h"
+#include "game/online/SharedLevelsDatabase.h"
+#include "tests/game/online/OnlineFixture.h"
+
+namespace {
+
+using namespace onlinetest;
+
+class SharingService : public OnlineFixture {};
+
+/// prefix followed by n ("k107"), built by appending: GCC 12 at -O2 warns wrongly about "literal" + string.
+std::string Numbered(const char* prefix, int n) {
+    std::string text(prefix);
+    text += std::to_string(n);
+    return text;
+}
+
+TEST_F(SharingService, ALevelGoesToANewKeyAndLaterUploadsReplaceThatSameNode) {
+    StartOnline();
+    EXPECT_TRUE(Logged("[OnlineDb] init success"));
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    level->author = "Maya";
+    ASSERT_TRUE(Share(level));
+    EXPECT_TRUE(Logged("[OnlineDb] upload success"));
+    const std::string key = level->uid;
+    EXPECT_EQ(key.size(), 20u);
+    EXPECT_EQ(Json::parse(Stored())["listLevels"][0]["uid"], key) << "the key is saved with the level";
+    const Json node = Node("custom-levels/" + key);
+    EXPECT_EQ(node["name"], "Sky");
+    EXPECT_EQ(node["author"], "Maya");
+    EXPECT_EQ(node["listBlocks"].size(), 5u);
+    EXPECT_FALSE(node.contains("uid")) << "the uploaded form: name, listBlocks, author, magicNumber";
+
+    level->ChangeLevelName("Sky 2");
+    ASSERT_TRUE(Share(level));
+    EXPECT_EQ(level->uid, key);
+    const Json all = Node("custom-levels");
+    ASSERT_EQ(all.size(), 1u) << "the node was replaced, not added to";
+    EXPECT_EQ(all[key]["name"], "Sky 2");
+    EXPECT_TRUE(all[key]["magicNumber"].is_number_integer());
+}
+
+TEST_F(SharingService, ACopyOfADownloadedLevelIsSharedAsANewNode) {
+    StartOnline([](ControlledDatabase&) {});
+    Put("theirs", LevelJson("Theirs", 4, 10));
+    Download();
+    ASSERT_EQ(Online().listLevels.size(), 1u);
+    game::MyStorage::Instance->CustomLevelData().DownloadLevel(*Online().listLevels[0]);
+    const Level copy = game::MyStorage::Instance->CustomLevelData().listLevels.back();
+    EXPECT_TRUE(copy->uid.empty());
+    ASSERT_TRUE(Share(copy));
+    EXPECT_NE(copy->uid, "theirs");
+    const Json all = Node("custom-levels");
+    EXPECT_EQ(all.size(), 2u);
+    EXPECT_EQ(all["theirs"]["author"], "Ann") << "the original is untouched";
+}
+
+TEST_F(SharingService, AFailedUploadKeepsTheKeySavesNothingAndSaysWhy) {
+    StartOnline();
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    const std::string stored = Stored();
+    db_->failNextSet = "the server is down";
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(Logged("[OnlineDb] upload fail reason=the server is down"));
+    EXPECT_TRUE(level->uid.empty());
+    EXPECT_EQ(Stored(), stored);
+
+    // A level the server would refuse is not sent at all.
+    const int sets = db_->sets;
+    level->listBlocks.resize(2001, level->listBlocks.front());
+    EXPECT_FALSE(Share(level));
+    EXPECT_EQ(db_->sets, sets);
+    EXPECT_TRUE(Logged("[OnlineDb] upload fail reason=listBlocks: more than 2000 blocks"));
+    EXPECT_FALSE(Node("custom-levels").is_object());
+}
+
+TEST_F(SharingService, ANameTheServerWouldRefuseIsFittedInTheUploadedCopyOnly) {
+    StartOnline();
+    const Level level = AddLevel("I <3 ropes", EligibleBlocks());
+    level->author = std::string(70, 'a');
+    ASSERT_TRUE(Share(level));
+    const Json node = Node("custom-levels/" + level->uid);
+    EXPECT_EQ(node["name"], "I \u20393 ropes");
+    EXPECT_EQ(node["author"], std::string(64, 'a'));
+    EXPECT_FALSE(game::SharedLevelValidator::CheckUpload(node)) << "a level-share server takes it";
+    EXPECT_EQ(level->name, "I <3 ropes") << "the player's own level keeps its name";
+}
+
+TEST_F(SharingService, AFailedStartUpLeavesItOffForTheRun) {
+    StartOnline([](ControlledDatabase& db) {
+        db.availability = DbAvailability{engine::db::DbStatus::UnavailableInvalid, "invalid database address: x"};
+    });
+    EXPECT_TRUE(Logged("error: [OnlineDb] init fail with status=UnavailableInvalid"));
+    EXPECT_FALSE(Service().IsReady());
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(Logged("[OnlineDb] upload fail reason=not init db yet"));
+    Service().DownloadCustomLevels();
+    engine_.Step(10);
+    EXPECT_EQ(db_->gets, 0) << "downloads do nothing";
+    EXPECT_EQ(db_->sets, 0);
+}
+
+TEST_F(SharingService, OnlyOneQueryRunsAtATime) {
+    StartOnline();
+    Put("a", LevelJson("A", 4, 1));
+    db_->holdGets = true;
+    Service().DownloadCustomLevels();
+    Service().DownloadCustomLevels();
+    engine_.Step(20);
+    Service().DownloadCustomLevels();
+    EXPECT_EQ(db_->gets, 1);
+    EXPECT_TRUE(Service().IsDownloading());
+    db_->ReleaseGets();
+    ASSERT_TRUE(StepUntil([] { return !Service().IsDownloading(); }));
+    EXPECT_TRUE(Logged("[OnlineDb] download success"));
+    ASSERT_EQ(Online().listLevels.size(), 1u);
+    EXPECT_EQ(Online().listLevels[0]->uid, "a");
+}
+
+TEST_F(SharingService, NoQueryWithinADayOfTheLastBatch) {
+    StartOnline();
+    Put("a", LevelJson("A", 4, 1));
+    Download();
+    ASSERT_FALSE(Online().lastTimeDownload.empty());
+    const int gets = db_->gets;
+    HoursAfterLastDownload(23.0);
+    Download();
+    EXPECT_EQ(db_->gets, gets);
+    HoursAfterLastDownload(24.0);
+    Download();
+    EXPECT_EQ(db_->gets, gets + 1);
+}
+
+TEST_F(SharingService, AFailedDownloadKeepsTheBatchAndTheNextShowingTriesAgain) {
+    StartOnline();
+    Put("a", LevelJson("A", 4, 1));
+    Download();
+    const game::CustomLevelList batch = Online().listLevels;
+    const std::string when = Online().lastTimeDownload;
+    const std::size_t updates = db_->updates.size();
+    Put("b", LevelJson("B", 4, 0));
+    HoursAfterLastDownload(25.0);
+    db_->failNextGet = "connection refused";
+    Download();
+    EXPECT_TRUE(Logged("[OnlineDb] download fail reason=connection refused"));
+    EXPECT_EQ(Online().listLevels, batch);
+    EXPECT_EQ(Online().lastTimeDownload, when);
+    EXPECT_EQ(db_->updates.size(), updates) << "no sort numbers rewritten";
+    EXPECT_FALSE(Service().IsDownloading());
+
+    Download();
+    ASSERT_EQ(Online().listLevels.size(), 2u);
+    EXPECT_EQ(Online().listLevels[0]->uid, "b");
+}
+
+TEST_F(SharingService, TheDeliveredBatchAndOnlyItGetsNewSortNumbers) {
+    StartOnline();
+    for (int i = 0; i < 30; ++i) Put(Numbered("k", 100 + i), LevelJson(Numbered("L", i), 4, i * 1000));
+    Download();
+    ASSERT_EQ(Online().listLevels.size(), 25u);
+    std::set<std::string> expected;
+    for (int i = 0; i < 25; ++i) {
+        EXPECT_EQ(Online().listLevels[static_cast<std::size_t>(i)]->uid, Numbered("k", 100 + i))
+            << "the smallest sort numbers, in their order";
+        expected.insert(Numbered("k", 100 + i) + "/magicNumber");
+    }
+    ASSERT_EQ(db_->updates.size(), 1u);
+    std::set<std::string> paths;
+    for (const auto& [path, value] : db_->updates[0]) {
+        paths.insert(path);
+        ASSERT_TRUE(value.is_number_integer());
+        EXPECT_GE(value.get<int64_t>(), 0);
+        EXPECT_LT(value.get<int64_t>(), 2147483647);
+    }
+    EXPECT_EQ(paths, expected);
+    engine_.Step(5);
+    const Json all = Node("custom-levels");
+    ASSERT_EQ(all.size(), 30u) << "no node was made or lost";
+    for (int i = 0; i < 30; ++i) {
+        const std::string key = Numbered("k", 100 + i);
+        EXPECT_EQ(all[key]["name"], Numbered("L", i)) << "the level is whole";
+        const Json expectedNumber = i < 25 ? db_->updates[0][key + "/magicNumber"] : Json(i * 1000);
+        EXPECT_EQ(all[key]["magicNumber"], expectedNumber) << "delivered: the new number; else untouched";
+    }
+}
+
+TEST_F(SharingService, AnEmptyAnswerKeepsTheBatchAndWritesNothing) {
+    StartOnline();
+    Download();
+    EXPECT_TRUE(Logged("[OnlineDb] download success"));
+    EXPECT_TRUE(Online().listLevels.empty());
+    EXPECT_TRUE(Online().lastTimeDownload.empty()) << "a download is still due";
+    EXPECT_TRUE(db_->updates.empty());
+    EXPECT_TRUE(Node("custom-levels").is_null());
+
+    // A stored batch whose levels are gone from the database: nothing is made of their keys.
+    Online().listLevels.push_back(std::make_shared<game::CustomLevelDataItem>());
+    Online().listLevels.back()->uid = "gone";
+    Online().lastTimeDownload.clear();
+    Download();
+    EXPECT_EQ(Online().listLevels.size(), 1u);
+    EXPECT_TRUE(db_->updates.empty());
+    EXPECT_TRUE(Node("custom-levels/gone").is_null());
+}
+
+TEST(SharedLevelsDatabase, TheCommandLineThenTheSettingNameTheServerElseTheDeviceKeepsThem) {
+    engine::MemorySettingsStore settings;
+    game::GameConfig config;
+    config.sharedLevelsFile = "/tmp/nowhere/shared-levels.db";
+    const struct {
+        const char* name;
+        std::string commandLine, setting;
+        bool embedded;
+        std::string address;
+    } cases[] = {
+        {"neither", "", "", true, "/tmp/nowhere/shared-levels.db"},
+        {"the setting", "", "http://levels.example:8080", false, "http://levels.example:8080"},
+        {"the command line wins", "http://127.0.0.1:9000", "http://levels.example:8080", false,
+         "http://127.0.0.1:9000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        config.dbUrl = c.commandLine;
+        settings.SetString(game::SharedLevelsDatabase::SETTING_DB_URL, c.setting);
+        const game::SharedLevelsDatabase db = game::SharedLevelsDatabase::Open(config, &settings);
+        ASSERT_NE(db.database, nullptr);
+        EXPECT_EQ(db.embedded, c.embedded);
+        EXPECT_EQ(db.address, c.address);
+    }
+    // A setting that is not an address: the start-up check says so, and the service stays off.
+    config.dbUrl.clear();
+    settings.SetString(game::SharedLevelsDatabase::SETTING_DB_URL, "levels.example");
+    const auto check =
+        test::AwaitResult(game::SharedLevelsDatabase::Open(config, &settings).database->CheckAvailability());
+    EXPECT_EQ(check.status, engine::db::DbStatus::UnavailableInvalid);
+}
+
+TEST_F(SharingService, AServerThatIsDownFailsTheUploadAndTheDownloadWithItsReason) {
+    game::GameConfig config;
+    config.adsOffline = true;
+    config.dbUrl = "http://127.0.0.1:1";  // nothing listens there
+    Launch(config);
+    game::MyOnlineDb::Instance->log = [this](const std::string& line, bool) { log_.push_back(line); };
+    EnterMenu();
+    ASSERT_TRUE(StepUntil([] { return Service().IsReady(); })) << "a server is not asked at start-up";
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(level->uid.empty());
+    Download();
+    const auto starts = [this](const std::string& prefix) {
+        return std::any_of(log_.begin(), log_.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+    };
+    EXPECT_TRUE(starts("[OnlineDb] upload fail reason=")) << ::testing::PrintToString(log_);
+    EXPECT_TRUE(starts("[OnlineDb] download fail reason="));
+    EXPECT_TRUE(Online().listLevels.empty());
+}
+
+TEST_F(SharingService, TheEmbeddedDatabaseStartsWithSampleLevelsOnce) {
+    const std::filesystem::path file =
+        std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" / ("samples-" + std::to_string(::getpid()) + ".db");
+    std::filesystem::create_directories(file.parent_path());
+    std::filesystem::remove(file);
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        game::ResetStaticState();
+        engine::Engine engine;
+        engine::MemorySettingsStore settings;
+        engine.SetSettings(&settings);
+        game::GameConfig config;
+        config.adsOffline = true;
+        config.sharedLevelsFile = file.string();
+        game::SetUpGame(engine, config);
+        std::vector<std::string> lines;
+        game::MyOnlineDb::Instance->log = [&lines](const std::string& line, bool) { lines.push_back(line); };
+        const auto step = [&engine] {
+            engine.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        };
+        for (int i = 0; i < 10000 && !game::MyOnlineDb::Instance->IsReady(); ++i) step();
+        ASSERT_TRUE(game::MyOnlineDb::Instance->IsReady());
+        const bool seeded = std::find(lines.begin(), lines.end(), "[OnlineDb] seeded 5 sample levels") != lines.end();
+        EXPECT_EQ(seeded, run == 0) << "only the first use of the file seeds it";
+        game::MyOnlineDb::Instance->DownloadCustomLevels();
+        for (int i = 0; i < 10000 && game::MyOnlineDb::Instance->IsDownloading(); ++i) step();
+        const auto& batch = game::MyStorage::Instance->OnlineLevelData().listLevels;
+        ASSERT_EQ(batch.size(), 5u);
+        for (const auto& level : batch) {
+            EXPECT_EQ(level->author, "Upbounce");
+            EXPECT_TRUE(level->IsEligibleShare()) << level->name;
+            EXPECT_EQ(level->uid.rfind("sample-", 0), 0u) << level->uid;
+            EXPECT_TRUE(engine::db::DbPath::IsValidKey(level->uid));
+        }
+    }
+    game::ResetStaticState();
+    std::filesystem::remove(file);
+}
+
+}  // namespace
