@@ -10,12 +10,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/EditorBlocks.h"
+#include "game/content/LevelCodeDialog.h"
 #include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/ChooseCustomLvlItemEmpty.h"
 #include "game/editor/LV_CustomLevel.h"
+#include "game/editor/LevelCodes.h"
 #include "game/editor/ObjUserName.h"
+#include "game/editor/PopupPasteLevelCode.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/EffectButtonClick.h"
@@ -46,6 +49,7 @@ constexpr float kColumnLeft = 280.0f;  // the text and buttons right of the thum
 constexpr float kColumnWidth = 600.0f;
 constexpr engine::Vector2 kThumbFrame{kThumbnailSize.x + 16.0f, kThumbnailSize.y + 16.0f};
 constexpr float kActionHeight = 96.0f;
+constexpr float kPasteWidth = 200.0f;  // the button beside the player's name that adds a level from its code
 constexpr Color kFace = Color::FromHex(0xFFFFFF);
 constexpr Color kThumbSky = Color::FromHex(0x23295A);
 
@@ -147,23 +151,30 @@ void BuildOwnCard(GameObject& root) {
         return Place{{0, 0}, {0, 0}, {kColumnLeft + x + width * 0.5f, y}, {width, kActionHeight}, {0.5f, 0.5f}};
     };
     popupkit::MakeIconButton(
-        card, "BtnPlay", action(0.0f, 200.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
+        card, "BtnPlay", action(0.0f, 160.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
     popupkit::MakeIconButton(
-        card, "BtnEdit", action(215.0f, 180.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
+        card, "BtnEdit", action(170.0f, 150.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClicked_edit();
         },
         false);
     item.btnShare = &popupkit::MakeIconButton(
-        card, "BtnShare", action(410.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
+        card, "BtnShare", action(330.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClicked_share();
         },
         true);
+    // The level's code on the clipboard, to send it without a server.
+    menukit::MakeIconButton(
+        card, "BtnCopyCode", action(530.0f, 70.0f), palette::kAmber, palette::kAmberDark, sprites::IconCopy(), 0.6f,
+        [self] {
+            if (self && self->Model()) LevelCodes::CopyToClipboard(self->engine(), *self->Model());
+        },
+        false);
     BindShareActions(item);
 }
 
@@ -190,8 +201,9 @@ void BuildAddCard(GameObject& root) {
 
 /// The player's name on a dark pill; pressing it opens the rename dialog.
 void BuildUserName(GameObject& content) {
-    GameObject& pill =
-        kit::MakeRect(content, "ObjUserName", Place::At({0.5f, 1.0f}, {0, -kHeaderHeight * 0.5f}, {820, 96}));
+    GameObject& pill = kit::MakeRect(
+        content, "ObjUserName",
+        Place::At({0.5f, 1.0f}, {-kPasteWidth * 0.5f - 10, -kHeaderHeight * 0.5f}, {800 - kPasteWidth, 96}));
     engine::Image& face = kit::MakeImage(pill, "Face", Place::Stretch(), palette::kInk, kit::RoundedSprite(0.5f));
     auto& button = pill.AddComponent<engine::Button>();
     button.targetGraphic = &face;
@@ -212,6 +224,17 @@ void BuildUserName(GameObject& content) {
     engine::Image& pen =
         Picture(pill, "Pencil", Place::At({1, 0.5f}, {-54, 0}, {66, 66}), palette::kAccent, kit::CircleSprite());
     Picture(pen.gameObject(), "Icon", Place::Stretch(12.0f), palette::kTextDark, sprites::IconPencil());
+
+    // Beside the name: a level someone sent as a code is added from here.
+    popupkit::MakeIconButton(
+        content, "BtnPasteCode",
+        Place::At({1.0f, 1.0f}, {-kPasteWidth * 0.5f - 20, -kHeaderHeight * 0.5f}, {kPasteWidth, 96}), "Paste",
+        sprites::IconPaste(), palette::kAmber, palette::kAmberDark,
+        [] {
+            PopupManager* popups = PopupManager::Instance.Get();
+            if (auto* popup = popups != nullptr ? popups->ShowPopup<PopupPasteLevelCode>() : nullptr) popup->SetData();
+        },
+        false);
 }
 
 }  // namespace
