@@ -11,7 +11,6 @@
 #include "game/editor/PopupPasteLevelCode.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/IconDrawing.h"
-#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UiKit.h"
 
@@ -82,13 +81,9 @@ void BuildPasteLevelCode(GameObject& root) {
             if (self) self->OnBtnClicked_add();
         },
         true);
-    menukit::MakeIconButton(
-        card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
-        menukit::IconClose(), 0.42f,
-        [self] {
-            if (self) self->OnBtnClicked_close();
-        },
-        true);
+    popupkit::MakeCloseButton(card, [self] {
+        if (self) self->OnBtnClicked_close();
+    });
 }
 
 }  // namespace

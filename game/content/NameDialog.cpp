@@ -11,7 +11,6 @@
 #include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/PopupChangeName.h"
-#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
@@ -82,13 +81,9 @@ void BuildChangeName(GameObject& root) {
         });
     popup.objHasAds = &hasAds;
 
-    menukit::MakeIconButton(
-        card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
-        menukit::IconClose(), 0.42f,
-        [self] {
-            if (self) self->OnBtnClicked_close();
-        },
-        true);
+    popupkit::MakeCloseButton(card, [self] {
+        if (self) self->OnBtnClicked_close();
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"
 #include "game/ui/PopupPlayFail.h"
@@ -52,6 +53,11 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
             img->gameObject().AddComponent<UIGrayscale>();
     }
     return btn;
+}
+
+engine::Button& MakeCloseButton(engine::GameObject& card, std::function<void()> onClick) {
+    return menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
+                                   palette::kDangerDark, menukit::IconClose(), 0.42f, std::move(onClick), true);
 }
 
 engine::InputField& MakeTextField(engine::GameObject& card, const std::string& name, const Place& place,

@@ -1,19 +1,13 @@
 #include "game/solver/Steerer.h"
 
 #include <algorithm>
-#include <cmath>
 
-#include "engine/core/Engine.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/SteeringBot.h"
 
 namespace game::solver {
 
 namespace {
-
-[[nodiscard]] int SignOf(float v) {
-    return v > 0.0f ? 1 : (v < 0.0f ? -1 : 0);
-}
 
 [[nodiscard]] int Side(int dir) {
     return dir < 0 ? 0 : 1;
@@ -46,30 +40,10 @@ Steerer::Steerer(const SteerRuns& sofar) {
 }
 
 int Steerer::Decide(const MyPlayer& body, float targetX, float dt) const {
-    const float x = body.transform().Position().x;
-    const float v = body.HVel();
-    const int moving = v > 0.0f ? SignOf(body.HDir().x) : 0;
-    const float dec = body.hDecelerate;
-    // Where the body comes to rest if nothing is held from now on.
-    const float slide = v <= 0.0f ? 0.0f : (dec > 0.0f ? v * v / (2.0f * dec) + v * dt : 1.0e6f);
-    const float stopError = targetX - (x + static_cast<float>(moving) * slide);
-    // Hold while the resting point still falls short of the target.
-    if (held_ != 0 && moving == held_ && stopError * static_cast<float>(held_) > tolerance_) return held_;
-    // The shortest press a thumb makes, then its slide: errors it would overshoot are left alone.
-    float tapSpeed = body.hImpulseVel;
-    float tap = 0.0f;
-    for (int i = 0; i < SteeringBot::kMinHoldFrames; ++i) {
-        tap += tapSpeed * dt;
-        tapSpeed = std::min(body.hMaxVel, tapSpeed + body.hAccelerate * dt);
-    }
-    tap += dec > 0.0f ? tapSpeed * tapSpeed / (2.0f * dec) : 1.0e6f;
-    if (std::fabs(stopError) <= std::max(tolerance_, tap * 0.6f)) return 0;
-    const int want = SignOf(stopError);
-    // A press resets the speed to the impulse: while sliding the right way faster than that, wait.
-    if (moving == want && v > body.hImpulseVel) return 0;
-    // Sliding past by less than a press: turning now would overshoot the other way; let it rest first.
-    if (moving != 0 && moving != want && std::fabs(stopError) <= tap) return 0;
-    return want;
+    // A press reaches the body in its own tick (the buttons update before it), so the body moves the
+    // way of the held button unless a slide the other way is not yet undone.
+    const int moving = body.HVel() > 0.0f ? (body.HDir().x > 0.0f ? 1 : (body.HDir().x < 0.0f ? -1 : 0)) : 0;
+    return SteerChoice(body, targetX, moving == held_ ? held_ : 0, tolerance_, dt);
 }
 
 SteerState Steerer::Take(int want) {
