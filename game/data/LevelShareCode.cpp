@@ -1,9 +1,9 @@
 #include "game/data/LevelShareCode.h"
 
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "game/data/CustomLevelRules.h"
@@ -51,6 +51,19 @@ void PutU32(Bytes& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
 }
 
+// By copying: the browser build's standard library has no std::bit_cast.
+uint32_t BitsOf(float v) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+float FloatOf(uint32_t bits) {
+    float v = 0.0f;
+    std::memcpy(&v, &bits, sizeof v);
+    return v;
+}
+
 uint64_t ZigZag(int64_t v) {
     return (static_cast<uint64_t>(v) << 1) ^ static_cast<uint64_t>(v >> 63);
 }
@@ -69,7 +82,7 @@ std::optional<int64_t> AsHundredths(float v) {
     const double scaled = static_cast<double>(v) * 100.0;
     if (std::fabs(scaled) >= static_cast<double>(kExactLimit)) return std::nullopt;
     const auto k = static_cast<int64_t>(std::llround(scaled));
-    if (std::bit_cast<uint32_t>(FromHundredths(k)) != std::bit_cast<uint32_t>(v)) return std::nullopt;
+    if (BitsOf(FromHundredths(k)) != BitsOf(v)) return std::nullopt;
     return k;
 }
 
@@ -114,7 +127,7 @@ public:
         if (raw) {
             uint32_t bits = 0;
             if (!U32(bits)) return false;
-            out = std::bit_cast<float>(bits);
+            out = FloatOf(bits);
             return true;
         }
         uint64_t zz = 0;
@@ -220,13 +233,13 @@ std::string LevelShareCode::Encode(const CustomLevelDataItem& level) {
             PutVarint(bytes, ZigZag(*x - lastX));
             lastX = *x;
         } else {
-            PutU32(bytes, std::bit_cast<uint32_t>(b.pos.x));
+            PutU32(bytes, BitsOf(b.pos.x));
         }
         if (y) {
             PutVarint(bytes, ZigZag(*y - lastY));
             lastY = *y;
         } else {
-            PutU32(bytes, std::bit_cast<uint32_t>(b.pos.y));
+            PutU32(bytes, BitsOf(b.pos.y));
         }
     }
     PutU32(bytes, Crc32(bytes.data(), bytes.size()));
