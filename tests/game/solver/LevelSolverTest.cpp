@@ -3,6 +3,7 @@
 #include <atomic>
 #include <initializer_list>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "game/editor/PreviewModeController.h"
@@ -191,6 +192,30 @@ TEST(LevelSolver, BudgetsCancelAndProgressEndTheSearchAsAsked) {
         EXPECT_GE(reports.back().budgetUsed, 0.0);
         EXPECT_LE(reports.back().budgetUsed, 1.0);
     }
+}
+
+TEST(LevelSolver, RunsOnAWorkerThreadReportingToAndStoppedByAnother) {
+    // As the editor will run it: on a thread of its own, the progress read and the cancel set from the
+    // main thread (which runs no engine meanwhile: the game's scene services are still static).
+    const auto level = MakeLevel("out of reach", {{A, 0, 0}, {A, 2, 0}, {A, -2, 0}, {Win, 0, 10}});
+    std::atomic<bool> cancel{false};
+    std::atomic<int64_t> states{0};
+    game::solver::SolveControl control;
+    control.cancel = &cancel;
+    control.progressIntervalMs = 0.0;
+    control.progress = [&](const game::solver::SolveProgress& p) { states = p.statesExplored; };
+    SolveResult result;
+    std::atomic<bool> finished{false};
+    std::thread worker([&] {
+        result = game::solver::SolveLevel(RequestFor(level, 0), control);
+        finished = true;
+    });
+    while (states.load() < 3 && !finished.load()) std::this_thread::yield();
+    cancel = true;
+    worker.join();
+    EXPECT_EQ(result.stop, SolveStop::Cancelled);
+    EXPECT_GE(result.statesExplored, 3);
+    EXPECT_EQ(states.load(), result.statesExplored);
 }
 
 TEST(LevelSolver, SolvingLeavesTheCallersLevelAndTheGamesModesAsTheyWere) {
