@@ -6,6 +6,7 @@
 #include "engine/input/InputEvent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/Levels.h"
 #include "game/content/Scenes.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/editor/PreviewModeController.h"
@@ -78,6 +79,11 @@ void LevelPlay::Boot() {
 }
 
 void LevelPlay::Start(const LevelSource& level) {
+    // The normal mode plays the nearest real level for a number out of range; a solver must not.
+    if (level.numbered > NumberedLevels().NLevels()) {
+        error_ = "there is no level " + std::to_string(level.numbered);
+        return;
+    }
     if (level.numbered > 0) {
         NormalModeController::SelectedLvl = level.numbered;
         engine::Random::Global().Seed(kStartSeed);

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "game/content/Levels.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/normal/NormalModeController.h"
@@ -145,6 +146,14 @@ TEST(LevelSolver, ARopeOutOfReachIsNotFoundOnceTheFewStatesWithinReachAreExplore
     EXPECT_LE(result.ticksSimulated, 200'000);  // a small share of the budget
     EXPECT_TRUE(result.input.empty());
     EXPECT_EQ(result.ticks, 0);
+}
+
+TEST(LevelSolver, ALevelNumberBeyondTheCatalogueIsRefusedNotPlayedAsAnother) {
+    SolveRequest request;
+    request.level = game::solver::LevelSource::Numbered(game::NumberedLevels().NLevels() + 1);
+    const SolveResult result = game::solver::SolveLevel(request);
+    EXPECT_EQ(result.stop, SolveStop::Unplayable);
+    EXPECT_NE(result.message.find("there is no level"), std::string::npos) << result.message;
 }
 
 TEST(LevelSolver, AskingForMoreStarsThanTheLevelHoldsIsRefused) {
