@@ -123,6 +123,7 @@ Driver::Json Driver::Dispatch(const Json& cmd) {
     if (name == "settings") return Settings();
     if (name == "screenshot") return Screenshot(cmd);
     if (name == "seed") return Seed(cmd);
+    if (name == "clipboard") return Clipboard(cmd);
     if (name == "quit") {
         quit_ = true;
         return Json{{"ok", true}};
@@ -181,8 +182,10 @@ Driver::Json Driver::Key(const Json& cmd) {
         e.key = engine::KeyCode::Return;
     } else if (name == "escape") {
         e.key = engine::KeyCode::Escape;
+    } else if (name == "paste") {
+        e.key = engine::KeyCode::Paste;  // the keyboard's Ctrl+V
     } else {
-        throw CommandError("key must be backspace, return or escape");
+        throw CommandError("key must be backspace, return, escape or paste");
     }
     e.type = engine::InputEvent::Type::KeyDown;
     engine_->input().Push(e);
@@ -340,6 +343,16 @@ Driver::Json Driver::Seed(const Json& cmd) {
     }
     engine::Random::Global().Seed(it->get<uint64_t>());
     return Json{{"ok", true}};
+}
+
+Driver::Json Driver::Clipboard(const Json& cmd) {
+    // With "text", as if another program had copied it; without, what the game copied.
+    if (const auto it = cmd.find("text"); it != cmd.end()) {
+        if (!it->is_string()) throw CommandError("text must be a string");
+        if (!engine_->clipboard().SetText(it->get<std::string>())) throw CommandError("the clipboard refused the text");
+        return Json{{"ok", true}};
+    }
+    return Json{{"ok", true}, {"text", engine_->clipboard().GetText()}};
 }
 
 }  // namespace app

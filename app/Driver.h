@@ -44,6 +44,7 @@ private:
     Json Settings();
     Json Screenshot(const Json& cmd);
     Json Seed(const Json& cmd);
+    Json Clipboard(const Json& cmd);
     engine::GameObject& Target(const Json& cmd);
     Json DescribeObject(engine::GameObject& obj);
     Json TreeOf(engine::GameObject& obj, int depth, bool includeInactive);

@@ -33,6 +33,9 @@ std::string UsageText() {
            "  --signin refuse          the game-services sign-in is refused\n"
            "  --endless --bot          let the built-in bot play an endless run (with --headless --frames N)\n"
            "  --gizmos                 draw debug outlines\n"
+           "  --solve FILE|--level N   search a custom level (its record's JSON) or numbered level N for a\n"
+           "                           winning run; prints one JSON line (with --stars N: take N stars at least,\n"
+           "                           --budget-ms N: give up after N ms, 60000 by default)\n"
            "  --help                   this text\n";
 }
 
@@ -44,6 +47,7 @@ std::string DefaultDataDir() {
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
     Options o;
+    bool solveDetail = false;  // --level, --stars or --budget-ms, which mean nothing without --solve
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* what) -> const std::string* {
@@ -134,12 +138,51 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.bot = true;
         } else if (a == "--gizmos") {
             o.gizmos = true;
+        } else if (a == "--solve") {
+            o.solve = true;
+            // The file is optional here: a numbered level comes with --level instead.
+            if (i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0) o.solveFile = args[++i];
+        } else if (a == "--level") {
+            solveDetail = true;
+            const std::string* v = value("a level number");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 1 || n > 100000) {
+                error = "--level needs a level number from 1, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.solveLevel = static_cast<int>(n);
+        } else if (a == "--stars") {
+            solveDetail = true;
+            const std::string* v = value("a number of stars");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 0 || n > 2000) {
+                error = "--stars needs a number of stars from 0, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.solveStars = static_cast<int>(n);
+        } else if (a == "--budget-ms") {
+            solveDetail = true;
+            const std::string* v = value("a number of milliseconds");
+            if (!v) return std::nullopt;
+            if (!ParseInt(*v, n) || n < 1 || n > 86400000) {
+                error = "--budget-ms needs milliseconds from 1 to 86400000, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.solveBudgetMs = static_cast<double>(n);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (o.solve && o.solveFile.empty() == (o.solveLevel == 0)) {
+        error = "--solve needs a level file or --level N (one of them)";
+        return std::nullopt;
+    }
+    if (!o.solve && solveDetail) {
+        error = "--level, --stars and --budget-ms go with --solve";
+        return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return o;

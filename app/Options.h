@@ -27,6 +27,12 @@ struct Options {
     bool bot = false;
     bool gizmos = false;
     bool help = false;
+    /// --solve: search a level for a winning run and print one JSON line.
+    bool solve = false;
+    std::string solveFile;           ///< the custom level to solve (its record's JSON), or empty with solveLevel
+    int solveLevel = 0;              ///< the numbered level to solve, or 0 with solveFile
+    int solveStars = 0;              ///< the fewest stars the run must take
+    double solveBudgetMs = 60000.0;  ///< wall time the search may take
 };
 
 /// Parses the arguments (without the program name); on a bad argument returns nothing and sets `error`.

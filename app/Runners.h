@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 #include "app/Options.h"
 
 namespace engine {
@@ -13,6 +15,9 @@ namespace app {
 int RunWindow(const Options& options, engine::Engine& engine);
 /// Runs fixed ticks back to back without a window, then writes the screenshot if asked.
 int RunHeadless(const Options& options, engine::Engine& engine);
+/// Searches a level for a winning run (--solve) and writes one JSON line to `out` (why a level cannot be
+/// read goes to `err`); 0 when a run is found, 1 when not, 2 when the level cannot be read.
+int RunSolve(const Options& options, std::ostream& out, std::ostream& err);
 /// Answers automation commands on stdin/stdout.
 int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
 #ifdef __EMSCRIPTEN__

@@ -18,6 +18,7 @@ WindowGame::WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWind
     backends::SdlWindow* shown = window_.get();
     engine.audio().SetOutput(&audio_);
     engine.SetUrlOpener([shown](const std::string& url) { return shown->OpenUrl(url); });
+    engine.SetClipboard(&clipboard_);
     engine.ui().SetTextInputHandler([shown](bool active) {
         if (active) {
             shown->StartTextInput();
@@ -31,6 +32,7 @@ WindowGame::~WindowGame() {
     engine_->ui().SetTextInputHandler(nullptr);
     engine_->ui().SetMeasureRenderer(nullptr);
     engine_->SetUrlOpener(nullptr);
+    engine_->SetClipboard(nullptr);
     engine_->audio().SetOutput(nullptr);
 }
 

@@ -6,6 +6,7 @@
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "backends/sdl/SdlAudioOutput.h"
+#include "backends/sdl/SdlClipboard.h"
 #include "backends/sdl/SdlWindow.h"
 
 namespace engine {
@@ -36,6 +37,7 @@ private:
     engine::Engine* engine_;
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlAudioOutput audio_;
+    backends::SdlClipboard clipboard_;
     FrameLoop loop_;
 };
 

@@ -18,6 +18,8 @@ int main(int argc, char** argv) {
         std::cout << app::UsageText();
         return 0;
     }
+    // The solver makes engines of its own, and touches no player's data.
+    if (options->solve) return app::RunSolve(*options, std::cout, std::cerr);
 #ifdef __EMSCRIPTEN__
     // The page: the saves load asynchronously, so the game starts later and main returns now.
     if (!options->headless && !options->driver) return app::RunBrowser(*options);

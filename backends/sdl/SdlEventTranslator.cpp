@@ -155,7 +155,9 @@ void SdlEventTranslator::TranslateTouch(const SDL_Event& event, std::vector<Inpu
 }
 
 void SdlEventTranslator::TranslateKey(const SDL_Event& event, std::vector<InputEvent>& out) const {
-    const KeyCode key = MapKey(event.key.keysym.sym);
+    KeyCode key = MapKey(event.key.keysym.sym);
+    // The keyboard's paste: Ctrl+V, or Cmd+V on a Mac keyboard.
+    if (event.key.keysym.sym == SDLK_v && (event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) != 0) key = KeyCode::Paste;
     if (key == KeyCode::None) return;
     // Held backspace keeps deleting; a held back key must not leave several screens at once.
     if (event.key.repeat != 0 && key != KeyCode::Backspace) return;

@@ -14,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Template.h"
+#include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 
 namespace engine {
@@ -146,6 +147,10 @@ public:
     bool OpenUrl(const std::string& url) const { return urlOpener_ ? urlOpener_(url) : false; }
     /// Attaches the web address handler.
     void SetUrlOpener(std::function<bool(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+    /// The clipboard: the platform's once attached, until then one in memory.
+    [[nodiscard]] Clipboard& clipboard() { return clipboard_ != nullptr ? *clipboard_ : memoryClipboard_; }
+    /// Attaches the platform's clipboard (not owned); null goes back to the one in memory.
+    void SetClipboard(Clipboard* clipboard) { clipboard_ = clipboard; }
     /// Asks the program to end after this frame.
     void RequestQuit() { quitRequested_ = true; }
     /// Whether the program was asked to end.
@@ -222,6 +227,8 @@ private:
     SettingsStore* settings_ = nullptr;
     double nextSettingsRetry_ = 0.0;  // real time of the next retry of unsaved settings
     std::function<bool(const std::string&)> urlOpener_;
+    Clipboard* clipboard_ = nullptr;
+    MemoryClipboard memoryClipboard_;
 };
 
 /// Shorthand for the current engine's frame time and friends, for game code.

@@ -71,6 +71,12 @@ int GameObject::SiblingIndex() const {
     return -1;
 }
 
+void GameObject::MoveToLastSibling() {
+    auto& list = parent_ ? parent_->children_ : engine_->roots_;
+    const auto it = std::find_if(list.begin(), list.end(), [this](const auto& child) { return child.get() == this; });
+    if (it != list.end()) std::rotate(it, it + 1, list.end());
+}
+
 void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     if (newParent == parent_) return;
     for (GameObject* p = newParent; p; p = p->parent_) {

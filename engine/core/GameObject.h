@@ -108,6 +108,7 @@ private:
     void AttachComponent(std::unique_ptr<Component> component);
     void Reparent(GameObject* newParent, bool worldPositionStays);
     [[nodiscard]] int SiblingIndex() const;
+    void MoveToLastSibling();
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void UpdateActivation(bool parentActive, bool quiet);
 

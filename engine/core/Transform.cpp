@@ -26,6 +26,10 @@ int Transform::GetSiblingIndex() const {
     return owner_->SiblingIndex();
 }
 
+void Transform::SetAsLastSibling() {
+    owner_->MoveToLastSibling();
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* node = this;
     while (!path.empty()) {

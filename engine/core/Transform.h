@@ -32,6 +32,8 @@ public:
     [[nodiscard]] Transform& GetChild(int index) const;
     /// Index among the parent's (or the scene's) children.
     [[nodiscard]] int GetSiblingIndex() const;
+    /// Moves the object after its siblings: drawn over them and hit first (a popup shown again comes on top).
+    void SetAsLastSibling();
     /// Finds a descendant by a path of names separated by '/'.
     [[nodiscard]] Transform* Find(std::string_view path) const;
 

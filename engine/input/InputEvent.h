@@ -7,7 +7,16 @@
 namespace engine {
 
 /// The engine's key codes; only the back key is read by the game, the arrows name the steering buttons.
-enum class KeyCode : int { None = 0, Backspace = 8, Return = 13, Escape = 27, RightArrow = 275, LeftArrow = 276 };
+/// Paste is the keyboard's paste (Ctrl+V): the focused text field takes the clipboard's text.
+enum class KeyCode : int {
+    None = 0,
+    Backspace = 8,
+    Return = 13,
+    Paste = 22,
+    Escape = 27,
+    RightArrow = 275,
+    LeftArrow = 276
+};
 
 /// One raw input event from a backend; positions are screen pixels with the origin at the bottom left.
 struct InputEvent {

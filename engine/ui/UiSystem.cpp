@@ -220,6 +220,8 @@ void UiSystem::HandleTextEvent(const InputEvent& event) {
         field->DeleteLastCharacter();
     } else if (event.key == KeyCode::Return) {
         Unfocus(*field);
+    } else if (event.key == KeyCode::Paste) {
+        field->AppendText(engine_->clipboard().GetText());  // line breaks and other control characters are dropped
     }
 }
 

@@ -10,12 +10,15 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/content/EditorBlocks.h"
+#include "game/content/LevelCodeDialog.h"
 #include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/ChooseCustomLvlItemEmpty.h"
 #include "game/editor/LV_CustomLevel.h"
+#include "game/editor/LevelCodes.h"
 #include "game/editor/ObjUserName.h"
+#include "game/editor/PopupPasteLevelCode.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/EffectButtonClick.h"
@@ -41,6 +44,7 @@ using namespace cards;
 
 constexpr float kAddHeight = 190.0f;
 constexpr engine::Vector2 kThumbFrame{kThumbnailSize.x + 16.0f, kThumbnailSize.y + 16.0f};
+constexpr float kPasteWidth = 200.0f;  // the button beside the player's name that adds a level from its code
 constexpr Color kFace = Color::FromHex(0xFFFFFF);
 constexpr Color kThumbSky = Color::FromHex(0x23295A);
 
@@ -113,23 +117,30 @@ void BuildOwnCard(GameObject& root) {
 
     const auto action = InActionRow;
     popupkit::MakeIconButton(
-        card, "BtnPlay", action(0.0f, 200.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
+        card, "BtnPlay", action(0.0f, 160.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
     popupkit::MakeIconButton(
-        card, "BtnEdit", action(215.0f, 180.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
+        card, "BtnEdit", action(170.0f, 150.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClicked_edit();
         },
         false);
     item.btnShare = &popupkit::MakeIconButton(
-        card, "BtnShare", action(410.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
+        card, "BtnShare", action(330.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClicked_share();
         },
         true);
+    // The level's code on the clipboard, to send it without a server.
+    menukit::MakeIconButton(
+        card, "BtnCopyCode", action(530.0f, 70.0f), palette::kAmber, palette::kAmberDark, sprites::IconCopy(), 0.6f,
+        [self] {
+            if (self && self->Model()) LevelCodes::CopyToClipboard(self->engine(), *self->Model());
+        },
+        false);
     BindShareActions(item);
 }
 
@@ -156,7 +167,8 @@ void BuildAddCard(GameObject& root) {
 
 /// The player's name on a dark pill; pressing it opens the rename dialog.
 void BuildUserName(GameObject& content) {
-    GameObject& pill = BuildHeaderBar(content, "ObjUserName");
+    // Room on the right of the bar for the Paste button.
+    GameObject& pill = BuildHeaderBar(content, "ObjUserName", kPasteWidth + 20.0f);
     auto* face = pill.GetComponentInChildren<engine::Image>();
     auto& button = pill.AddComponent<engine::Button>();
     button.targetGraphic = face;
@@ -177,6 +189,17 @@ void BuildUserName(GameObject& content) {
     engine::Image& pen =
         Picture(pill, "Pencil", Place::At({1, 0.5f}, {-54, 0}, {66, 66}), palette::kAccent, kit::CircleSprite());
     Picture(pen.gameObject(), "Icon", Place::Stretch(12.0f), palette::kTextDark, sprites::IconPencil());
+
+    // Beside the name: a level someone sent as a code is added from here.
+    popupkit::MakeIconButton(
+        content, "BtnPasteCode",
+        Place::At({1.0f, 1.0f}, {-kPasteWidth * 0.5f - 20, -kHeaderHeight * 0.5f}, {kPasteWidth, 96}), "Paste",
+        sprites::IconPaste(), palette::kAmber, palette::kAmberDark,
+        [] {
+            PopupManager* popups = PopupManager::Instance.Get();
+            if (auto* popup = popups != nullptr ? popups->ShowPopup<PopupPasteLevelCode>() : nullptr) popup->SetData();
+        },
+        false);
 }
 
 }  // namespace
@@ -255,8 +278,9 @@ LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card,
     return list;
 }
 
-GameObject& BuildHeaderBar(GameObject& content, const std::string& name) {
-    GameObject& bar = kit::MakeRect(content, name, Place::At({0.5f, 1.0f}, {0, -kHeaderHeight * 0.5f}, {820, 96}));
+GameObject& BuildHeaderBar(GameObject& content, const std::string& name, float roomRight) {
+    GameObject& bar = kit::MakeRect(
+        content, name, Place::At({0.5f, 1.0f}, {-roomRight * 0.5f, -kHeaderHeight * 0.5f}, {820 - roomRight, 96}));
     kit::MakeImage(bar, "Face", Place::Stretch(), palette::kInk, kit::RoundedSprite(0.5f));
     return bar;
 }

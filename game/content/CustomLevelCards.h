@@ -49,8 +49,9 @@ engine::GameObject& BuildCardFace(engine::GameObject& root, ChooseCustomLvlItem&
 void BuildCardTitle(engine::GameObject& card, ChooseCustomLvlItem& item, float nameWidth);
 /// A scrolling list of cards below the bar: card for each level, then add (when not null) at the end.
 LV_CustomLevel& BuildCardList(engine::GameObject& content, const engine::Template& card, const engine::Template* add);
-/// The dark bar above a list, named name; returns it (its children go on it).
-engine::GameObject& BuildHeaderBar(engine::GameObject& content, const std::string& name);
+/// The dark bar above a list, named name, leaving roomRight reference pixels free at its right;
+/// returns it (its children go on it).
+engine::GameObject& BuildHeaderBar(engine::GameObject& content, const std::string& name, float roomRight = 0.0f);
 
 }  // namespace cards
 

@@ -11,7 +11,6 @@
 #include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
 #include "game/editor/PopupChangeName.h"
-#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
@@ -28,25 +27,11 @@ constexpr engine::Vector2 kFieldSize{720.0f, 136.0f};
 constexpr float kFieldFont = 54.0f;
 constexpr engine::Vector2 kConfirmSize{460.0f, 160.0f};
 
-/// The text field: a white box with a soft rim; the typed name in plain text, the hint in grey.
+/// The text field: the typed name in plain text, the hint in grey.
 engine::InputField& MakeField(GameObject& card) {
-    GameObject& box = kit::MakeRect(card, "InputName", Place::At({0.5f, 1.0f}, {0, -290}, kFieldSize));
-    kit::MakeImage(box, "Rim", Place::Stretch(-6.0f), palette::kCardShade, kit::RoundedSprite(0.3f));
-    engine::Image& face = kit::MakeImage(box, "Face", Place::Stretch(), palette::kText, kit::RoundedSprite(0.28f));
-    auto& field = box.AddComponent<engine::InputField>();
+    engine::InputField& field =
+        popupkit::MakeTextField(card, "InputName", Place::At({0.5f, 1.0f}, {0, -290}, kFieldSize), kFieldFont);
     field.characterLimit = PopupChangeName::MAX_NAME_LENGTH;
-    const Place inside{{0, 0}, {1, 1}, {0, 0}, {-70, 0}, {0.5f, 0.5f}};
-    engine::Text& text =
-        kit::MakeText(box, "Text", inside, "", kFieldFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
-    text.richText = false;
-    text.wordWrap = false;
-    engine::Text& hint = kit::MakeText(box, "Placeholder", inside, "", kFieldFont, palette::kIconGrey,
-                                       engine::TextAlignment::MiddleLeft);
-    hint.richText = false;
-    hint.wordWrap = false;
-    field.textComponent = &text;
-    field.placeholder = &hint;
-    face.raycastTarget = true;  // a tap on the box brings the keyboard back
     return field;
 }
 
@@ -96,13 +81,9 @@ void BuildChangeName(GameObject& root) {
         });
     popup.objHasAds = &hasAds;
 
-    menukit::MakeIconButton(
-        card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
-        menukit::IconClose(), 0.42f,
-        [self] {
-            if (self) self->OnBtnClicked_close();
-        },
-        true);
+    popupkit::MakeCloseButton(card, [self] {
+        if (self) self->OnBtnClicked_close();
+    });
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"
 #include "game/ui/PopupPlayFail.h"
@@ -51,6 +53,34 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
             img->gameObject().AddComponent<UIGrayscale>();
     }
     return btn;
+}
+
+engine::Button& MakeCloseButton(engine::GameObject& card, std::function<void()> onClick) {
+    return menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
+                                   palette::kDangerDark, menukit::IconClose(), 0.42f, std::move(onClick), true);
+}
+
+engine::InputField& MakeTextField(engine::GameObject& card, const std::string& name, const Place& place,
+                                  float fontSize) {
+    engine::GameObject& box = kit::MakeRect(card, name, place);
+    kit::MakeImage(box, "Rim", Place::Stretch(-6.0f), palette::kCardShade, kit::RoundedSprite(0.3f));
+    engine::Image& face = kit::MakeImage(box, "Face", Place::Stretch(), palette::kText, kit::RoundedSprite(0.28f));
+    auto& field = box.AddComponent<engine::InputField>();
+    const Place inside{{0, 0}, {1, 1}, {0, 0}, {-70, 0}, {0.5f, 0.5f}};
+    engine::GameObject& clip = kit::MakeRect(box, "Inside", inside);
+    clip.GetComponent<engine::RectTransform>()->clipChildren = true;  // a long text ends at the box
+    engine::Text& text = kit::MakeText(clip, "Text", Place::Stretch(), "", fontSize, palette::kTextDark,
+                                       engine::TextAlignment::MiddleLeft, true);
+    text.richText = false;
+    text.wordWrap = false;
+    engine::Text& hint = kit::MakeText(clip, "Placeholder", Place::Stretch(), "", fontSize, palette::kIconGrey,
+                                       engine::TextAlignment::MiddleLeft);
+    hint.richText = false;
+    hint.wordWrap = false;
+    field.textComponent = &text;
+    field.placeholder = &hint;
+    face.raycastTarget = true;
+    return field;
 }
 
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup) {

@@ -9,7 +9,8 @@
 
 namespace engine {
 class Button;
-}
+class InputField;
+}  // namespace engine
 
 namespace game {
 class PopupBase;
@@ -32,6 +33,14 @@ engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const 
 engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name, const kit::Place& place,
                                const std::string& label, sprites::SpritePtr icon, engine::Color color,
                                engine::Color shade, std::function<void()> onClick, bool greys);
+
+/// The round red close button in a card's top right corner.
+engine::Button& MakeCloseButton(engine::GameObject& card, std::function<void()> onClick);
+
+/// A one-line text field in a white box with a soft rim: the typed text in plain text (cut at the box),
+/// the hint in grey while empty; a tap on the box brings the keyboard back.
+engine::InputField& MakeTextField(engine::GameObject& card, const std::string& name, const kit::Place& place,
+                                  float fontSize);
 
 /// The home and replay buttons of every end-of-game popup, side by side near the card's bottom.
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup);

@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/EditorPopups.h"
 #include "game/content/Endless.h"
+#include "game/content/LevelCodeDialog.h"
 #include "game/content/Menu.h"
 #include "game/content/NameDialog.h"
 #include "game/content/PopupKit.h"
@@ -16,6 +17,7 @@
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PopupChangeName.h"
+#include "game/editor/PopupPasteLevelCode.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
@@ -195,6 +197,7 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupBlockOnMenuAction>(PopupBlockOnMenuActionTemplate());
         c.Add<PopupBlockOnSceneAction>(PopupBlockOnSceneActionTemplate());
         c.Add<PopupChangeName>(PopupChangeNameTemplate());
+        c.Add<PopupPasteLevelCode>(PopupPasteLevelCodeTemplate());
         c.Add<PopupShareLevel>(PopupShareLevelTemplate());
         c.Add<PopupNotEligibleShare>(PopupNotEligibleShareTemplate());
         return c;

@@ -19,13 +19,12 @@ public:
 
     /// Deletes the level from the store (which saves) and reloads the list.
     void DeleteItem(const CustomLevelDataItem& itemModel);
+    /// Reloads the list from the store (after a level was added from elsewhere).
+    void RefreshList();
 
 protected:
     void Awake() override { Instance = this; }
     void InitContent() override { RefreshList(); }
-
-private:
-    void RefreshList();
 };
 
 }  // namespace game

@@ -94,8 +94,7 @@ void SteeringBot::Release() {
     if (held_ != 0) Lift(held_ < 0 ? Side::Left : Side::Right);
 }
 
-int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
-    const float dt = FrameTime();
+int SteerChoice(const MyPlayer& body, float targetX, int held, float tolerance, float dt) {
     const float x = body.transform().Position().x;
     const float v = body.HVel();
     const int moving = v > 0.0f ? SignOf(body.HDir().x) : 0;
@@ -103,27 +102,21 @@ int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
     // Where the body comes to rest when nothing is held from now on.
     const float slide = v <= 0.0f ? 0.0f : (dec > 0.0f ? v * v / (2.0f * dec) + v * dt : 1.0e6f);
     const float stopError = targetX - (x + static_cast<float>(moving) * slide);
-
-    if (held_ != 0) {
-        // The press may not have reached the body yet (the buttons can update after it); a
-        // press it never saw is lifted so the next frame can press again.
-        if (moving != held_) return NextFrame() - lastPressFrame_ <= 2 ? held_ : 0;
-        // Hold while the resting point still falls short of the target; past it, decide afresh
-        // (which may press the other button at once).
-        if (stopError * static_cast<float>(held_) > tolerance_) return held_;
-    }
+    // Hold while the resting point still falls short of the target; past it, decide afresh
+    // (which may press the other button at once).
+    if (held != 0 && stopError * static_cast<float>(held) > tolerance) return held;
     // The shortest tap, held the least a thumb holds one, then a slide. Errors it would overshoot
     // are left.
     float tapSpeed = body.hImpulseVel;
     float tap = 0.0f;
-    for (int i = 0; i < kMinHoldFrames; ++i) {
+    for (int i = 0; i < SteeringBot::kMinHoldFrames; ++i) {
         tap += tapSpeed * dt;
         tapSpeed = std::min(body.hMaxVel, tapSpeed + body.hAccelerate * dt);
     }
     tap += dec > 0.0f ? tapSpeed * tapSpeed / (2.0f * dec) : 1.0e6f;
     // Somewhat over half a tap: an error between two taps' landing points is left alone, instead
     // of being tapped back and forth for ever.
-    if (std::fabs(stopError) <= std::max(tolerance_, tap * 0.6f)) return 0;
+    if (std::fabs(stopError) <= std::max(tolerance, tap * 0.6f)) return 0;
     const int want = SignOf(stopError);
     // A press resets the speed to the impulse: while sliding the right way faster than that, wait.
     if (moving == want && v > body.hImpulseVel) return 0;
@@ -131,6 +124,14 @@ int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
     // held a while); let it come to rest first and correct from there.
     if (moving != 0 && moving != want && std::fabs(stopError) <= tap) return 0;
     return want;
+}
+
+int SteeringBot::Decide(const MyPlayer& body, float targetX) const {
+    const int moving = body.HVel() > 0.0f ? SignOf(body.HDir().x) : 0;
+    // The press may not have reached the body yet (the buttons can update after it); a press it
+    // never saw is lifted so the next frame can press again.
+    if (held_ != 0 && moving != held_) return NextFrame() - lastPressFrame_ <= 2 ? held_ : 0;
+    return SteerChoice(body, targetX, held_, tolerance_, FrameTime());
 }
 
 void SteeringBot::SteerTowards(float targetX) {

@@ -10,6 +10,13 @@
 
 namespace game {
 
+/// Which button to hold (-1 left, 0 none, +1 right) so the body comes to rest near `targetX`: on with a
+/// button (`held`, 0 for none) while the body's resting point still falls short of the target, else
+/// decided afresh: the shortest press a thumb makes, or nothing when that would overshoot or the body
+/// already slides the right way faster than a press would start it. `tolerance` and `targetX` are world
+/// units, `dt` the tick in seconds.
+[[nodiscard]] int SteerChoice(const MyPlayer& body, float targetX, int held, float tolerance, float dt);
+
 /// Steers the player body towards a wanted x by pressing and lifting the two on-screen steering
 /// buttons through the engine's input queue, the way two thumbs would (one finger per button, see
 /// TraceFinger), and records every press and lift as a trace event. Like a thumb it holds each

@@ -19,6 +19,8 @@ PopupBase* PopupManager::CreateInstance(const engine::Template& prefab) {
 }
 
 void PopupManager::Show(PopupBase& popup) {
+    // Over every other popup, also when it was made before the one it is shown over.
+    popup.transform().SetAsLastSibling();
     popup.gameObject().SetActive(true);
     popup.OnShowPopup();
     activePopups.emplace_back(&popup);

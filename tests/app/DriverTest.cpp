@@ -126,6 +126,16 @@ TEST_F(DriverTest, FindTreeSettingsAndScreenshot) {
     EXPECT_EQ(Send(R"({"cmd":"screenshot","path":"/proc/no/such/dir/x.png"})")["ok"], false);
 }
 
+TEST_F(DriverTest, TheClipboardIsReadAndFilledAsAnotherProgramWould) {
+    EXPECT_EQ(Send(R"({"cmd":"clipboard"})")["text"], "");
+    EXPECT_EQ(Send(R"({"cmd":"clipboard","text":"UB:AQ"})")["ok"], true);
+    EXPECT_EQ(engine_.clipboard().GetText(), "UB:AQ");
+    engine_.clipboard().SetText("copied by the game");
+    EXPECT_EQ(Send(R"({"cmd":"clipboard"})")["text"], "copied by the game");
+    EXPECT_EQ(Send(R"({"cmd":"clipboard","text":7})")["ok"], false);
+    EXPECT_EQ(Send(R"({"cmd":"key","key":"paste"})")["ok"], true);
+}
+
 TEST_F(DriverTest, SettingsSaysWhichKeysAreNotYetStored) {
     const settingstest::TempFolder folder;
     const std::filesystem::path file = folder.Path() / "settings.db";

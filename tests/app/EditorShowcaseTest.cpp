@@ -81,6 +81,9 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
         ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
         run.Step(30);
         EXPECT_EQ(run.Find("TxtUserName")["text"], "Maya");
+        for (const char* button : {"BtnPasteCode", "CustomLevel1/Card/BtnCopyCode", "CustomLevel1/Card/BtnShare"}) {
+            EXPECT_TRUE(OnScreen(run, button, screen)) << button << " at " << size;
+        }
         run.Shot(Shot("custom-list" + suffix + ".png"));
 
         // Edit the first level; scroll up a little so its middle is in sight.

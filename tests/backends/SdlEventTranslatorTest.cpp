@@ -156,6 +156,30 @@ TEST_F(SdlEventTranslatorTest, KeysMapToEngineCodes) {
     EXPECT_EQ(up[0].type, Type::KeyUp);
 }
 
+TEST_F(SdlEventTranslatorTest, CtrlOrCmdVIsThePasteKeyAndAPlainVIsNot) {
+    struct Case {
+        Uint16 mod;
+        bool paste;
+    };
+    for (const Case& c : {Case{KMOD_LCTRL, true}, Case{KMOD_RCTRL, true}, Case{KMOD_LGUI, true}, Case{KMOD_NONE, false},
+                          Case{KMOD_LSHIFT, false}}) {
+        SDL_Event e = Key(SDL_KEYDOWN, SDLK_v);
+        e.key.keysym.mod = c.mod;
+        const auto out = Feed({e});
+        SCOPED_TRACE(c.mod);
+        if (!c.paste) {
+            EXPECT_TRUE(out.empty());  // the letter itself arrives as text input
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].type, Type::KeyDown);
+        EXPECT_EQ(out[0].key, KeyCode::Paste);
+    }
+    SDL_Event held = Key(SDL_KEYDOWN, SDLK_v, 1);
+    held.key.keysym.mod = KMOD_LCTRL;
+    EXPECT_TRUE(Feed({held}).empty()) << "a held Ctrl+V pastes once";
+}
+
 TEST_F(SdlEventTranslatorTest, TextInputAndQuit) {
     SDL_Event text{};
     text.type = SDL_TEXTINPUT;

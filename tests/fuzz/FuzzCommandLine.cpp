@@ -26,5 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options->screenWidth < 64 || options->screenWidth > 8192) __builtin_trap();
     if (options->screenHeight < 64 || options->screenHeight > 8192) __builtin_trap();
     if (options->dataDir.empty()) __builtin_trap();
+    // A search is of exactly one level, within a budget.
+    if (options->solve && options->solveFile.empty() == (options->solveLevel == 0)) __builtin_trap();
+    if (options->solveStars < 0 || options->solveBudgetMs < 1.0) __builtin_trap();
     return 0;
 }

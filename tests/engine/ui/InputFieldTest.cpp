@@ -121,6 +121,26 @@ TEST_F(InputFieldTest, ReturnOrAPressElsewhereEndsEditing) {
     EXPECT_FALSE(field->IsFocused());
 }
 
+TEST_F(InputFieldTest, ThePasteKeyAppendsTheClipboardsTextToTheFocusedFieldOnly) {
+    engine.clipboard().SetText("UB:abc\r\ndef");
+    Key(KeyCode::Paste);  // no field focused: nothing
+    EXPECT_EQ(field->text, "");
+    Tap(Center(field->gameObject()));
+    Type("x");
+    Key(KeyCode::Paste);
+    EXPECT_EQ(field->text, "xUB:abcdef");  // a line break copied along is dropped, as when typed
+    EXPECT_EQ(changes.back(), "xUB:abcdef");
+
+    // A platform's clipboard, once attached, is the one read.
+    engine::MemoryClipboard platform;
+    platform.SetText("!");
+    engine.SetClipboard(&platform);
+    Key(KeyCode::Paste);
+    EXPECT_EQ(field->text, "xUB:abcdef!");
+    engine.SetClipboard(nullptr);
+    EXPECT_EQ(engine.clipboard().GetText(), "UB:abc\r\ndef");
+}
+
 class SliderTest : public uitest::UiFixture {};
 
 TEST_F(SliderTest, PressAndDragSetTheValueAndTheFillFollows) {

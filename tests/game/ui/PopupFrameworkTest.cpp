@@ -72,6 +72,19 @@ TEST_F(PopupFramework, ClosingAlwaysRemovesTheTopPopup) {
     EXPECT_TRUE(fail->gameObject().ActiveSelf());
 }
 
+TEST_F(PopupFramework, APopupShownAgainComesOverOnesMadeAfterIt) {
+    auto* confirm = manager_->ShowPopup<game::PopupConfirm>();
+    ASSERT_NE(confirm, nullptr);
+    manager_->ClosePopup();
+    auto* fail = manager_->ShowPopup<game::PopupPlayFail>();  // made after the confirmation
+    ASSERT_NE(fail, nullptr);
+    EXPECT_GT(fail->transform().GetSiblingIndex(), confirm->transform().GetSiblingIndex());
+    EXPECT_EQ(manager_->ShowPopup<game::PopupConfirm>(), confirm);
+    // Drawn and hit over the fail popup, as the top of the stack must be.
+    EXPECT_GT(confirm->transform().GetSiblingIndex(), fail->transform().GetSiblingIndex());
+    EXPECT_EQ(confirm->transform().GetSiblingIndex(), manager_->transform().ChildCount() - 1);
+}
+
 TEST_F(PopupFramework, ReuseMatchesTheExactClassWhileLookupAcceptsDerivedTemplates) {
     auto* fail = manager_->ShowPopup<game::PopupPlayFail>();
     ASSERT_NE(fail, nullptr);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "engine/core/Engine.h"
+#include "game/ui/PopupBase.h"
+
+namespace engine {
+class Button;
+class InputField;
+}  // namespace engine
+
+namespace game {
+
+/// The dialog of the own-levels tab that adds a level from its code: the code is pasted into the field
+/// (with the Paste button, the keyboard's paste or by typing) and Add puts the level at the end of the
+/// player's levels. A text that holds no level is explained in the confirm popup, over the dialog, so
+/// the player can paste again.
+class PopupPasteLevelCode : public PopupBase {
+public:
+    engine::Ref<engine::InputField> inputCode;  ///< the pasted code
+    engine::Ref<engine::Button> btnAdd;         ///< enabled while the field holds something
+
+    /// An empty field, focused, for one use.
+    void SetData();
+    /// The clipboard's text into the field (replacing what it held).
+    void OnBtnClicked_paste();
+    /// Adds the code's level and closes, or explains why the code holds none.
+    void OnBtnClicked_add();
+    /// Closes without adding anything.
+    void OnBtnClicked_close();
+    /// The field's text changed.
+    void OnChangedCode(const std::string& text);
+
+    void OnShowPopup() override;
+
+private:
+    void RefreshAdd();
+
+    bool answered = false;  // added or closed: later presses during the closing do nothing
+};
+
+}  // namespace game
