@@ -25,9 +25,11 @@ constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the ape
 constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
 constexpr int kStuckBounces = 6;           // bounces without climbing after which the way up counts as gone
 constexpr float kFarAway = 100.0f;         // a steering target beyond either wall
+const engine::Tag kTagHazard{"destroy_block"};
+const engine::Tag kTagPlatform{"bounce"};
 
 /// Appends the world positions of the objects tagged `tag` in a block's tree.
-void CollectTagged(const engine::GameObject& obj, std::string_view tag, std::vector<engine::Vector2>& out) {
+void CollectTagged(const engine::GameObject& obj, engine::Tag tag, std::vector<engine::Vector2>& out) {
     if (!obj.ActiveInHierarchy()) return;
     if (obj.CompareTag(tag)) out.push_back(obj.transform().Position().XY());
     for (const auto& child : obj.Children()) CollectTagged(*child, tag, out);
@@ -140,7 +142,7 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
     for (const EndlessModeController::CourseBlock& entry : controller.ListBlocks()) {
         const engine::GameObject* block = entry.block.Get();
         if (block == nullptr) continue;
-        CollectTagged(*block, "destroy_block", hazards_);
+        CollectTagged(*block, kTagHazard, hazards_);
         if (entry.isObstacle) continue;
         if (entry.layer == lastLayer_) current = block;
         // A platform that has fallen away is no way up; the layer after it may still be.
@@ -163,7 +165,7 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
     if (target == nullptr) return p.x;
 
     platforms_.clear();
-    CollectTagged(*target, "bounce", platforms_);
+    CollectTagged(*target, kTagPlatform, platforms_);
     const float reachY = v > 0.0f ? apex - kRiseMargin : p.y - kFallMargin;
     float bestX = target->transform().Position().x;
     float bestScore = 1.0e9f;

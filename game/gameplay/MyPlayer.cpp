@@ -18,12 +18,12 @@ namespace game {
 
 namespace {
 
-// Tags of the level objects the body reacts to.
-constexpr std::string_view kTagBounce = "bounce";
-constexpr std::string_view kTagDestroyBlock = "destroy_block";
-constexpr std::string_view kTagWall = "wall";
-constexpr std::string_view kTagWinRope = "win_rope";
-constexpr std::string_view kTagStar = "star";
+// Tags of the level objects the body reacts to (interned once, compared as integers).
+const engine::Tag kTagBounce{"bounce"};
+const engine::Tag kTagDestroyBlock{"destroy_block"};
+const engine::Tag kTagWall{"wall"};
+const engine::Tag kTagWinRope{"win_rope"};
+const engine::Tag kTagStar{"star"};
 
 }  // namespace
 
