@@ -63,7 +63,6 @@ private:
     std::vector<uint64_t> overlaps_;  // serials of the colliders this reporter overlapped last pass, sorted
     Physics2D* physics_ = nullptr;    // set while registered
     int index_ = -1;                  // slot in Physics2D's list of registered colliders
-    int proxy_ = -1;                  // broad-phase proxy id
     uint64_t serial_ = 0;             // unique per registration; orders events and equal hits
     ColliderShape2D shape_;           // world shape as of the last refresh
 };

@@ -1,10 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
-#include <box2d/b2_dynamic_tree.h>
-
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
 #include "engine/core/GameObject.h"
 
@@ -17,17 +14,6 @@ constexpr float kLongRay = 1000.0f;
 
 bool IsFinite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
-}
-
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-
-b2AABB ToAabb(const ColliderShape2D& s) {
-    b2AABB box;
-    box.lowerBound = ToB2(s.min);
-    box.upperBound = ToB2(s.max);
-    return box;
 }
 
 // Destroy marks only the root of the doomed subtree, so look up the parent chain.
@@ -44,72 +30,12 @@ bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
 
 }  // namespace
 
-/// Tree visitor for point queries: colliders containing the point, and the earliest registered one.
-struct Physics2D::PointQuery {
-    const b2DynamicTree* tree;
-    Vector2 point;
-    uint32_t layerMask;
-    std::vector<Collider2D*>* all;
-    Collider2D* first = nullptr;
-
-    bool QueryCallback(int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (!AcceptsLayer(layerMask, *c) || !c->shape_.Contains(point) || IsDoomed(c->gameObject())) return true;
-        if (all) all->push_back(c);
-        if (!first || c->serial_ < first->serial_) first = c;
-        return true;
-    }
-};
-
-/// Tree visitor for the trigger pass: colliders whose shape overlaps the reporter's.
-struct Physics2D::OverlapQuery {
-    const b2DynamicTree* tree;
-    const Collider2D* reporter;
-    uint32_t reporterLayerBit;
-    std::vector<Collider2D*>* out;
-
-    bool QueryCallback(int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (&c->gameObject() == &reporter->gameObject() || !AcceptsLayer(reporter->contactMask, *c) ||
-            (c->contactMask & reporterLayerBit) == 0)
-            return true;
-        if (!reporter->shape_.Overlaps(c->shape_) || IsDoomed(c->gameObject())) return true;
-        out->push_back(c);
-        return true;
-    }
-};
-
-/// Tree visitor for rays: hands every collider met along the segment to `visit`.
-template <class Visit>
-struct Physics2D::RayQuery {
-    const b2DynamicTree* tree;
-    Vector2 origin;
-    Vector2 direction;  // unit length
-    float reach;
-    uint32_t layerMask;
-    Visit* visit;
-
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) return input.maxFraction;
-        if (c->shape_.Contains(origin)) {
-            (*visit)(RaycastHit2D{c, origin, 0.0f, -direction});
-        } else if (const auto hit = c->shape_.RayCast(origin, origin + direction * reach)) {
-            const float distance = hit->fraction * reach;
-            (*visit)(RaycastHit2D{c, origin + direction * distance, distance, hit->normal});
-        }
-        // Never shorten the ray: hits at equal distance are settled by registration order afterwards.
-        return input.maxFraction;
-    }
-};
-
-Physics2D::Physics2D(Engine& engine) : engine_(&engine), tree_(std::make_unique<b2DynamicTree>()) {}
+Physics2D::Physics2D(Engine& engine) : engine_(&engine) {}
 
 Physics2D::~Physics2D() {
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
         c->index_ = -1;
-        c->proxy_ = -1;
         c->serial_ = 0;
     }
 }
@@ -127,19 +53,20 @@ void Physics2D::Register(Collider2D& collider) {
     collider.builtOffset_ = collider.offset;
     collider.builtSettings_ = collider.ShapeSettings();
     collider.shape_ = collider.BuildWorldShape();
-    collider.proxy_ = tree_->CreateProxy(ToAabb(collider.shape_), &collider);
+    boxes_.push_back({collider.shape_.min, collider.shape_.max});
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
     if (collider.physics_ != this) return;
-    tree_->DestroyProxy(collider.proxy_);
+    const auto slot = static_cast<size_t>(collider.index_);
     Collider2D* last = colliders_.back();
-    colliders_[static_cast<size_t>(collider.index_)] = last;
+    colliders_[slot] = last;
+    boxes_[slot] = boxes_.back();
     last->index_ = collider.index_;
     colliders_.pop_back();
+    boxes_.pop_back();
     collider.physics_ = nullptr;
     collider.index_ = -1;
-    collider.proxy_ = -1;
     // A new serial on the next registration makes every earlier overlap with it read as ended.
     collider.serial_ = 0;
     collider.overlaps_.clear();
@@ -148,13 +75,10 @@ void Physics2D::Unregister(Collider2D& collider) {
 // ---------------------------------------------------------------- keeping shapes current
 
 void Physics2D::Refresh(Collider2D& collider) {
-    const Vector2 oldCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
     collider.builtOffset_ = collider.offset;
     collider.builtSettings_ = collider.ShapeSettings();
     collider.shape_ = collider.BuildWorldShape();
-    const Vector2 newCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
-    // The tree keeps a fattened box and only re-inserts the proxy once the shape leaves it.
-    tree_->MoveProxy(collider.proxy_, ToAabb(collider.shape_), ToB2(newCenter - oldCenter));
+    boxes_[static_cast<size_t>(collider.index_)] = {collider.shape_.min, collider.shape_.max};
 }
 
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
@@ -205,8 +129,17 @@ void Physics2D::CollectContacts(Collider2D& reporter) {
         reporter.overlaps_.clear();
         return;
     }
-    OverlapQuery query{tree_.get(), &reporter, LayerBit(reporter.gameObject().Layer()), &candidates_};
-    tree_->Query(&query, ToAabb(reporter.shape_));
+    const uint32_t reporterLayerBit = LayerBit(reporter.gameObject().Layer());
+    const ColliderShape2D& shape = reporter.shape_;
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!boxes_[i].Touches(shape.min, shape.max)) continue;
+        Collider2D* c = colliders_[i];
+        if (&c->gameObject() == &reporter.gameObject() || !AcceptsLayer(reporter.contactMask, *c) ||
+            (c->contactMask & reporterLayerBit) == 0)
+            continue;
+        if (!shape.Overlaps(c->shape_) || IsDoomed(c->gameObject())) continue;
+        candidates_.push_back(c);
+    }
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
     for (Collider2D* other : candidates_) {
@@ -246,21 +179,18 @@ void Physics2D::DeliverContacts() {
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
     if (!IsFinite(point)) return nullptr;
     SyncTransforms();
-    PointQuery query{tree_.get(), point, layerMask, nullptr};
-    b2AABB box;
-    box.lowerBound = box.upperBound = ToB2(point);
-    tree_->Query(&query, box);
-    return query.first;
+    Collider2D* first = nullptr;
+    VisitContaining(point, layerMask, [&first](Collider2D* c) {
+        if (!first || c->serial_ < first->serial_) first = c;
+    });
+    return first;
 }
 
 size_t Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
     out.clear();
     if (!IsFinite(point)) return 0;
     SyncTransforms();
-    PointQuery query{tree_.get(), point, layerMask, &out};
-    b2AABB box;
-    box.lowerBound = box.upperBound = ToB2(point);
-    tree_->Query(&query, box);
+    VisitContaining(point, layerMask, [&out](Collider2D* c) { out.push_back(c); });
     std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
     return out.size();
 }
@@ -285,21 +215,29 @@ void Physics2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance, ui
     if (length > 0.0f && !(reach <= kLongRay)) reach = std::fmin(reach, RayReach(origin));
     if (!(length > 0.0f) || !(reach > 1e-6f)) {
         // A ray that goes nowhere meets only what contains its origin.
-        std::vector<Collider2D*>& inside = candidates_;
-        inside.clear();
-        PointQuery query{tree_.get(), origin, layerMask, &inside};
-        b2AABB box;
-        box.lowerBound = box.upperBound = ToB2(origin);
-        tree_->Query(&query, box);
-        for (Collider2D* c : inside) visit(RaycastHit2D{c, origin, 0.0f, -unit});
+        VisitContaining(origin, layerMask, [&](Collider2D* c) { visit(RaycastHit2D{c, origin, 0.0f, -unit}); });
         return;
     }
-    RayQuery<std::remove_reference_t<Visit>> query{tree_.get(), origin, unit, reach, layerMask, &visit};
-    b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2(origin + unit * reach);
-    input.maxFraction = 1.0f;
-    tree_->RayCast(&query, input);
+    const Vector2 end = origin + unit * reach;
+    for (Collider2D* c : colliders_) {
+        if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) continue;
+        if (c->shape_.Contains(origin)) {
+            visit(RaycastHit2D{c, origin, 0.0f, -unit});
+        } else if (const auto hit = c->shape_.RayCast(origin, end)) {
+            const float distance = hit->fraction * reach;
+            visit(RaycastHit2D{c, origin + unit * distance, distance, hit->normal});
+        }
+    }
+}
+
+template <class Visit>
+void Physics2D::VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit) {
+    for (size_t i = 0; i < boxes_.size(); ++i) {
+        if (!boxes_[i].Touches(point, point)) continue;
+        Collider2D* c = colliders_[i];
+        if (!AcceptsLayer(layerMask, *c) || !c->shape_.Contains(point) || IsDoomed(c->gameObject())) continue;
+        visit(c);
+    }
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vector2 origin, Vector2 direction, float maxDistance,

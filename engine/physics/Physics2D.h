@@ -10,15 +10,15 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
-class b2DynamicTree;
-
 namespace engine {
 
 class Engine;
 
-/// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a
-/// bounding-box tree; each frame the trigger pass refreshes the ones that moved, finds the
-/// overlaps of every contact-reporting collider that began since the last pass and delivers them.
+/// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a flat
+/// list with their bounding boxes side by side (a game's few hundred colliders are searched
+/// faster that way than a tree is kept up to date); each frame the trigger pass refreshes the
+/// ones that moved, finds the overlaps of every contact-reporting collider that began since the
+/// last pass and delivers them.
 /// Queries mask colliders by their object's layer (bit n for layer n) and see the transforms as
 /// they are at the call. Hits of equal distance come in the order the colliders were registered.
 class Physics2D {
@@ -55,10 +55,15 @@ private:
         uint64_t reporterSerial;
         uint64_t otherSerial;
     };
-    struct PointQuery;
-    struct OverlapQuery;
-    template <class Visit>
-    struct RayQuery;
+    /// A collider's bounding box, kept beside the collider list for a quick search.
+    struct Box {
+        Vector2 min;
+        Vector2 max;
+        /// Overlaps the box [lo, hi] (edges touching count).
+        [[nodiscard]] bool Touches(Vector2 lo, Vector2 hi) const {
+            return min.x <= hi.x && lo.x <= max.x && min.y <= hi.y && lo.y <= max.y;
+        }
+    };
 
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
@@ -70,10 +75,13 @@ private:
     [[nodiscard]] float RayReach(Vector2 origin) const;
     template <class Visit>
     void CastRay(Vector2 origin, Vector2 direction, float maxDistance, uint32_t layerMask, Visit&& visit);
+    /// Calls `visit` with every collider on the mask that contains the point.
+    template <class Visit>
+    void VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit);
 
     Engine* engine_;
-    std::unique_ptr<b2DynamicTree> tree_;
     std::vector<Collider2D*> colliders_;  // registered colliders; each knows its index for swap-removal
+    std::vector<Box> boxes_;              // boxes_[i] bounds colliders_[i]
     uint64_t nextSerial_ = 0;
     bool inPass_ = false;
     // Reused every pass so the steady state allocates nothing.
