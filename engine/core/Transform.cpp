@@ -1,5 +1,7 @@
 #include "engine/core/Transform.h"
 
+#include <bit>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -143,9 +145,21 @@ void Transform::Translate(Vector3 delta, Space space) {
         SetPosition(Position() + delta);
         return;
     }
-    // Own axes: rotate the delta by the world rotation, ignoring scale.
-    const float rad = Rotation() * kDeg2Rad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Own axes: rotate the delta by the world rotation, ignoring scale. Bodies that move this way
+    // keep one heading for many frames, so the last angle's sine and cosine are kept.
+    struct Turn {
+        uint32_t degreesBits = 0;  // 0.0f, whose cosine and sine are below
+        float cs = 1.0f;
+        float sn = 0.0f;
+    };
+    static Turn last;
+    const float degrees = Rotation();
+    const auto bits = std::bit_cast<uint32_t>(degrees);
+    if (bits != last.degreesBits) {
+        const float rad = degrees * kDeg2Rad;
+        last = {bits, std::cos(rad), std::sin(rad)};
+    }
+    const float cs = last.cs, sn = last.sn;
     SetPosition(Position() + Vector3{cs * delta.x - sn * delta.y, sn * delta.x + cs * delta.y, delta.z});
 }
 

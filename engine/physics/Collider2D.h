@@ -64,7 +64,9 @@ private:
     Physics2D* physics_ = nullptr;    // set while registered
     int index_ = -1;                  // slot in Physics2D's list of registered colliders
     uint64_t serial_ = 0;             // unique per registration; orders events and equal hits
-    ColliderShape2D shape_;           // world shape as of the last refresh
+    ColliderShape2D shape_;           // world shape as of the last refresh (see shapeStale_)
+    Vector2 corners_[4];              // a box's world corners as of the last refresh
+    bool shapeStale_ = false;         // a box moved: shape_ is made from corners_ when first needed
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
 
 namespace engine {
 
@@ -53,6 +54,7 @@ void Physics2D::Register(Collider2D& collider) {
     collider.builtOffset_ = collider.offset;
     collider.builtSettings_ = collider.ShapeSettings();
     collider.shape_ = collider.BuildWorldShape();
+    collider.shapeStale_ = false;
     boxes_.push_back({collider.shape_.min, collider.shape_.max});
 }
 
@@ -77,8 +79,31 @@ void Physics2D::Unregister(Collider2D& collider) {
 void Physics2D::Refresh(Collider2D& collider) {
     collider.builtOffset_ = collider.offset;
     collider.builtSettings_ = collider.ShapeSettings();
+    Box& box = boxes_[static_cast<size_t>(collider.index_)];
+    if (collider.type_ == Collider2D::Type::Box) {
+        // Most moved boxes touch no reporter: their corners bound them, and the exact shape
+        // (winding, edge normals) is made from the same corners only when a test needs it.
+        Vector2(&c)[4] = collider.corners_;
+        static_cast<const BoxCollider2D&>(collider).WorldCorners(c);
+        box.min = box.max = c[0];
+        for (int i = 1; i < 4; ++i) {
+            box.min = {std::min(box.min.x, c[i].x), std::min(box.min.y, c[i].y)};
+            box.max = {std::max(box.max.x, c[i].x), std::max(box.max.y, c[i].y)};
+        }
+        collider.shapeStale_ = true;
+        return;
+    }
     collider.shape_ = collider.BuildWorldShape();
-    boxes_[static_cast<size_t>(collider.index_)] = {collider.shape_.min, collider.shape_.max};
+    collider.shapeStale_ = false;
+    box = {collider.shape_.min, collider.shape_.max};
+}
+
+const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
+    if (collider.shapeStale_) {
+        collider.shape_ = ColliderShape2D::MakeQuad(collider.corners_);
+        collider.shapeStale_ = false;
+    }
+    return collider.shape_;
 }
 
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
@@ -125,19 +150,19 @@ void Physics2D::RunTriggerPass() {
 
 void Physics2D::CollectContacts(Collider2D& reporter) {
     candidates_.clear();
-    if (reporter.shape_.kind == ColliderShape2D::Kind::Empty || IsDoomed(reporter.gameObject())) {
+    const ColliderShape2D& shape = ShapeOf(reporter);
+    if (shape.kind == ColliderShape2D::Kind::Empty || IsDoomed(reporter.gameObject())) {
         reporter.overlaps_.clear();
         return;
     }
     const uint32_t reporterLayerBit = LayerBit(reporter.gameObject().Layer());
-    const ColliderShape2D& shape = reporter.shape_;
     for (size_t i = 0; i < boxes_.size(); ++i) {
         if (!boxes_[i].Touches(shape.min, shape.max)) continue;
         Collider2D* c = colliders_[i];
         if (&c->gameObject() == &reporter.gameObject() || !AcceptsLayer(reporter.contactMask, *c) ||
             (c->contactMask & reporterLayerBit) == 0)
             continue;
-        if (!shape.Overlaps(c->shape_) || IsDoomed(c->gameObject())) continue;
+        if (!shape.Overlaps(ShapeOf(*c)) || IsDoomed(c->gameObject())) continue;
         candidates_.push_back(c);
     }
     std::sort(candidates_.begin(), candidates_.end(),
@@ -195,11 +220,12 @@ size_t Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector
     return out.size();
 }
 
-float Physics2D::RayReach(Vector2 origin) const {
+float Physics2D::RayReach(Vector2 origin) {
     float reach = 0.0f;
-    for (const Collider2D* c : colliders_) {
-        const float dx = std::fmax(std::fabs(c->shape_.min.x - origin.x), std::fabs(c->shape_.max.x - origin.x));
-        const float dy = std::fmax(std::fabs(c->shape_.min.y - origin.y), std::fabs(c->shape_.max.y - origin.y));
+    for (Collider2D* c : colliders_) {
+        const ColliderShape2D& s = ShapeOf(*c);
+        const float dx = std::fmax(std::fabs(s.min.x - origin.x), std::fabs(s.max.x - origin.x));
+        const float dy = std::fmax(std::fabs(s.min.y - origin.y), std::fabs(s.max.y - origin.y));
         reach = std::fmax(reach, std::sqrt(dx * dx + dy * dy));
     }
     return reach + 1.0f;
@@ -221,9 +247,10 @@ void Physics2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance, ui
     const Vector2 end = origin + unit * reach;
     for (Collider2D* c : colliders_) {
         if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) continue;
-        if (c->shape_.Contains(origin)) {
+        const ColliderShape2D& shape = ShapeOf(*c);
+        if (shape.Contains(origin)) {
             visit(RaycastHit2D{c, origin, 0.0f, -unit});
-        } else if (const auto hit = c->shape_.RayCast(origin, end)) {
+        } else if (const auto hit = shape.RayCast(origin, end)) {
             const float distance = hit->fraction * reach;
             visit(RaycastHit2D{c, origin + unit * distance, distance, hit->normal});
         }
@@ -235,7 +262,7 @@ void Physics2D::VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit
     for (size_t i = 0; i < boxes_.size(); ++i) {
         if (!boxes_[i].Touches(point, point)) continue;
         Collider2D* c = colliders_[i];
-        if (!AcceptsLayer(layerMask, *c) || !c->shape_.Contains(point) || IsDoomed(c->gameObject())) continue;
+        if (!AcceptsLayer(layerMask, *c) || !ShapeOf(*c).Contains(point) || IsDoomed(c->gameObject())) continue;
         visit(c);
     }
 }

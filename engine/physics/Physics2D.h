@@ -72,7 +72,9 @@ private:
     void CollectContacts(Collider2D& reporter);
     void DeliverContacts();
     [[nodiscard]] static bool StillLive(const Ref<Collider2D>& ref, uint64_t serial);
-    [[nodiscard]] float RayReach(Vector2 origin) const;
+    [[nodiscard]] float RayReach(Vector2 origin);
+    /// A collider's exact world shape, made first if its box moved since it was last needed.
+    [[nodiscard]] static const ColliderShape2D& ShapeOf(Collider2D& collider);
     template <class Visit>
     void CastRay(Vector2 origin, Vector2 direction, float maxDistance, uint32_t layerMask, Visit&& visit);
     /// Calls `visit` with every collider on the mask that contains the point.
