@@ -5,14 +5,6 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return owner_->transform();
-}
-
-Engine& Component::engine() const {
-    return owner_->engine();
-}
-
 uint32_t NextComponentClassIndex() {
     static uint32_t next = 0;
     return next++;

@@ -23,9 +23,9 @@ public:
     /// The object this component belongs to.
     [[nodiscard]] GameObject& gameObject() const { return *owner_; }
     /// The owner's transform.
-    [[nodiscard]] Transform& transform() const;
+    [[nodiscard]] inline Transform& transform() const;
     /// The engine the owner lives in.
-    [[nodiscard]] Engine& engine() const;
+    [[nodiscard]] inline Engine& engine() const;
     /// The component's own enabled flag.
     [[nodiscard]] bool Enabled() const { return enabled_; }
     /// Enables or disables the component (runs OnEnable/OnDisable when its object is active).

@@ -136,6 +136,14 @@ T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
 }
 
+Transform& Component::transform() const {
+    return owner_->transform_;
+}
+
+Engine& Component::engine() const {
+    return *owner_->engine_;
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled_ && owner_->activeInHierarchy_ && !owner_->constructing_;
 }

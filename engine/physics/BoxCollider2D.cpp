@@ -1,6 +1,6 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 

@@ -49,8 +49,6 @@ private:
 
     /// The shape placed in the world from the transform and the shape settings.
     [[nodiscard]] ColliderShape2D BuildWorldShape() const;
-    /// The shape's size settings packed in a vector, so a change is noticed without a move.
-    [[nodiscard]] Vector2 ShapeSettings() const;
 
     void OnEnable() final;
     void OnDisable() final;

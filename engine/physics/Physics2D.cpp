@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 
 namespace engine {
 
@@ -24,6 +25,16 @@ bool IsDoomed(const GameObject& obj) {
     }
     return false;
 }
+
+}  // namespace
+
+// Defined here, where the per-frame change check can inline it.
+Vector2 Physics2D::SettingsOf(const Collider2D& c) {
+    return c.type_ == Collider2D::Type::Box ? static_cast<const BoxCollider2D&>(c).size
+                                            : Vector2{static_cast<const CircleCollider2D&>(c).radius, 0.0f};
+}
+
+namespace {
 
 bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
     return (mask & LayerBit(c.gameObject().Layer())) != 0;
@@ -52,7 +63,7 @@ void Physics2D::Register(Collider2D& collider) {
     collider.overlaps_.clear();
     collider.builtVersion_ = collider.transform().WorldVersion();
     collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = collider.ShapeSettings();
+    collider.builtSettings_ = SettingsOf(collider);
     collider.shape_ = collider.BuildWorldShape();
     collider.shapeStale_ = false;
     boxes_.push_back({collider.shape_.min, collider.shape_.max});
@@ -78,7 +89,7 @@ void Physics2D::Unregister(Collider2D& collider) {
 
 void Physics2D::Refresh(Collider2D& collider) {
     collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = collider.ShapeSettings();
+    collider.builtSettings_ = SettingsOf(collider);
     Box& box = boxes_[static_cast<size_t>(collider.index_)];
     if (collider.type_ == Collider2D::Type::Box) {
         // Most moved boxes touch no reporter: their corners bound them, and the exact shape
@@ -109,8 +120,7 @@ const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
     for (Collider2D* c : colliders_) {
         const uint32_t version = c->transform().WorldVersion();
-        if (version != c->builtVersion_ || !(c->offset == c->builtOffset_) ||
-            !(c->ShapeSettings() == c->builtSettings_)) {
+        if (version != c->builtVersion_ || !(c->offset == c->builtOffset_) || !(SettingsOf(*c) == c->builtSettings_)) {
             c->builtVersion_ = version;
             Refresh(*c);
         }

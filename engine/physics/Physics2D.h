@@ -73,6 +73,8 @@ private:
     void DeliverContacts();
     [[nodiscard]] static bool StillLive(const Ref<Collider2D>& ref, uint64_t serial);
     [[nodiscard]] float RayReach(Vector2 origin);
+    /// The shape's size settings packed in a vector, so a change is noticed without a move.
+    [[nodiscard]] static Vector2 SettingsOf(const Collider2D& collider);
     /// A collider's exact world shape, made first if its box moved since it was last needed.
     [[nodiscard]] static const ColliderShape2D& ShapeOf(Collider2D& collider);
     template <class Visit>

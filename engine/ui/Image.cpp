@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/ui/RectTransform.h"
 
