@@ -42,7 +42,14 @@ public:
     void Draw(UiDrawContext& context, const engine::Rect& localRect) override;
 
 private:
+    /// Adds the plain or rounded rectangle in `shape_`, its mesh remade only when its shape or size changed.
+    void AddOwnShape(ShapeBatch& batch, Vector2 pictureSize, const Affine2D& toScreen, Color tint, float grey);
+
     Shape shape_;  // reused for the plain and rounded rectangles
+    ShapeMesh mesh_;
+    Shape meshShape_;     // what mesh_ was made from
+    Vector2 meshSize_{};  // and at which size
+    bool meshValid_ = false;
 };
 
 }  // namespace engine
