@@ -144,12 +144,7 @@ void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Affine2D& wo
     const Affine2D toSurface = worldToSurface.Then(renderer.PictureToWorld());
     const Vector2 size = renderer.DrawnSize();
     const float grey = renderer.Grayscale();
-    const Sprite& sprite = *renderer.sprite;
-    const std::vector<ShapeMesh>& meshes = sprite.MeshesAt(size);
-    for (size_t i = 0; i < meshes.size(); ++i) {
-        const Color color = ShapeBatch::ShapeColor(sprite.shapes[i], renderer.color, grey);
-        if (color.a > 0.0f) batch_.AddMesh(meshes[i], toSurface, color);
-    }
+    batch_.AddSprite(renderer.sprite->MeshAt(size), toSurface, renderer.color, grey);
 }
 
 void RenderSystem::DrawDebugLines(const Affine2D& worldToSurface) {

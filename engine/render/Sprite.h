@@ -6,37 +6,9 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/Shape.h"
-#include "engine/render/ShapeMesh.h"
+#include "engine/render/SpriteMesh.h"
 
 namespace engine {
-
-/// The triangles of a sprite's layers at the few sizes it was drawn at lately, so drawing it
-/// again only places them. A copy starts empty: a copied sprite may still have its layers changed.
-class SpriteMeshCache {
-public:
-    /// Sizes kept per sprite; drawing at yet another size reuses the least recently drawn one's buffers.
-    static constexpr size_t kMaxSizes = 4;
-
-    SpriteMeshCache() = default;
-    SpriteMeshCache(const SpriteMeshCache& /*other*/) {}
-    SpriteMeshCache& operator=(const SpriteMeshCache& other);
-    SpriteMeshCache(SpriteMeshCache&&) = default;
-    SpriteMeshCache& operator=(SpriteMeshCache&&) = default;
-
-    /// One mesh per layer for a picture drawn `pictureSize` large.
-    [[nodiscard]] const std::vector<ShapeMesh>& MeshesFor(const std::vector<Shape>& shapes, Vector2 pictureSize);
-    /// Sizes held now.
-    [[nodiscard]] size_t SizeCount() const { return entries_.size(); }
-
-private:
-    struct Entry {
-        Vector2 size;
-        uint64_t lastUse = 0;
-        std::vector<ShapeMesh> meshes;
-    };
-    std::vector<Entry> entries_;
-    uint64_t clock_ = 0;
-};
 
 /// A named picture made of flat shape layers, drawn in order. Plain data: renderers share one
 /// through std::shared_ptr<const Sprite>, and once it is shared its layers stay as they are (the
@@ -48,10 +20,8 @@ struct Sprite {
     std::vector<Shape> shapes;       ///< layers, first drawn first
     mutable SpriteMeshCache meshes;  ///< the layers' triangles at the sizes the sprite was drawn at
 
-    /// One mesh per layer at a drawn size (made on first use at that size).
-    [[nodiscard]] const std::vector<ShapeMesh>& MeshesAt(Vector2 drawnSize) const {
-        return meshes.MeshesFor(shapes, drawnSize);
-    }
+    /// The triangles of every layer at a drawn size (made on first use at that size).
+    [[nodiscard]] const SpriteMesh& MeshAt(Vector2 drawnSize) const { return meshes.MeshFor(shapes, drawnSize); }
 
     /// Where the picture's middle lies relative to the object's origin, for a drawn size.
     [[nodiscard]] Vector2 PivotOffset(Vector2 drawnSize) const {

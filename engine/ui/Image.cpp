@@ -50,11 +50,7 @@ void Image::Draw(UiDrawContext& context, const engine::Rect& r) {
         return;
     }
     if (sprite) {
-        const std::vector<ShapeMesh>& meshes = sprite->MeshesAt(size);
-        for (size_t i = 0; i < meshes.size(); ++i) {
-            const Color color = ShapeBatch::ShapeColor(sprite->shapes[i], tint, grey);
-            if (color.a > 0.0f) batch.AddMesh(meshes[i], toScreen, color);
-        }
+        batch.AddSprite(sprite->MeshAt(size), toScreen, tint, grey);
         return;
     }
     shape_.kind = ShapeKind::Rect;

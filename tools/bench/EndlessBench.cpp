@@ -28,7 +28,10 @@ public:
     [[nodiscard]] int Width() const override { return 540; }
     [[nodiscard]] int Height() const override { return 960; }
     void BeginFrame(engine::Color) override {}
-    void DrawTriangles(const engine::Vertex*, int vertexCount, const int*, int) override { vertices += vertexCount; }
+    void DrawTriangles(const engine::Vertex*, int vertexCount, const int*, int indexCount) override {
+        vertices += vertexCount;
+        triangles += indexCount / 3;
+    }
     void DrawText(std::string_view, engine::Vector2, float, engine::Color, engine::TextAnchor, bool) override {}
     [[nodiscard]] engine::Vector2 MeasureText(std::string_view utf8, float pixelSize, bool) override {
         return {static_cast<float>(utf8.size()) * pixelSize * 0.5f, pixelSize};
@@ -37,6 +40,7 @@ public:
     void EndFrame() override {}
     bool SavePng(const std::string&) override { return false; }
     long long vertices = 0;
+    long long triangles = 0;
 };
 
 /// The view climbs this far each frame, about the pace of a good run (a layer per bounce).
@@ -119,7 +123,11 @@ void RunFrames(benchmark::State& state, float climbMetres, bool restart) {
         return;
     }
     const float from = run.cameraY;
+    const long long verticesBefore = run.renderer.vertices, trianglesBefore = run.renderer.triangles;
     for (auto _ : state) run.Frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["vertices"] = static_cast<double>(run.renderer.vertices - verticesBefore) / frames;
+    state.counters["triangles"] = static_cast<double>(run.renderer.triangles - trianglesBefore) / frames;
     state.counters["fromMetres"] = std::floor(from);
     state.counters["climbedMetres"] = std::floor(run.cameraY - from);
     state.counters["colliders"] = static_cast<double>(run.engine->physics().ColliderCount());
