@@ -1,4 +1,4 @@
-#include "engine/core/Tag.h"
+#include "engine/core/Name.h"
 
 #include <deque>
 #include <ostream>
@@ -8,23 +8,23 @@ namespace engine {
 
 namespace {
 
-/// Every tag text seen, numbered in order of first use; the deque keeps each text in place,
+/// Every name text seen, numbered in order of first use; the deque keeps each text in place,
 /// so the map's keys can be views of them.
-struct TagTable {
+struct NameTable {
     std::deque<std::string> names{std::string()};
     std::unordered_map<std::string_view, uint32_t> ids{{std::string_view(), 0}};
 };
 
-TagTable& Table() {
-    static TagTable table;
+NameTable& Table() {
+    static NameTable table;
     return table;
 }
 
 }  // namespace
 
-Tag::Tag(std::string_view text) {
+Name::Name(std::string_view text) {
     if (text.empty()) return;
-    TagTable& table = Table();
+    NameTable& table = Table();
     const auto found = table.ids.find(text);
     if (found != table.ids.end()) {
         id_ = found->second;
@@ -35,20 +35,20 @@ Tag::Tag(std::string_view text) {
     table.ids.emplace(stored, id_);
 }
 
-Tag Tag::Lookup(std::string_view text) {
-    Tag tag;
-    const TagTable& table = Table();
+Name Name::Lookup(std::string_view text) {
+    Name name;
+    const NameTable& table = Table();
     const auto found = table.ids.find(text);
-    if (found != table.ids.end()) tag.id_ = found->second;
-    return tag;
+    if (found != table.ids.end()) name.id_ = found->second;
+    return name;
 }
 
-const std::string& Tag::Name() const {
+const std::string& Name::Text() const {
     return Table().names[id_];
 }
 
-std::ostream& operator<<(std::ostream& out, Tag tag) {
-    return out << tag.Name();
+std::ostream& operator<<(std::ostream& out, Name name) {
+    return out << name.Text();
 }
 
 }  // namespace engine
