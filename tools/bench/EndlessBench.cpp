@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/headless/HeadlessRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/data/Random.h"
@@ -63,6 +64,7 @@ struct EndlessRun {
     game::EndlessModeController* controller = nullptr;
     game::MyPlayer* body = nullptr;
     NullRenderer renderer;
+    engine::IRenderer* target = &renderer;  // what frames are drawn through
     float cameraY = 0.0f;
 
     /// Climbs the view to `climbMetres`; with `restart` a new run then starts from the bottom, on
@@ -112,7 +114,7 @@ struct EndlessRun {
         cameraY += kClimbPerFrame;
         Place(cameraY);
         engine->Tick();
-        engine->Render(renderer);
+        engine->Render(*target);
     }
 };
 
@@ -133,6 +135,23 @@ void RunFrames(benchmark::State& state, float climbMetres, bool restart) {
     state.counters["colliders"] = static_cast<double>(run.engine->physics().ColliderCount());
     state.counters["pooled"] = static_cast<double>(run.controller->poolBlocks->InstanceCount());
 }
+
+// The first frames of a run drawn through the headless backend's software rasteriser, so the
+// backend's share (converting the triangles, filling pixels, text) is measured too.
+void BM_EndlessFrameStartRasterised(benchmark::State& state) {
+    EndlessRun run(0.0f, true);
+    backends::HeadlessRenderer raster(540, 960);
+    if (!run.body || !raster.Valid()) {
+        state.SkipWithError("the endless run did not start");
+        return;
+    }
+    run.engine->SetScreenSize(raster.Width(), raster.Height());
+    run.target = &raster;
+    for (int i = 0; i < 30; ++i) run.Frame();  // every text line rasterised once
+    for (auto _ : state) run.Frame();
+    run.engine->ui().SetMeasureRenderer(nullptr);  // the rasteriser goes first
+}
+BENCHMARK(BM_EndlessFrameStartRasterised)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // The first 200 m of a run.
 void BM_EndlessFrameStart(benchmark::State& state) {
