@@ -1,5 +1,6 @@
 #include "backends/sdl/SdlAudioOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@ int ToMixVolume(float volume) {
 }
 
 uint64_t Fingerprint(const engine::AudioClip& clip) {
+    // A recipe clip never changes: its serial tells it apart from any clip that reuses its address.
+    if (clip.HasRecipe()) return clip.RecipeSerial();
     uint64_t hash = 1469598103934665603ull ^ clip.samples.size() ^ (static_cast<uint64_t>(clip.sampleRate) << 40);
     const std::size_t count = clip.samples.size();
     constexpr std::size_t kProbes = 16;
@@ -40,7 +43,8 @@ SdlAudioOutput::SdlAudioOutput() {
         std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // Every sound of the game is mono, so the mixer is too: its copy of a clip is half a stereo one.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         std::fprintf(stderr, "upbounce: no audio device (%s); running silent\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -76,19 +80,24 @@ void SdlAudioOutput::FreeChunk(CachedChunk& cached) {
 }
 
 bool SdlAudioOutput::Convert(const engine::AudioClip& clip, std::vector<Uint8>& pcm) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || clip.sampleRate > kMaxSampleRate) return false;
-    if (clip.samples.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
-    // SDL's float-to-int conversion has no answer for NaN, so samples are cleaned first.
-    sampleScratch_.resize(clip.samples.size());
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-        const float s = clip.samples[i];
-        sampleScratch_[i] = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : (s == s ? s : 0.0f));
-    }
+    if (clip.sampleRate <= 0 || clip.sampleRate > kMaxSampleRate) return false;
+    const std::vector<float>& samples = clip.Samples();
+    if (samples.empty() || samples.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
     if (stream == nullptr) return false;
-    bool ok = SDL_AudioStreamPut(stream, sampleScratch_.data(), static_cast<int>(sampleScratch_.size() * 4)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
+    // SDL's float-to-int conversion has no answer for NaN, so samples are cleaned first, a block
+    // at a time: no second full-length copy of the clip is made on the way.
+    bool ok = true;
+    for (std::size_t from = 0; from < samples.size() && ok; from += kConvertBlock) {
+        const std::size_t count = std::min(kConvertBlock, samples.size() - from);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float v = samples[from + i];
+            sampleScratch_[i] = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f));
+        }
+        ok = SDL_AudioStreamPut(stream, sampleScratch_.data(), static_cast<int>(count * sizeof(float))) == 0;
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
     const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
     ok = ok && available > 0;
     if (ok) {
@@ -96,7 +105,6 @@ bool SdlAudioOutput::Convert(const engine::AudioClip& clip, std::vector<Uint8>& 
         ok = SDL_AudioStreamGet(stream, pcm.data(), available) == available;
     }
     SDL_FreeAudioStream(stream);
-    sampleScratch_.clear();
     return ok;
 }
 
@@ -106,7 +114,7 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const engine::AudioClip& clip) {
     auto found = chunks_.find(&clip);
     if (found != chunks_.end()) {
         CachedChunk& cached = found->second;
-        if (cached.sampleCount == clip.samples.size() && cached.sampleRate == clip.sampleRate &&
+        if ((clip.HasRecipe() || cached.sampleCount == clip.samples.size()) && cached.sampleRate == clip.sampleRate &&
             cached.fingerprint == fingerprint) {
             cached.lastUse = clock_;
             return cached.chunk;
@@ -116,7 +124,9 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const engine::AudioClip& clip) {
         chunks_.erase(found);
     }
     CachedChunk cached;
-    if (!Convert(clip, cached.pcm)) return nullptr;
+    const bool converted = Convert(clip, cached.pcm);
+    clip.ReleaseSamples();  // from here on the sound is held once, as the mixer plays it
+    if (!converted) return nullptr;
     cached.sampleCount = clip.samples.size();
     cached.sampleRate = clip.sampleRate;
     cached.fingerprint = fingerprint;

@@ -23,7 +23,7 @@ public:
     /// All mixer channels, reserved ones included.
     static constexpr int kMixerChannels = 32;
 
-    /// Opens the default audio device (44.1 kHz, 16 bit); reports once and stays silent when that fails.
+    /// Opens the default audio device (44.1 kHz, 16 bit, mono); reports once and stays silent when that fails.
     SdlAudioOutput();
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
@@ -73,7 +73,8 @@ private:
     std::array<Slot, kReservedChannels> slots_{};
     // Keyed by clip address; size, rate and a sample fingerprint catch a different clip reusing the address.
     std::unordered_map<const engine::AudioClip*, CachedChunk> chunks_;
-    std::vector<float> sampleScratch_;
+    static constexpr std::size_t kConvertBlock = 4096;  // samples cleaned per step of a conversion
+    std::array<float, kConvertBlock> sampleScratch_{};
 };
 
 }  // namespace backends
