@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/Runners.h"
+#include "app/StartupTimings.h"
 #include "backends/sdl/SdlAudioOutput.h"
 #include "backends/sdl/SdlWindow.h"
 #include "engine/audio/AudioSystem.h"
@@ -28,7 +29,9 @@ int RunWindow(const Options& options, engine::Engine& engine) {
                   << "); to play without a display run: upbounce --headless --frames 240 --screenshot out.png\n";
         return 2;
     }
-    backends::SdlAudioOutput audio;
+    StartupTimings::Mark("window");
+    // The device opens while the first frames are drawn; the first sound waits for it.
+    backends::SdlAudioOutput audio(backends::SdlAudioOutput::Opening::InBackground);
     engine.audio().SetOutput(&audio);
     engine.SetUrlOpener([&window](const std::string& url) { return window->OpenUrl(url); });
     engine.ui().SetTextInputHandler([&window](bool active) {
@@ -45,6 +48,7 @@ int RunWindow(const Options& options, engine::Engine& engine) {
     auto last = Clock::now();
     std::vector<engine::InputEvent> events;
     bool open = true;
+    bool drawnOnce = false;
     int ticksRun = 0;  // with --frames, the window closes after that many ticks
     while (open && !engine.QuitRequested()) {
         events.clear();
@@ -66,6 +70,10 @@ int RunWindow(const Options& options, engine::Engine& engine) {
         }
         if (ticks == kMaxTicksPerFrame) pending = 0.0;
         engine.Render(window->Renderer());
+        if (!drawnOnce) {
+            drawnOnce = true;
+            StartupTimings::Mark("first-frame");
+        }
         if (window->SoftwareRendering()) std::this_thread::sleep_for(std::chrono::milliseconds(8));
         if (options.frames >= 0 && ticksRun >= options.frames) break;
     }

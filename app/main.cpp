@@ -5,6 +5,7 @@
 
 #include "app/Options.h"
 #include "app/Runners.h"
+#include "app/StartupTimings.h"
 #include "engine/core/Engine.h"
 #include "engine/data/Random.h"
 #include "engine/data/SqliteSettingsStore.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = app::ParseOptions(args, error);
+    app::StartupTimings::Start(options && options->timings);
     if (!options) {
         std::cerr << "upbounce: " << error << "\n" << app::UsageText();
         return 2;
@@ -31,6 +33,7 @@ int main(int argc, char** argv) {
         std::cerr << "upbounce: the settings file was damaged; it was kept as " << settings.DamagedCopyPath()
                   << " and a fresh one started\n";
     }
+    app::StartupTimings::Mark("settings");
     if (options->seed) engine::Random::Global().Seed(*options->seed);
     engine::DebugDraw::SetEnabled(options->gizmos);
 
@@ -44,6 +47,7 @@ int main(int argc, char** argv) {
     gameConfig.adsOffline = options->adsOffline;
     gameConfig.signInRefused = options->signInRefused;
     game::SetUpGame(engine, gameConfig);
+    app::StartupTimings::Mark("game");
 
     if (options->driver) return app::RunDriver(*options, engine, settings);
     if (options->headless) return app::RunHeadless(*options, engine);

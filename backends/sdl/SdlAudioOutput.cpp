@@ -34,41 +34,65 @@ uint64_t Fingerprint(const engine::AudioClip& clip) {
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput() {
+SdlAudioOutput::SdlAudioOutput(Opening opening) {
     if (mixerHeld) {
         std::fprintf(stderr, "upbounce: audio already in use by another output; this one is silent\n");
         return;
     }
+    mixerHeld = true;
+    holdsMixer_ = true;
+    if (opening == Opening::Now) {
+        available_ = OpenDevice();
+        return;
+    }
+    opening_ = true;
+    opener_ = std::thread([this] {
+        openResult_ = OpenDevice();
+        openerDone_.store(true, std::memory_order_release);
+    });
+}
+
+bool SdlAudioOutput::OpenDevice() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
-        return;
+        return false;
     }
     // Every sound of the game is mono, so the mixer is too: its copy of a clip is half a stereo one.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         std::fprintf(stderr, "upbounce: no audio device (%s); running silent\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0 || channels_ < 1) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Mix_AllocateChannels(kMixerChannels);
     Mix_ReserveChannels(kReservedChannels);
-    available_ = true;
-    mixerHeld = true;
+    return true;
+}
+
+bool SdlAudioOutput::Ready(bool wait) {
+    if (!opening_) return available_;
+    if (!wait && !openerDone_.load(std::memory_order_acquire)) return false;
+    opener_.join();
+    opening_ = false;
+    available_ = openResult_;
+    return available_;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (!available_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, cached] : chunks_) FreeChunk(cached);
-    chunks_.clear();
-    Mix_ReserveChannels(0);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerHeld = false;
+    (void)Ready(true);
+    if (available_) {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, cached] : chunks_) FreeChunk(cached);
+        chunks_.clear();
+        Mix_ReserveChannels(0);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (holdsMixer_) mixerHeld = false;
 }
 
 void SdlAudioOutput::FreeChunk(CachedChunk& cached) {
@@ -189,7 +213,7 @@ int SdlAudioOutput::SlotFor(int engineChannel) {
 }
 
 void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop, float volume) {
-    if (!available_) return;
+    if (!Ready(true)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {
         Stop(channel);  // the channel was told to replace its clip; an unplayable one still ends the old
@@ -202,7 +226,7 @@ void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop,
 }
 
 void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip, float volume) {
-    if (!available_ || ToMixVolume(volume) == 0) return;
+    if (ToMixVolume(volume) == 0 || !Ready(true)) return;
     // The free channel is picked here, not by the mixer, so its volume is set before it starts.
     int freeChannel = -1;
     for (int i = kReservedChannels; i < kMixerChannels && freeChannel < 0; ++i) {
@@ -216,19 +240,19 @@ void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip,
 }
 
 void SdlAudioOutput::Stop(int channel) {
-    if (!available_) return;
+    if (!Ready(false)) return;  // not open yet: nothing plays
     const int slot = FindSlot(channel);
     if (slot >= 0) Mix_HaltChannel(slot);
 }
 
 bool SdlAudioOutput::IsPlaying(int channel) const {
-    if (!available_) return false;
+    if (opening_ || !available_) return false;
     const int slot = FindSlot(channel);
     return slot >= 0 && Mix_Playing(slot) != 0;
 }
 
 int SdlAudioOutput::OneShotsPlaying() const {
-    if (!available_) return 0;
+    if (opening_ || !available_) return 0;
     int count = 0;
     for (int i = kReservedChannels; i < kMixerChannels; ++i) count += Mix_Playing(i) != 0 ? 1 : 0;
     return count;

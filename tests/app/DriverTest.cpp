@@ -109,6 +109,8 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->screenHeight, 800);
     EXPECT_EQ(o->seed, 9u);
     EXPECT_EQ(o->dataDir, "/tmp/x");
+    EXPECT_FALSE(o->timings);
+    EXPECT_TRUE(app::ParseOptions({"--frames", "1", "--timings"}, error)->timings);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                                                      {"--frames", "ten"},
                                                                                      {"--screen", "12"},

@@ -137,6 +137,19 @@ TEST_F(SdlAudioOutputTest, ARecipeClipIsMadeOnceAndHeldOnlyAsTheMixersCopy) {
     EXPECT_EQ(made, 2);
 }
 
+TEST_F(SdlAudioOutputTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundOnceReady) {
+    SdlAudioOutput audio(SdlAudioOutput::Opening::InBackground);
+    audio.Stop(0);  // nothing to stop yet, whether or not it is open
+    {
+        SdlAudioOutput second;  // the mixer is claimed from the start, not once it is open
+        EXPECT_FALSE(second.Available());
+    }
+    const engine::AudioClip music = MakeClip("music", 0.5f);
+    audio.Play(0, music, true, 1.0f);
+    EXPECT_TRUE(audio.Available());
+    EXPECT_TRUE(audio.IsPlaying(0));
+}
+
 TEST_F(SdlAudioOutputTest, ASecondOutputIsSilentWhileTheFirstHoldsTheDevice) {
     SdlAudioOutput first;
     ASSERT_TRUE(first.Available());
