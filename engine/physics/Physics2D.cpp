@@ -42,7 +42,16 @@ bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
 
 }  // namespace
 
-Physics2D::Physics2D(Engine& engine) : engine_(&engine) {}
+// Room for what a busy scene touches at once, so the lists do not grow (allocate) mid-game the
+// first time a body meets more colliders than ever before.
+constexpr size_t kTypicalCandidates = 64;
+constexpr size_t kTypicalOverlaps = 16;
+
+Physics2D::Physics2D(Engine& engine) : engine_(&engine) {
+    candidates_.reserve(kTypicalCandidates);
+    contacts_.reserve(kTypicalCandidates);
+    reporters_.reserve(kTypicalOverlaps);
+}
 
 Physics2D::~Physics2D() {
     for (Collider2D* c : colliders_) {
@@ -183,6 +192,7 @@ void Physics2D::CollectContacts(Collider2D& reporter) {
         }
     }
     reporter.overlaps_.clear();
+    if (reporter.overlaps_.capacity() < kTypicalOverlaps) reporter.overlaps_.reserve(kTypicalOverlaps);
     for (const Collider2D* other : candidates_) reporter.overlaps_.push_back(other->serial_);
 }
 

@@ -19,6 +19,7 @@
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/modes/GameModeController.h"
+#include "tools/bench/AllocationCounter.h"
 
 namespace {
 
@@ -126,8 +127,10 @@ void RunFrames(benchmark::State& state, float climbMetres, bool restart) {
     }
     const float from = run.cameraY;
     const long long verticesBefore = run.renderer.vertices, trianglesBefore = run.renderer.triangles;
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) run.Frame();
     const double frames = static_cast<double>(state.iterations());
+    state.counters["allocsPerFrame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
     state.counters["vertices"] = static_cast<double>(run.renderer.vertices - verticesBefore) / frames;
     state.counters["triangles"] = static_cast<double>(run.renderer.triangles - trianglesBefore) / frames;
     state.counters["fromMetres"] = std::floor(from);
