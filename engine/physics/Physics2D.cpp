@@ -1,6 +1,7 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -35,6 +36,12 @@ Vector2 Physics2D::SettingsOf(const Collider2D& c) {
 }
 
 namespace {
+
+// Whether two vectors hold the very same bits: one integer compare for the per-frame change check
+// (a settings value of NaN is then rebuilt once, not every frame; its shape is empty either way).
+bool SameBits(Vector2 a, Vector2 b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
 
 bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
     return (mask & LayerBit(c.gameObject().Layer())) != 0;
@@ -75,7 +82,7 @@ void Physics2D::Register(Collider2D& collider) {
     collider.builtSettings_ = SettingsOf(collider);
     collider.shape_ = collider.BuildWorldShape();
     collider.shapeStale_ = false;
-    boxes_.push_back({collider.shape_.min, collider.shape_.max});
+    boxes_.PushBack(collider.shape_.min, collider.shape_.max);
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
@@ -83,10 +90,9 @@ void Physics2D::Unregister(Collider2D& collider) {
     const auto slot = static_cast<size_t>(collider.index_);
     Collider2D* last = colliders_.back();
     colliders_[slot] = last;
-    boxes_[slot] = boxes_.back();
+    boxes_.SwapRemove(slot);
     last->index_ = collider.index_;
     colliders_.pop_back();
-    boxes_.pop_back();
     collider.physics_ = nullptr;
     collider.index_ = -1;
     // A new serial on the next registration makes every earlier overlap with it read as ended.
@@ -99,23 +105,24 @@ void Physics2D::Unregister(Collider2D& collider) {
 void Physics2D::Refresh(Collider2D& collider) {
     collider.builtOffset_ = collider.offset;
     collider.builtSettings_ = SettingsOf(collider);
-    Box& box = boxes_[static_cast<size_t>(collider.index_)];
+    const auto slot = static_cast<size_t>(collider.index_);
     if (collider.type_ == Collider2D::Type::Box) {
         // Most moved boxes touch no reporter: their corners bound them, and the exact shape
         // (winding, edge normals) is made from the same corners only when a test needs it.
         Vector2(&c)[4] = collider.corners_;
         static_cast<const BoxCollider2D&>(collider).WorldCorners(c);
-        box.min = box.max = c[0];
+        Vector2 min = c[0], max = c[0];
         for (int i = 1; i < 4; ++i) {
-            box.min = {std::min(box.min.x, c[i].x), std::min(box.min.y, c[i].y)};
-            box.max = {std::max(box.max.x, c[i].x), std::max(box.max.y, c[i].y)};
+            min = {std::min(min.x, c[i].x), std::min(min.y, c[i].y)};
+            max = {std::max(max.x, c[i].x), std::max(max.y, c[i].y)};
         }
+        boxes_.Set(slot, min, max);
         collider.shapeStale_ = true;
         return;
     }
     collider.shape_ = collider.BuildWorldShape();
     collider.shapeStale_ = false;
-    box = {collider.shape_.min, collider.shape_.max};
+    boxes_.Set(slot, collider.shape_.min, collider.shape_.max);
 }
 
 const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
@@ -129,7 +136,8 @@ const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
     for (Collider2D* c : colliders_) {
         const uint32_t version = c->transform().WorldVersion();
-        if (version != c->builtVersion_ || !(c->offset == c->builtOffset_) || !(SettingsOf(*c) == c->builtSettings_)) {
+        if (version != c->builtVersion_ || !SameBits(c->offset, c->builtOffset_) ||
+            !SameBits(SettingsOf(*c), c->builtSettings_)) {
             c->builtVersion_ = version;
             Refresh(*c);
         }
@@ -175,15 +183,14 @@ void Physics2D::CollectContacts(Collider2D& reporter) {
         return;
     }
     const uint32_t reporterLayerBit = LayerBit(reporter.gameObject().Layer());
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        if (!boxes_[i].Touches(shape.min, shape.max)) continue;
+    boxes_.ForEachTouching(shape.min, shape.max, [&](size_t i) {
         Collider2D* c = colliders_[i];
         if (&c->gameObject() == &reporter.gameObject() || !AcceptsLayer(reporter.contactMask, *c) ||
             (c->contactMask & reporterLayerBit) == 0)
-            continue;
-        if (!shape.Overlaps(ShapeOf(*c)) || IsDoomed(c->gameObject())) continue;
+            return;
+        if (!shape.Overlaps(ShapeOf(*c)) || IsDoomed(c->gameObject())) return;
         candidates_.push_back(c);
-    }
+    });
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
     for (Collider2D* other : candidates_) {
@@ -279,12 +286,11 @@ void Physics2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance, ui
 
 template <class Visit>
 void Physics2D::VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit) {
-    for (size_t i = 0; i < boxes_.size(); ++i) {
-        if (!boxes_[i].Touches(point, point)) continue;
+    boxes_.ForEachTouching(point, point, [&](size_t i) {
         Collider2D* c = colliders_[i];
-        if (!AcceptsLayer(layerMask, *c) || !ShapeOf(*c).Contains(point) || IsDoomed(c->gameObject())) continue;
+        if (!AcceptsLayer(layerMask, *c) || !ShapeOf(*c).Contains(point) || IsDoomed(c->gameObject())) return;
         visit(c);
-    }
+    });
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vector2 origin, Vector2 direction, float maxDistance,

@@ -7,6 +7,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BoxList.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RaycastHit2D.h"
 
@@ -55,15 +56,6 @@ private:
         uint64_t reporterSerial;
         uint64_t otherSerial;
     };
-    /// A collider's bounding box, kept beside the collider list for a quick search.
-    struct Box {
-        Vector2 min;
-        Vector2 max;
-        /// Overlaps the box [lo, hi] (edges touching count).
-        [[nodiscard]] bool Touches(Vector2 lo, Vector2 hi) const {
-            return min.x <= hi.x && lo.x <= max.x && min.y <= hi.y && lo.y <= max.y;
-        }
-    };
 
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
@@ -85,7 +77,7 @@ private:
 
     Engine* engine_;
     std::vector<Collider2D*> colliders_;  // registered colliders; each knows its index for swap-removal
-    std::vector<Box> boxes_;              // boxes_[i] bounds colliders_[i]
+    BoxList boxes_;                       // box i bounds colliders_[i]
     uint64_t nextSerial_ = 0;
     bool inPass_ = false;
     // Reused every pass so the steady state allocates nothing.
