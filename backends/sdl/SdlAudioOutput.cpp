@@ -48,6 +48,7 @@ SdlAudioOutput::SdlAudioOutput(Opening opening) {
     opening_ = true;
     opener_ = std::thread([this] {
         openResult_ = OpenDevice();
+        SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) that a std::thread must free itself
         openerDone_.store(true, std::memory_order_release);
     });
 }
