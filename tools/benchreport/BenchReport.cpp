@@ -106,6 +106,7 @@ struct Whole {
     double wallMs = 0.0;
     double peakMiB = 0.0;
     double markerMs = -1.0;
+    std::vector<std::string> outs;  // what each run printed on stdout
     ProcessRun last;
     bool ok = false;
 };
@@ -122,9 +123,10 @@ Whole Measure(const std::vector<std::string>& argv, int runs, const std::string&
         walls.push_back(r.wallMs);
         peaks.push_back(r.peakMiB);
         if (r.markerMs >= 0.0) markers.push_back(r.markerMs);
+        w.outs.push_back(r.out);
+        w.ok = r.exitCode == 0 && (i == 0 || w.ok);
         w.last = std::move(r);
     }
-    w.ok = w.last.exitCode == 0;
     w.wallMs = Median(walls);
     w.peakMiB = Median(peaks);
     if (!markers.empty()) w.markerMs = Median(markers);
@@ -197,8 +199,13 @@ int main(int argc, char** argv) {
     const std::string botDir = MakeDataDir("bot");
     const Whole bot = Measure(
         {s.game, "--headless", "--endless", "--bot", "--frames", "60000", "--seed", "1", "--data-dir", botDir}, s.runs);
-    const nlohmann::json botLine = nlohmann::json::parse(bot.last.out, nullptr, false);
-    const double usPerFrame = botLine.is_object() ? botLine.value("usPerFrame", -1.0) : -1.0;
+    // The game's own figure for the time spent in its ticks, the median over the runs.
+    std::vector<double> perFrame;
+    for (const std::string& out : bot.outs) {
+        const nlohmann::json line = nlohmann::json::parse(out, nullptr, false);
+        if (line.is_object() && line.contains("usPerFrame")) perFrame.push_back(line.value("usPerFrame", 0.0));
+    }
+    const double usPerFrame = perFrame.empty() ? -1.0 : Median(perFrame);
     rows.push_back({"bot run usPerFrame (60,000 frames)", usPerFrame, 0.8, "us", "", !bot.ok || usPerFrame < 0.0});
     rows.push_back({"whole 60,000-frame bot run, wall", bot.wallMs / 1000.0, 0.05, "s", "", !bot.ok});
 
