@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Backend.h"
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "app/StartupTimings.h"
@@ -49,7 +50,13 @@ int main(int argc, char** argv) {
     game::SetUpGame(engine, gameConfig);
     app::StartupTimings::Mark("game");
 
-    if (options->driver) return app::RunDriver(*options, engine, settings);
-    if (options->headless) return app::RunHeadless(*options, engine);
-    return app::RunWindow(*options, engine);
+    if (options->headless && !options->driver) return app::RunHeadless(*options, engine);
+    const app::Backend* backend = app::LoadBackend(error);
+    if (backend == nullptr) {
+        std::cerr << "upbounce: " << (options->driver ? "the driver" : "the window") << " needs the SDL module: " << error
+                  << "\n";
+        return 2;
+    }
+    if (options->driver) return backend->runDriver(*options, engine, settings);
+    return backend->runWindow(*options, engine);
 }
