@@ -21,7 +21,7 @@ Color ShapeBatch::ShapeColor(const Shape& shape, Color tint, float grayscale) {
 void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScreen, Color tint, float grayscale) {
     const Color color = ShapeColor(s, tint, grayscale);
     if (color.a <= 0.0f) return;
-    scratch_.Build(s, pictureSize);
+    scratch_.Build(s, pictureSize, ShapeMesh::ScaleOf(toScreen));
     AddMesh(scratch_, toScreen, color);
 }
 

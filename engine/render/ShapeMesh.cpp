@@ -8,9 +8,12 @@ namespace engine {
 
 namespace {
 
+// Full detail: what a large ellipse or rounded corner is drawn with.
 constexpr int kEllipseSegments = 40;
 constexpr int kCornerSegments = 8;
-constexpr int kCornerPoints = 4 * (kCornerSegments + 1);
+// A curve drawn small needs fewer segments: each chord may fall this many pixels inside it.
+constexpr float kMaxChordErrorPx = 0.25f;
+constexpr int kMinEllipseSegments = 8;
 constexpr int kMaxTabledStarPoints = 32;
 
 struct CosSin {
@@ -18,32 +21,44 @@ struct CosSin {
     float sn;
 };
 
-// The angles every ellipse and rounded corner uses, worked out once with the same expressions
-// (and so the same values) as a tessellation that computes them each time.
-const std::array<CosSin, kEllipseSegments>& EllipseAngles() {
-    static const std::array<CosSin, kEllipseSegments> table = [] {
-        std::array<CosSin, kEllipseSegments> t{};
-        for (int i = 0; i < kEllipseSegments; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(kEllipseSegments);
-            t[static_cast<size_t>(i)] = {std::cos(a), std::sin(a)};
-        }
-        return t;
-    }();
-    return table;
+// Segments a curve of `radiusPx` needs over `turns` quarter turns so no chord falls more than
+// kMaxChordErrorPx inside it, rounded up to a multiple of `step` and kept within [least, most].
+int SegmentsFor(float radiusPx, int quarterTurns, int least, int most, int step) {
+    if (!(radiusPx > kMaxChordErrorPx)) return least;  // smaller than the error allowed (or not a number)
+    const float half = std::acos(1.0f - kMaxChordErrorPx / radiusPx);  // half the angle one chord may span
+    const float needed = static_cast<float>(quarterTurns) * 0.25f * kPi / half;
+    if (!(needed < static_cast<float>(most))) return most;
+    const int n = static_cast<int>(std::ceil(needed));
+    return std::max(least, (n + step - 1) / step * step);
 }
 
-const std::array<CosSin, kCornerPoints>& CornerAngles() {
-    static const std::array<CosSin, kCornerPoints> table = [] {
-        std::array<CosSin, kCornerPoints> t{};
+// The angles of an ellipse of n segments and of rounded corners of m segments, worked out once
+// per count with the same expressions (and so, at full detail, the same values) as a tessellation
+// that computes them each time.
+const std::vector<CosSin>& EllipseAngles(int n) {
+    static std::array<std::vector<CosSin>, kEllipseSegments + 1> tables;
+    std::vector<CosSin>& t = tables[static_cast<size_t>(n)];
+    if (t.empty()) {
+        for (int i = 0; i < n; ++i) {
+            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    return t;
+}
+
+const std::vector<CosSin>& CornerAngles(int m) {
+    static std::array<std::vector<CosSin>, kCornerSegments + 1> tables;
+    std::vector<CosSin>& t = tables[static_cast<size_t>(m)];
+    if (t.empty()) {
         for (int k = 0; k < 4; ++k) {
-            for (int i = 0; i <= kCornerSegments; ++i) {
-                const float a = (static_cast<float>(k) + static_cast<float>(i) / kCornerSegments) * 0.5f * kPi;
-                t[static_cast<size_t>(k * (kCornerSegments + 1) + i)] = {std::cos(a), std::sin(a)};
+            for (int i = 0; i <= m; ++i) {
+                const float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(m)) * 0.5f * kPi;
+                t.push_back({std::cos(a), std::sin(a)});
             }
         }
-        return t;
-    }();
-    return table;
+    }
+    return t;
 }
 
 CosSin StarAngle(int points, int i) {
@@ -61,23 +76,30 @@ const std::vector<CosSin>& StarAngles(int points) {
     return t;
 }
 
-void EllipseOutline(std::vector<Vector2>& out, Vector2 c, Vector2 r) {
-    for (const CosSin& u : EllipseAngles()) out.push_back({c.x + r.x * u.cs, c.y + r.y * u.sn});
+void EllipseOutline(std::vector<Vector2>& out, Vector2 c, Vector2 r, int n) {
+    for (const CosSin& u : EllipseAngles(n)) out.push_back({c.x + r.x * u.cs, c.y + r.y * u.sn});
 }
 
-void RoundedRectOutline(std::vector<Vector2>& out, Vector2 c, Vector2 half, float radius) {
+void RoundedRectOutline(std::vector<Vector2>& out, Vector2 c, Vector2 half, float radius, float pixelsPerUnit) {
     radius = std::min({radius, half.x, half.y});
+    const int m =
+        pixelsPerUnit > 0.0f ? SegmentsFor(radius * pixelsPerUnit, 1, 1, kCornerSegments, 1) : kCornerSegments;
     const Vector2 corners[4] = {{c.x + half.x - radius, c.y + half.y - radius},
                                 {c.x - half.x + radius, c.y + half.y - radius},
                                 {c.x - half.x + radius, c.y - half.y + radius},
                                 {c.x + half.x - radius, c.y - half.y + radius}};
-    const auto& angles = CornerAngles();
+    const auto& angles = CornerAngles(m);
     for (int k = 0; k < 4; ++k) {
-        for (int i = 0; i <= kCornerSegments; ++i) {
-            const CosSin& u = angles[static_cast<size_t>(k * (kCornerSegments + 1) + i)];
+        for (int i = 0; i <= m; ++i) {
+            const CosSin& u = angles[static_cast<size_t>(k * (m + 1) + i)];
             out.push_back({corners[k].x + radius * u.cs, corners[k].y + radius * u.sn});
         }
     }
+}
+
+int EllipseSegments(Vector2 radii, float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f)) return kEllipseSegments;
+    return SegmentsFor(std::max(radii.x, radii.y) * pixelsPerUnit, 4, kMinEllipseSegments, kEllipseSegments, 4);
 }
 
 // Triangles fanning from the first point of a convex outline.
@@ -102,7 +124,7 @@ void Strip(ShapeMesh& mesh, int n) {
 
 }  // namespace
 
-void ShapeMesh::Build(const Shape& s, Vector2 pictureSize) {
+void ShapeMesh::Build(const Shape& s, Vector2 pictureSize, float pixelsPerUnit) {
     points.clear();
     indices.clear();
     // Work in picture units scaled to the picture's size; placing the points comes later.
@@ -119,10 +141,10 @@ void ShapeMesh::Build(const Shape& s, Vector2 pictureSize) {
                                          {c.x - half.x, c.y + half.y}});
             break;
         case ShapeKind::RoundedRect:
-            RoundedRectOutline(points, c, half, s.cornerRadius * minSide);
+            RoundedRectOutline(points, c, half, s.cornerRadius * minSide, pixelsPerUnit);
             break;
         case ShapeKind::Ellipse:
-            EllipseOutline(points, c, half);
+            EllipseOutline(points, c, half, EllipseSegments(half, pixelsPerUnit));
             break;
         case ShapeKind::Triangle:
             points.insert(points.end(),
@@ -169,11 +191,12 @@ void ShapeMesh::Build(const Shape& s, Vector2 pictureSize) {
         case ShapeKind::EllipseOutline: {
             const float t = s.thickness * minSide;
             const Vector2 in{std::max(0.0f, half.x - t), std::max(0.0f, half.y - t)};
-            for (const CosSin& u : EllipseAngles()) {
+            const int n = EllipseSegments(half, pixelsPerUnit);
+            for (const CosSin& u : EllipseAngles(n)) {
                 points.push_back({c.x + half.x * u.cs, c.y + half.y * u.sn});
                 points.push_back({c.x + in.x * u.cs, c.y + in.y * u.sn});
             }
-            Strip(*this, kEllipseSegments);
+            Strip(*this, n);
             return;
         }
         case ShapeKind::Polygon:
@@ -181,6 +204,15 @@ void ShapeMesh::Build(const Shape& s, Vector2 pictureSize) {
             break;
     }
     Fan(*this);
+}
+
+float ShapeMesh::ScaleOf(const Affine2D& m) {
+    return std::sqrt(std::max(m.a * m.a + m.b * m.b, m.c * m.c + m.d * m.d));
+}
+
+float ShapeMesh::DetailFor(float pixelsPerUnit) {
+    if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) return 0.0f;  // unknown: full detail
+    return std::exp2(std::ceil(std::log2(pixelsPerUnit)));
 }
 
 }  // namespace engine

@@ -16,8 +16,16 @@ struct ShapeMesh {
     std::vector<int> indices;     ///< three per triangle, into `points`
     Affine2D local;               ///< the shape's rotation about its centre (identity for none)
 
-    /// Fills this mesh with `shape` drawn `pictureSize` large (keeps the buffers' capacity).
-    void Build(const Shape& shape, Vector2 pictureSize);
+    /// Fills this mesh with `shape` drawn `pictureSize` large (keeps the buffers' capacity). With
+    /// `pixelsPerUnit` (how many pixels a picture unit covers on screen, at most) curves get as many
+    /// segments as that size needs, up to the full 40 per ellipse and 8 per rounded corner they get
+    /// without it: a small curve looks the same with far fewer triangles.
+    void Build(const Shape& shape, Vector2 pictureSize, float pixelsPerUnit = 0.0f);
+
+    /// The largest scale a map puts on a length, in pixels per unit: what to build a mesh for.
+    [[nodiscard]] static float ScaleOf(const Affine2D& map);
+    /// That scale rounded up to a power of two, so a mesh made for it serves a range of scales.
+    [[nodiscard]] static float DetailFor(float pixelsPerUnit);
 };
 
 }  // namespace engine

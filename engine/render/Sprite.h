@@ -20,8 +20,11 @@ struct Sprite {
     std::vector<Shape> shapes;       ///< layers, first drawn first
     mutable SpriteMeshCache meshes;  ///< the layers' triangles at the sizes the sprite was drawn at
 
-    /// The triangles of every layer at a drawn size (made on first use at that size).
-    [[nodiscard]] const SpriteMesh& MeshAt(Vector2 drawnSize) const { return meshes.MeshFor(shapes, drawnSize); }
+    /// The triangles of every layer at a drawn size, for a picture placed by `toScreen` (its scale
+    /// picks the detail of curves); made on first use at that size and detail.
+    [[nodiscard]] const SpriteMesh& MeshAt(Vector2 drawnSize, const Affine2D& toScreen) const {
+        return meshes.MeshFor(shapes, drawnSize, ShapeMesh::DetailFor(ShapeMesh::ScaleOf(toScreen)));
+    }
 
     /// Where the picture's middle lies relative to the object's origin, for a drawn size.
     [[nodiscard]] Vector2 PivotOffset(Vector2 drawnSize) const {

@@ -2,7 +2,7 @@
 
 namespace engine {
 
-void SpriteMesh::Build(const std::vector<Shape>& shapes, Vector2 pictureSize) {
+void SpriteMesh::Build(const std::vector<Shape>& shapes, Vector2 pictureSize, float pixelsPerUnit) {
     points.clear();
     indices.clear();
     layers.clear();
@@ -10,7 +10,7 @@ void SpriteMesh::Build(const std::vector<Shape>& shapes, Vector2 pictureSize) {
     for (const Shape& shape : shapes) {
         // A clear layer stays clear whatever the tint, so it is never drawn.
         if (shape.color.a <= 0.0f) continue;
-        scratch_.Build(shape, pictureSize);
+        scratch_.Build(shape, pictureSize, pixelsPerUnit);
         if (scratch_.indices.empty()) continue;
         const bool turned = shape.rotation != 0.0f;
         if (runs.empty() || turned || runs.back().turned)
@@ -28,11 +28,11 @@ SpriteMeshCache& SpriteMeshCache::operator=(const SpriteMeshCache& other) {
     return *this;
 }
 
-const SpriteMesh& SpriteMeshCache::MeshFor(const std::vector<Shape>& shapes, Vector2 pictureSize) {
+const SpriteMesh& SpriteMeshCache::MeshFor(const std::vector<Shape>& shapes, Vector2 pictureSize, float detail) {
     ++clock_;
     Entry* oldest = nullptr;
     for (Entry& e : entries_) {
-        if (e.size == pictureSize && e.shapeCount == shapes.size()) {
+        if (e.size == pictureSize && e.detail == detail && e.shapeCount == shapes.size()) {
             e.lastUse = clock_;
             return e.mesh;
         }
@@ -40,9 +40,10 @@ const SpriteMesh& SpriteMeshCache::MeshFor(const std::vector<Shape>& shapes, Vec
     }
     Entry& entry = entries_.size() < kMaxSizes ? entries_.emplace_back() : *oldest;
     entry.size = pictureSize;
+    entry.detail = detail;
     entry.lastUse = clock_;
     entry.shapeCount = shapes.size();
-    entry.mesh.Build(shapes, pictureSize);
+    entry.mesh.Build(shapes, pictureSize, detail);
     return entry.mesh;
 }
 

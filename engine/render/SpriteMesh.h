@@ -33,8 +33,9 @@ struct SpriteMesh {
     std::vector<Layer> layers;    ///< in drawing order; clear layers are left out
     std::vector<Run> runs;
 
-    /// Fills the mesh with the layers drawn `pictureSize` large (keeps the buffers' capacity).
-    void Build(const std::vector<Shape>& shapes, Vector2 pictureSize);
+    /// Fills the mesh with the layers drawn `pictureSize` large, curves in the detail that
+    /// `pixelsPerUnit` on screen needs (0: full detail); keeps the buffers' capacity.
+    void Build(const std::vector<Shape>& shapes, Vector2 pictureSize, float pixelsPerUnit);
 
 private:
     ShapeMesh scratch_;
@@ -44,7 +45,7 @@ private:
 /// places them. A copy starts empty: a copied sprite may still have its layers changed.
 class SpriteMeshCache {
 public:
-    /// Sizes kept per sprite; drawing at yet another size reuses the least recently drawn one's buffers.
+    /// Sizes (and details) kept per sprite; drawing at yet another reuses the least recently drawn one's buffers.
     static constexpr size_t kMaxSizes = 4;
 
     SpriteMeshCache() = default;
@@ -53,14 +54,16 @@ public:
     SpriteMeshCache(SpriteMeshCache&&) = default;
     SpriteMeshCache& operator=(SpriteMeshCache&&) = default;
 
-    /// The mesh of these layers drawn `pictureSize` large (made on first use at that size).
-    [[nodiscard]] const SpriteMesh& MeshFor(const std::vector<Shape>& shapes, Vector2 pictureSize);
+    /// The mesh of these layers drawn `pictureSize` large at a detail from ShapeMesh::DetailFor (made
+    /// on first use at that size and detail).
+    [[nodiscard]] const SpriteMesh& MeshFor(const std::vector<Shape>& shapes, Vector2 pictureSize, float detail);
     /// Sizes held now.
     [[nodiscard]] size_t SizeCount() const { return entries_.size(); }
 
 private:
     struct Entry {
         Vector2 size;
+        float detail = 0.0f;
         uint64_t lastUse = 0;
         size_t shapeCount = 0;
         SpriteMesh mesh;

@@ -50,7 +50,7 @@ void Image::Draw(UiDrawContext& context, const engine::Rect& r) {
         return;
     }
     if (sprite) {
-        batch.AddSprite(sprite->MeshAt(size), toScreen, tint, grey);
+        batch.AddSprite(sprite->MeshAt(size, toScreen), toScreen, tint, grey);
         return;
     }
     shape_.kind = ShapeKind::Rect;
@@ -61,11 +61,13 @@ void Image::AddOwnShape(ShapeBatch& batch, Vector2 pictureSize, const Affine2D& 
     const Color color = ShapeBatch::ShapeColor(shape_, tint, grey);
     if (color.a <= 0.0f) return;
     // Only the kind and the corner radius of shape_ ever change.
-    if (!meshValid_ || !(meshSize_ == pictureSize) || meshShape_.kind != shape_.kind ||
+    const float detail = ShapeMesh::DetailFor(ShapeMesh::ScaleOf(toScreen));
+    if (!meshValid_ || !(meshSize_ == pictureSize) || meshDetail_ != detail || meshShape_.kind != shape_.kind ||
         !(meshShape_.cornerRadius == shape_.cornerRadius)) {
-        mesh_.Build(shape_, pictureSize);
+        mesh_.Build(shape_, pictureSize, detail);
         meshShape_ = shape_;
         meshSize_ = pictureSize;
+        meshDetail_ = detail;
         meshValid_ = true;
     }
     batch.AddMesh(mesh_, toScreen, color);

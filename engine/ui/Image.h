@@ -47,8 +47,9 @@ private:
 
     Shape shape_;  // reused for the plain and rounded rectangles
     ShapeMesh mesh_;
-    Shape meshShape_;     // what mesh_ was made from
-    Vector2 meshSize_{};  // and at which size
+    Shape meshShape_;          // what mesh_ was made from
+    Vector2 meshSize_{};       // and at which size
+    float meshDetail_ = 0.0f;  // and detail
     bool meshValid_ = false;
 };
 
