@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
     const Whole start = Measure({s.game, "--headless", "--frames", "1", "--data-dir", startDir}, s.runs * 3);
     rows.push_back({"start-up + 1 headless frame, wall", start.wallMs, 30.0, "ms", "", !start.ok});
     rows.push_back({"start-up + 1 headless frame, peak RSS", start.peakMiB, 18.0, "MiB", "", !start.ok});
+    // The same with the frame drawn and written out: SDL is loaded, the software rasteriser fills it.
+    const std::string shot = startDir + "/frame.png";
+    const Whole drawn =
+        Measure({s.game, "--headless", "--frames", "1", "--screenshot", shot, "--data-dir", startDir}, s.runs);
 
     std::string windowSteps;
     const char* display = std::getenv("DISPLAY");
@@ -236,6 +240,10 @@ int main(int argc, char** argv) {
         "\nMedians of %d runs (the start-up figure of %d) after one warm-up run each; peak RSS is the "
         "kernel's count for the child process.\n",
         s.runs, s.runs * 3);
+    if (drawn.ok) {
+        std::printf("Start-up + 1 headless frame drawn and written as a PNG (loads SDL): %.1f ms, %.1f MiB.\n",
+                    drawn.wallMs, drawn.peakMiB);
+    }
     if (!windowSteps.empty()) std::printf("Window start-up steps, after main began: %s.\n", windowSteps.c_str());
     for (const char* name :
          {"BM_EndlessFrameStart", "BM_EndlessFrameAt2000m", "BM_GameplayFrame60Blocks",
