@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     if (options->headless && !options->driver) return app::RunHeadless(*options, engine);
     const app::Backend* backend = app::LoadBackend(error);
     if (backend == nullptr) {
-        std::cerr << "upbounce: " << (options->driver ? "the driver" : "the window") << " needs the SDL module: " << error
-                  << "\n";
+        std::cerr << "upbounce: " << (options->driver ? "the driver" : "the window")
+                  << " needs the SDL module: " << error << "\n";
         return 2;
     }
     if (options->driver) return backend->runDriver(*options, engine, settings);
