@@ -1,19 +1,20 @@
 #include "tools/bench/AllocationCounter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
-std::atomic<uint64_t> g_allocations{0};
+// Per thread, so counting costs a plain increment (a locked one would slow every allocation the
+// benchmarks time); the benchmarks run on the main thread and count its allocations.
+thread_local uint64_t t_allocations = 0;
 
 }  // namespace
 
 namespace bench {
 
 uint64_t AllocationCount() {
-    return g_allocations.load(std::memory_order_relaxed);
+    return t_allocations;
 }
 
 }  // namespace bench
@@ -23,7 +24,7 @@ uint64_t AllocationCount() {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
@@ -31,7 +32,7 @@ void* operator new[](std::size_t size) {
     return operator new(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     return std::malloc(size == 0 ? 1 : size);
 }
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
