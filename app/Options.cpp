@@ -31,6 +31,7 @@ std::string UsageText() {
            "  --signin refuse          the game-services sign-in is refused\n"
            "  --endless --bot          let the built-in bot play an endless run (with --headless --frames N)\n"
            "  --gizmos                 draw debug outlines\n"
+           "  --timings                report on stderr how long each start-up step took\n"
            "  --help                   this text\n";
 }
 
@@ -124,6 +125,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.bot = true;
         } else if (a == "--gizmos") {
             o.gizmos = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

@@ -24,6 +24,7 @@ struct Options {
     bool endless = false;
     bool bot = false;
     bool gizmos = false;
+    bool timings = false;  ///< report how long each start-up step took
     bool help = false;
 };
 

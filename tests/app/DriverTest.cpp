@@ -261,6 +261,8 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->dataDir, "/tmp/x");
     EXPECT_EQ(o->dbUrl, "http://127.0.0.1:8080");
     EXPECT_TRUE(app::ParseOptions({}, error)->dbUrl.empty());
+    EXPECT_FALSE(o->timings);
+    EXPECT_TRUE(app::ParseOptions({"--frames", "1", "--timings"}, error)->timings);
     for (const std::vector<std::string>& bad : std::vector<std::vector<std::string>>{{"--frames"},
                                                                                      {"--frames", "ten"},
                                                                                      {"--screen", "12"},
