@@ -1,7 +1,6 @@
 #include "engine/core/Transform.h"
 
-#include <bit>
-
+#include "engine/compat/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -154,7 +153,7 @@ void Transform::Translate(Vector3 delta, Space space) {
     };
     static Turn last;
     const float degrees = Rotation();
-    const auto bits = std::bit_cast<uint32_t>(degrees);
+    const auto bits = compat::BitCast<uint32_t>(degrees);
     if (bits != last.degreesBits) {
         const float rad = degrees * kDeg2Rad;
         last = {bits, std::cos(rad), std::sin(rad)};

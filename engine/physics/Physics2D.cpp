@@ -1,9 +1,9 @@
 #include "engine/physics/Physics2D.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "engine/compat/BitCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -40,7 +40,7 @@ namespace {
 // Whether two vectors hold the very same bits: one integer compare for the per-frame change check
 // (a settings value of NaN is then rebuilt once, not every frame; its shape is empty either way).
 bool SameBits(Vector2 a, Vector2 b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+    return compat::BitCast<uint64_t>(a) == compat::BitCast<uint64_t>(b);
 }
 
 bool AcceptsLayer(uint32_t mask, const Collider2D& c) {

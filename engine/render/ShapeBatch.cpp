@@ -26,11 +26,6 @@ void ShapeBatch::Add(const Shape& s, Vector2 pictureSize, const Affine2D& toScre
 }
 
 template <class T>
-ShapeBatch::RawBuffer<T>::~RawBuffer() {
-    if (data_ != nullptr) std::allocator<T>().deallocate(data_, capacity_);
-}
-
-template <class T>
 T* ShapeBatch::RawBuffer<T>::Grow(size_t more) {
     const size_t needed = size_ + more;
     if (needed > capacity_) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <type_traits>
 #include <vector>
 
@@ -42,7 +43,9 @@ private:
     public:
         static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
         RawBuffer() = default;
-        ~RawBuffer();
+        ~RawBuffer() {
+            if (data_ != nullptr) std::allocator<T>().deallocate(data_, capacity_);
+        }
         RawBuffer(const RawBuffer&) = delete;
         RawBuffer& operator=(const RawBuffer&) = delete;
         /// Room for `more` values past the ones held; returns where they go (the caller writes them all).
