@@ -128,7 +128,9 @@ EMSCRIPTEN_KEEPALIVE void upbounce_saves_loaded(int ok) {
     if (ok == 0) std::cerr << "upbounce: playing without saved progress\n";
     browser->session = std::make_unique<app::GameSession>(browser->options, [] { UpbounceFlushSaves(); });
     std::string error;
-    browser->window = app::WindowGame::Open(browser->options, browser->session->engine(), error);
+    // The page has no threads of its own, so the sound device opens right away.
+    browser->window = app::WindowGame::Open(browser->options, browser->session->engine(),
+                                            backends::SdlAudioOutput::Opening::Now, error);
     if (!browser->window) {
         std::cerr << "upbounce: the game cannot be shown (" << error << ")\n";
         browser->session.reset();

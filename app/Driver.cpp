@@ -257,7 +257,7 @@ Driver::Json Driver::DescribeObject(engine::GameObject& obj) {
            {"activeSelf", obj.ActiveSelf()},
            {"activeInHierarchy", obj.ActiveInHierarchy()},
            {"position", {{"x", p.x}, {"y", p.y}, {"z", p.z}}}};
-    if (!obj.tag.empty()) j["tag"] = obj.tag;
+    if (!obj.tag.empty()) j["tag"] = obj.tag.Text();
     if (auto* text = obj.GetComponent<engine::Text>()) j["text"] = text->text;
     if (auto* button = obj.GetComponent<engine::Button>()) j["interactable"] = button->interactable;
     if (const auto center = engine_->ui().ScreenCenterOf(obj)) j["screen"] = {{"x", center->x}, {"y", center->y}};

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/StartupTimings.h"
 #include "engine/data/Random.h"
 #include "engine/render/DebugDraw.h"
 #include "game/GameSetup.h"
@@ -37,6 +38,7 @@ GameSession::GameSession(const Options& options, std::function<void()> afterWrit
       settings_(file_, std::move(afterWrite)),
       scores_(FileIn(options.dataDir, "leaderboard.db")) {
     // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
+    StartupTimings::Mark("settings");
     if (options.seed) engine::Random::Global().Seed(*options.seed);
     engine::DebugDraw::SetEnabled(options.gizmos);
 
@@ -49,6 +51,7 @@ GameSession::GameSession(const Options& options, std::function<void()> afterWrit
     game::GameConfig gameConfig = MakeGameConfig(options);
     gameConfig.scoreStore = &scores_;
     game::SetUpGame(*engine_, gameConfig);
+    StartupTimings::Mark("game");
 }
 
 }  // namespace app

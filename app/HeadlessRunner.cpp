@@ -3,10 +3,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
-#include "app/Driver.h"
+#include "app/Backend.h"
 #include "app/Runners.h"
 #include "backends/headless/HeadlessAudioOutput.h"
-#include "backends/headless/HeadlessRenderer.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
@@ -65,25 +64,14 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
     }
     int code = 0;
     if (!options.screenshot.empty()) {
-        backends::HeadlessRenderer renderer(options.screenWidth, options.screenHeight);
-        engine.Render(renderer);
-        if (!renderer.SavePng(options.screenshot)) {
-            std::cerr << "upbounce: could not write the screenshot '" << options.screenshot << "'\n";
+        std::string error;
+        if (const Backend* backend = LoadBackend(error)) {
+            code = backend->saveScreenshot(options, engine);
+        } else {
+            std::cerr << "upbounce: no screenshot: " << error << "\n";
             code = 1;
         }
-        engine.ui().SetMeasureRenderer(nullptr);  // the renderer goes before the engine
     }
-    engine.audio().SetOutput(nullptr);
-    return code;
-}
-
-int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings) {
-    backends::HeadlessAudioOutput audio;
-    engine.audio().SetOutput(&audio);
-    backends::HeadlessRenderer renderer(options.screenWidth, options.screenHeight);
-    Driver driver(engine, renderer, settings, [] { return game::DescribeGameState(); });
-    const int code = driver.Run(std::cin, std::cout);
-    engine.ui().SetMeasureRenderer(nullptr);
     engine.audio().SetOutput(nullptr);
     return code;
 }

@@ -33,6 +33,7 @@ std::string UsageText() {
            "  --signin refuse          the game-services sign-in is refused\n"
            "  --endless --bot          let the built-in bot play an endless run (with --headless --frames N)\n"
            "  --gizmos                 draw debug outlines\n"
+           "  --timings                report on stderr how long each start-up step took\n"
            "  --solve FILE|--level N   search a custom level (its record's JSON) or numbered level N for a\n"
            "                           winning run; prints one JSON line (with --stars N: take N stars at least,\n"
            "                           --budget-ms N: give up after N ms, 60000 by default)\n"
@@ -169,6 +170,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.solveBudgetMs = static_cast<double>(n);
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else {

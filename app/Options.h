@@ -26,6 +26,7 @@ struct Options {
     bool endless = false;
     bool bot = false;
     bool gizmos = false;
+    bool timings = false;  ///< report how long each start-up step took
     bool help = false;
     /// --solve: search a level for a winning run and print one JSON line.
     bool solve = false;

@@ -6,15 +6,17 @@
 
 namespace app {
 
-std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, engine::Engine& engine, std::string& error) {
+std::unique_ptr<WindowGame> WindowGame::Open(const Options& options, engine::Engine& engine,
+                                             backends::SdlAudioOutput::Opening audio, std::string& error) {
     std::unique_ptr<backends::SdlWindow> window =
         backends::SdlWindow::Open(error, options.screenWidth, options.screenHeight);
     if (!window) return nullptr;
-    return std::unique_ptr<WindowGame>(new WindowGame(engine, std::move(window)));
+    return std::unique_ptr<WindowGame>(new WindowGame(engine, std::move(window), audio));
 }
 
-WindowGame::WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWindow> window)
-    : engine_(&engine), window_(std::move(window)), loop_(engine, *window_) {
+WindowGame::WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWindow> window,
+                       backends::SdlAudioOutput::Opening audio)
+    : engine_(&engine), window_(std::move(window)), audio_(audio), loop_(engine, *window_) {
     backends::SdlWindow* shown = window_.get();
     engine.audio().SetOutput(&audio_);
     engine.SetUrlOpener([shown](const std::string& url) { return shown->OpenUrl(url); });

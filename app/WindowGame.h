@@ -19,9 +19,10 @@ namespace app {
 /// for as long as this lives. Shared by the desktop window and the browser page.
 class WindowGame {
 public:
-    /// Opens the window the options ask for; nullptr with the reason in error.
+    /// Opens the window the options ask for, and its sound device when `audio` says; nullptr with
+    /// the reason in error.
     [[nodiscard]] static std::unique_ptr<WindowGame> Open(const Options& options, engine::Engine& engine,
-                                                          std::string& error);
+                                                          backends::SdlAudioOutput::Opening audio, std::string& error);
     ~WindowGame();
     WindowGame(const WindowGame&) = delete;
     WindowGame& operator=(const WindowGame&) = delete;
@@ -32,7 +33,8 @@ public:
     [[nodiscard]] backends::SdlWindow& Window() { return *window_; }
 
 private:
-    WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWindow> window);
+    WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWindow> window,
+               backends::SdlAudioOutput::Opening audio);
 
     engine::Engine* engine_;
     std::unique_ptr<backends::SdlWindow> window_;

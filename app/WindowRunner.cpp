@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "app/Runners.h"
+#include "app/StartupTimings.h"
 #include "app/WindowGame.h"
 #include "engine/core/Engine.h"
 
@@ -10,14 +11,22 @@ namespace app {
 
 int RunWindow(const Options& options, engine::Engine& engine) {
     std::string error;
-    std::unique_ptr<WindowGame> game = WindowGame::Open(options, engine, error);
+    // The sound device opens while the first frames are drawn; the first sound waits for it.
+    std::unique_ptr<WindowGame> game =
+        WindowGame::Open(options, engine, backends::SdlAudioOutput::Opening::InBackground, error);
     if (!game) {
         std::cerr << "upbounce: cannot open a window (" << error
                   << "); to play without a display run: upbounce --headless --frames 240 --screenshot out.png\n";
         return 2;
     }
+    StartupTimings::Mark("window");
     FrameLoop& loop = game->Loop();
+    bool drawnOnce = false;
     while (!engine.QuitRequested() && loop.RunFrame()) {
+        if (!drawnOnce) {
+            drawnOnce = true;
+            StartupTimings::Mark("first-frame");
+        }
         if (game->Window().SoftwareRendering()) std::this_thread::sleep_for(std::chrono::milliseconds(8));
         if (options.frames >= 0 && loop.TicksRun() >= options.frames) break;  // --frames closes the window
     }

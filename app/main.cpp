@@ -2,14 +2,17 @@
 #include <string>
 #include <vector>
 
+#include "app/Backend.h"
 #include "app/GameSession.h"
 #include "app/Options.h"
 #include "app/Runners.h"
+#include "app/StartupTimings.h"
 
 int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
     const auto options = app::ParseOptions(args, error);
+    app::StartupTimings::Start(options && options->timings);
     if (!options) {
         std::cerr << "upbounce: " << error << "\n" << app::UsageText();
         return 2;
@@ -26,7 +29,13 @@ int main(int argc, char** argv) {
 #endif
 
     app::GameSession session(*options);
-    if (options->driver) return app::RunDriver(*options, session.engine(), session.settings());
-    if (options->headless) return app::RunHeadless(*options, session.engine());
-    return app::RunWindow(*options, session.engine());
+    if (options->headless && !options->driver) return app::RunHeadless(*options, session.engine());
+    const app::Backend* backend = app::LoadBackend(error);
+    if (backend == nullptr) {
+        std::cerr << "upbounce: " << (options->driver ? "the driver" : "the window")
+                  << " needs the SDL module: " << error << "\n";
+        return 2;
+    }
+    if (options->driver) return backend->runDriver(*options, session.engine(), session.settings());
+    return backend->runWindow(*options, session.engine());
 }

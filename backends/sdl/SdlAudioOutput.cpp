@@ -1,5 +1,6 @@
 #include "backends/sdl/SdlAudioOutput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +19,8 @@ int ToMixVolume(float volume) {
 }
 
 uint64_t Fingerprint(const engine::AudioClip& clip) {
+    // A recipe clip never changes: its serial tells it apart from any clip that reuses its address.
+    if (clip.HasRecipe()) return clip.RecipeSerial();
     uint64_t hash = 1469598103934665603ull ^ clip.samples.size() ^ (static_cast<uint64_t>(clip.sampleRate) << 40);
     const std::size_t count = clip.samples.size();
     constexpr std::size_t kProbes = 16;
@@ -31,40 +34,66 @@ uint64_t Fingerprint(const engine::AudioClip& clip) {
 
 }  // namespace
 
-SdlAudioOutput::SdlAudioOutput() {
+SdlAudioOutput::SdlAudioOutput(Opening opening) {
     if (mixerHeld) {
         std::fprintf(stderr, "upbounce: audio already in use by another output; this one is silent\n");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
+    mixerHeld = true;
+    holdsMixer_ = true;
+    if (opening == Opening::Now) {
+        available_ = OpenDevice();
         return;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    opening_ = true;
+    opener_ = std::thread([this] {
+        openResult_ = OpenDevice();
+        SDL_TLSCleanup();  // SDL keeps per-thread data (its error text) that a std::thread must free itself
+        openerDone_.store(true, std::memory_order_release);
+    });
+}
+
+bool SdlAudioOutput::OpenDevice() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
+        return false;
+    }
+    // Every sound of the game is mono, so the mixer is too: its copy of a clip is half a stereo one.
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
         std::fprintf(stderr, "upbounce: no audio device (%s); running silent\n", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     if (Mix_QuerySpec(&frequency_, &format_, &channels_) == 0 || channels_ < 1) {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     Mix_AllocateChannels(kMixerChannels);
     Mix_ReserveChannels(kReservedChannels);
-    available_ = true;
-    mixerHeld = true;
+    return true;
+}
+
+bool SdlAudioOutput::Ready(bool wait) {
+    if (!opening_) return available_;
+    if (!wait && !openerDone_.load(std::memory_order_acquire)) return false;
+    opener_.join();
+    opening_ = false;
+    available_ = openResult_;
+    return available_;
 }
 
 SdlAudioOutput::~SdlAudioOutput() {
-    if (!available_) return;
-    Mix_HaltChannel(-1);
-    for (auto& [clip, cached] : chunks_) FreeChunk(cached);
-    chunks_.clear();
-    Mix_ReserveChannels(0);
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    mixerHeld = false;
+    (void)Ready(true);
+    if (available_) {
+        Mix_HaltChannel(-1);
+        for (auto& [clip, cached] : chunks_) FreeChunk(cached);
+        chunks_.clear();
+        Mix_ReserveChannels(0);
+        Mix_CloseAudio();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (holdsMixer_) mixerHeld = false;
 }
 
 void SdlAudioOutput::FreeChunk(CachedChunk& cached) {
@@ -76,19 +105,24 @@ void SdlAudioOutput::FreeChunk(CachedChunk& cached) {
 }
 
 bool SdlAudioOutput::Convert(const engine::AudioClip& clip, std::vector<Uint8>& pcm) {
-    if (clip.samples.empty() || clip.sampleRate <= 0 || clip.sampleRate > kMaxSampleRate) return false;
-    if (clip.samples.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
-    // SDL's float-to-int conversion has no answer for NaN, so samples are cleaned first.
-    sampleScratch_.resize(clip.samples.size());
-    for (std::size_t i = 0; i < clip.samples.size(); ++i) {
-        const float s = clip.samples[i];
-        sampleScratch_[i] = s > 1.0f ? 1.0f : (s < -1.0f ? -1.0f : (s == s ? s : 0.0f));
-    }
+    if (clip.sampleRate <= 0 || clip.sampleRate > kMaxSampleRate) return false;
+    const std::vector<float>& samples = clip.Samples();
+    if (samples.empty() || samples.size() > static_cast<std::size_t>(INT32_MAX / 4)) return false;
     SDL_AudioStream* stream =
         SDL_NewAudioStream(AUDIO_F32SYS, 1, clip.sampleRate, format_, static_cast<Uint8>(channels_), frequency_);
     if (stream == nullptr) return false;
-    bool ok = SDL_AudioStreamPut(stream, sampleScratch_.data(), static_cast<int>(sampleScratch_.size() * 4)) == 0 &&
-              SDL_AudioStreamFlush(stream) == 0;
+    // SDL's float-to-int conversion has no answer for NaN, so samples are cleaned first, a block
+    // at a time: no second full-length copy of the clip is made on the way.
+    bool ok = true;
+    for (std::size_t from = 0; from < samples.size() && ok; from += kConvertBlock) {
+        const std::size_t count = std::min(kConvertBlock, samples.size() - from);
+        for (std::size_t i = 0; i < count; ++i) {
+            const float v = samples[from + i];
+            sampleScratch_[i] = v > 1.0f ? 1.0f : (v < -1.0f ? -1.0f : (v == v ? v : 0.0f));
+        }
+        ok = SDL_AudioStreamPut(stream, sampleScratch_.data(), static_cast<int>(count * sizeof(float))) == 0;
+    }
+    ok = ok && SDL_AudioStreamFlush(stream) == 0;
     const int available = ok ? SDL_AudioStreamAvailable(stream) : 0;
     ok = ok && available > 0;
     if (ok) {
@@ -96,7 +130,6 @@ bool SdlAudioOutput::Convert(const engine::AudioClip& clip, std::vector<Uint8>& 
         ok = SDL_AudioStreamGet(stream, pcm.data(), available) == available;
     }
     SDL_FreeAudioStream(stream);
-    sampleScratch_.clear();
     return ok;
 }
 
@@ -106,7 +139,7 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const engine::AudioClip& clip) {
     auto found = chunks_.find(&clip);
     if (found != chunks_.end()) {
         CachedChunk& cached = found->second;
-        if (cached.sampleCount == clip.samples.size() && cached.sampleRate == clip.sampleRate &&
+        if ((clip.HasRecipe() || cached.sampleCount == clip.samples.size()) && cached.sampleRate == clip.sampleRate &&
             cached.fingerprint == fingerprint) {
             cached.lastUse = clock_;
             return cached.chunk;
@@ -116,7 +149,9 @@ Mix_Chunk* SdlAudioOutput::ChunkFor(const engine::AudioClip& clip) {
         chunks_.erase(found);
     }
     CachedChunk cached;
-    if (!Convert(clip, cached.pcm)) return nullptr;
+    const bool converted = Convert(clip, cached.pcm);
+    clip.ReleaseSamples();  // from here on the sound is held once, as the mixer plays it
+    if (!converted) return nullptr;
     cached.sampleCount = clip.samples.size();
     cached.sampleRate = clip.sampleRate;
     cached.fingerprint = fingerprint;
@@ -179,7 +214,7 @@ int SdlAudioOutput::SlotFor(int engineChannel) {
 }
 
 void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop, float volume) {
-    if (!available_) return;
+    if (!Ready(true)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {
         Stop(channel);  // the channel was told to replace its clip; an unplayable one still ends the old
@@ -192,7 +227,7 @@ void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop,
 }
 
 void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip, float volume) {
-    if (!available_ || ToMixVolume(volume) == 0) return;
+    if (ToMixVolume(volume) == 0 || !Ready(true)) return;
     // The free channel is picked here, not by the mixer, so its volume is set before it starts.
     int freeChannel = -1;
     for (int i = kReservedChannels; i < kMixerChannels && freeChannel < 0; ++i) {
@@ -206,19 +241,19 @@ void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip,
 }
 
 void SdlAudioOutput::Stop(int channel) {
-    if (!available_) return;
+    if (!Ready(false)) return;  // not open yet: nothing plays
     const int slot = FindSlot(channel);
     if (slot >= 0) Mix_HaltChannel(slot);
 }
 
 bool SdlAudioOutput::IsPlaying(int channel) const {
-    if (!available_) return false;
+    if (opening_ || !available_) return false;
     const int slot = FindSlot(channel);
     return slot >= 0 && Mix_Playing(slot) != 0;
 }
 
 int SdlAudioOutput::OneShotsPlaying() const {
-    if (!available_) return 0;
+    if (opening_ || !available_) return 0;
     int count = 0;
     for (int i = kReservedChannels; i < kMixerChannels; ++i) count += Mix_Playing(i) != 0 ? 1 : 0;
     return count;

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -23,8 +25,16 @@ public:
     /// All mixer channels, reserved ones included.
     static constexpr int kMixerChannels = 32;
 
-    /// Opens the default audio device (44.1 kHz, 16 bit); reports once and stays silent when that fails.
-    SdlAudioOutput();
+    /// When the device is opened.
+    enum class Opening {
+        Now,           ///< in the constructor
+        InBackground,  ///< on a thread of its own (opening one can take a tenth of a second, more where
+                       ///< there is none): the first sound waits for it, a Stop before it finished has
+                       ///< nothing to stop
+    };
+
+    /// Opens the default audio device (44.1 kHz, 16 bit, mono); reports once and stays silent when that fails.
+    explicit SdlAudioOutput(Opening opening = Opening::Now);
     ~SdlAudioOutput() override;
     SdlAudioOutput(const SdlAudioOutput&) = delete;
     SdlAudioOutput& operator=(const SdlAudioOutput&) = delete;
@@ -33,8 +43,9 @@ public:
     void PlayOneShot(int channel, const engine::AudioClip& clip, float volume) override;
     void Stop(int channel) override;
 
-    /// Whether a device is open (only one SdlAudioOutput can hold it at a time).
-    [[nodiscard]] bool Available() const { return available_; }
+    /// Whether a device is open (only one SdlAudioOutput can hold it at a time); false while it is
+    /// still being opened in the background.
+    [[nodiscard]] bool Available() const { return !opening_ && available_; }
     /// Whether an engine channel's clip is still sounding.
     [[nodiscard]] bool IsPlaying(int channel) const;
     /// How many one-shots are sounding.
@@ -57,6 +68,9 @@ private:
         uint64_t lastUse = 0;
     };
 
+    [[nodiscard]] bool OpenDevice();
+    /// Whether the device is open, once a background opening finished (waiting for it if asked).
+    [[nodiscard]] bool Ready(bool wait);
     [[nodiscard]] Mix_Chunk* ChunkFor(const engine::AudioClip& clip);
     [[nodiscard]] bool Convert(const engine::AudioClip& clip, std::vector<Uint8>& pcm);
     [[nodiscard]] int SlotFor(int engineChannel);
@@ -65,6 +79,11 @@ private:
     static void FreeChunk(CachedChunk& cached);
 
     bool available_ = false;
+    bool holdsMixer_ = false;  // this output claimed the one mixer
+    bool opening_ = false;     // a background opening has not been finished yet
+    bool openResult_ = false;  // written by the opener thread before openerDone_
+    std::atomic<bool> openerDone_{false};
+    std::thread opener_;
     int frequency_ = 0;
     Uint16 format_ = 0;
     int channels_ = 0;
@@ -73,7 +92,8 @@ private:
     std::array<Slot, kReservedChannels> slots_{};
     // Keyed by clip address; size, rate and a sample fingerprint catch a different clip reusing the address.
     std::unordered_map<const engine::AudioClip*, CachedChunk> chunks_;
-    std::vector<float> sampleScratch_;
+    static constexpr std::size_t kConvertBlock = 4096;  // samples cleaned per step of a conversion
+    std::array<float, kConvertBlock> sampleScratch_{};
 };
 
 }  // namespace backends

@@ -63,18 +63,32 @@ int CountCodePoints(const char* utf8) {
 
 }  // namespace
 
-SdlFontSet::SdlFontSet(const FontFiles& files) {
-    ttfReady_ = TTF_Init() == 0;
-    if (!ttfReady_) {
-        WarnOnce(std::string("font library failed to start (") + TTF_GetError() + ")");
-        return;
+SdlFontSet::SdlFontSet(const FontFiles& files) : files_(files) {}
+
+const std::vector<unsigned char>* SdlFontSet::Loaded(bool bold) const {
+    if (!ttfTried_) {
+        ttfTried_ = true;
+        ttfReady_ = TTF_Init() == 0;
+        if (!ttfReady_) WarnOnce(std::string("font library failed to start (") + TTF_GetError() + ")");
     }
-    const bool regularOk = LoadFile(files.regular, regularData_);
-    const bool boldOk = LoadFile(files.bold, boldData_);
-    if (!regularOk && !boldOk) {
-        WarnOnce(files.regular.empty() ? std::string("no font file found")
-                                       : "font file '" + files.regular + "' is missing or unreadable");
+    if (!ttfReady_) return nullptr;
+    bool& tried = bold ? boldTried_ : regularTried_;
+    std::vector<unsigned char>& data = bold ? boldData_ : regularData_;
+    if (!tried) {
+        tried = true;
+        (void)LoadFile(bold ? files_.bold : files_.regular, data);
     }
+    return data.empty() ? nullptr : &data;
+}
+
+const std::vector<unsigned char>* SdlFontSet::Face(bool bold) const {
+    if (const auto* own = Loaded(bold)) return own;
+    if (const auto* other = Loaded(!bold)) return other;
+    if (ttfReady_) {
+        WarnOnce(files_.regular.empty() ? std::string("no font file found")
+                                        : "font file '" + files_.regular + "' is missing or unreadable");
+    }
+    return nullptr;
 }
 
 SdlFontSet::~SdlFontSet() {
@@ -134,7 +148,8 @@ bool SdlFontSet::LoadFile(const std::string& path, std::vector<unsigned char>& o
 }
 
 TTF_Font* SdlFontSet::FontFor(int pixelSize, bool bold) {
-    if (!HasFont()) return nullptr;
+    const std::vector<unsigned char>* face = Face(bold);
+    if (face == nullptr) return nullptr;
     ++useClock_;
     for (OpenFont& open : fonts_) {
         if (open.size == pixelSize && open.bold == bold) {
@@ -142,11 +157,10 @@ TTF_Font* SdlFontSet::FontFor(int pixelSize, bool bold) {
             return open.font;
         }
     }
-    const bool haveBoldFace = !boldData_.empty();
-    const std::vector<unsigned char>& data = (bold && haveBoldFace) || regularData_.empty() ? boldData_ : regularData_;
+    const std::vector<unsigned char>& data = *face;
     TTF_Font* font = TTF_OpenFontRW(SDL_RWFromConstMem(data.data(), static_cast<int>(data.size())), 1, pixelSize);
     if (font == nullptr) return nullptr;
-    if (bold && !haveBoldFace) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+    if (bold && face != &boldData_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);  // no bold face: synthesized
     if (fonts_.size() >= kMaxOpenFonts) {
         // Animated sizes would otherwise open a font per size forever.
         const auto oldest = std::min_element(

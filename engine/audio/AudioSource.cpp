@@ -49,7 +49,7 @@ float AudioSource::EffectiveVolume(float scale) const {
 
 void AudioSource::Play() {
     if (!IsActiveAndEnabled()) return;
-    if (!clip || clip->samples.empty() || clip->sampleRate <= 0) {
+    if (!clip || clip->IsEmpty() || clip->sampleRate <= 0) {
         Stop();
         return;
     }
@@ -57,7 +57,8 @@ void AudioSource::Play() {
     if (IAudioOutput* out = engine().audio().Output()) out->Play(channel_, *clip, loop, EffectiveVolume(1.0f));
     playing_ = true;
     playingLoop_ = loop;
-    endsAt_ = engine().RealTime() + static_cast<double>(clip->samples.size()) / clip->sampleRate;
+    playingClip_ = clip;  // its length is read only when asked, so a recipe clip is not made for it
+    startedAt_ = engine().RealTime();
 }
 
 void AudioSource::Stop() {
@@ -67,7 +68,7 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
-    if (!IsActiveAndEnabled() || oneShot.samples.empty() || oneShot.sampleRate <= 0) return;
+    if (!IsActiveAndEnabled() || oneShot.IsEmpty() || oneShot.sampleRate <= 0) return;
     const float v = EffectiveVolume(volumeScale);
     if (v <= 0.0f) return;  // an inaudible one-shot would only take a mixer slot
     EnsureChannel();
@@ -76,7 +77,10 @@ void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale) {
 
 bool AudioSource::IsPlaying() const {
     if (!playing_) return false;
-    return playingLoop_ || engine().RealTime() < endsAt_ - kEndTolerance;
+    if (playingLoop_) return true;
+    const double length =
+        playingClip_ ? static_cast<double>(playingClip_->SampleCount()) / playingClip_->sampleRate : 0.0;
+    return engine().RealTime() < startedAt_ + length - kEndTolerance;
 }
 
 }  // namespace engine

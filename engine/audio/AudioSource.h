@@ -48,8 +48,9 @@ private:
     AudioSystem* system_ = nullptr;  // where the channel id came from, to give it back
     int channel_ = 0;
     bool playing_ = false;
-    bool playingLoop_ = false;  // the loop flag the output was given
-    double endsAt_ = 0.0;       // real time the clip started by Play runs out
+    bool playingLoop_ = false;                      // the loop flag the output was given
+    std::shared_ptr<const AudioClip> playingClip_;  // the clip Play started last
+    double startedAt_ = 0.0;                        // real time Play started it
 };
 
 }  // namespace engine

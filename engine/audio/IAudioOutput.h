@@ -1,21 +1,8 @@
 #pragma once
 
-#include <string>
-#include <vector>
+#include "engine/audio/AudioClip.h"
 
 namespace engine {
-
-/// A sound held in memory: mono float samples in [-1, 1].
-struct AudioClip {
-    std::string name;
-    int sampleRate = 44100;
-    std::vector<float> samples;
-
-    /// Length in seconds.
-    [[nodiscard]] float Length() const {
-        return sampleRate > 0 ? static_cast<float>(samples.size()) / static_cast<float>(sampleRate) : 0.0f;
-    }
-};
 
 /// What a backend does with sound. Each audio source has a channel id; a channel plays one
 /// clip at a time (music), while one-shots overlap freely.

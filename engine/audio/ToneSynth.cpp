@@ -35,31 +35,38 @@ float Oscillator(Waveform w, double phase) {
         case Waveform::Square:
             return phase < 0.5 ? 1.0f : -1.0f;
         case Waveform::Triangle: {
-            const double p = std::fmod(phase + 0.25, 1.0);
+            // phase is in [0, 1), so this is fmod(phase + 0.25, 1.0) (the subtraction is exact).
+            double p = phase + 0.25;
+            if (p >= 1.0) p -= 1.0;
             return static_cast<float>(1.0 - 4.0 * std::abs(p - 0.5));
         }
-        case Waveform::Saw:
-            return static_cast<float>(2.0 * std::fmod(phase + 0.5, 1.0) - 1.0);
+        case Waveform::Saw: {
+            double p = phase + 0.5;
+            if (p >= 1.0) p -= 1.0;
+            return static_cast<float>(2.0 * p - 1.0);
+        }
         case Waveform::Noise:
             break;
     }
     return 0.0f;
 }
 
-// Reads a clip at 44100 Hz whatever its own rate (linear interpolation), so mixes line up.
-std::vector<float> AtSynthRate(const AudioClip& clip) {
-    if (clip.sampleRate == ToneSynth::kSampleRate) return clip.samples;
-    std::vector<float> out;
-    if (clip.sampleRate <= 0 || clip.samples.empty()) return out;
+// Reads a clip at 44100 Hz whatever its own rate (linear interpolation), so mixes line up; a
+// clip at that rate already is read in place.
+const std::vector<float>& AtSynthRate(const AudioClip& clip, std::vector<float>& out) {
+    if (clip.sampleRate == ToneSynth::kSampleRate) return clip.Samples();
+    out.clear();
+    const std::vector<float>& samples = clip.Samples();
+    if (clip.sampleRate <= 0 || samples.empty()) return out;
     const double step = static_cast<double>(clip.sampleRate) / ToneSynth::kSampleRate;
-    const auto n = static_cast<size_t>(static_cast<double>(clip.samples.size()) / step);
+    const auto n = static_cast<size_t>(static_cast<double>(samples.size()) / step);
     out.resize(n);
     for (size_t i = 0; i < n; ++i) {
         const double pos = static_cast<double>(i) * step;
         const auto a = static_cast<size_t>(pos);
-        const size_t b = std::min(a + 1, clip.samples.size() - 1);
+        const size_t b = std::min(a + 1, samples.size() - 1);
         const auto t = static_cast<float>(pos - static_cast<double>(a));
-        out[i] = clip.samples[a] + (clip.samples[b] - clip.samples[a]) * t;
+        out[i] = samples[a] + (samples[b] - samples[a]) * t;
     }
     return out;
 }
@@ -107,12 +114,13 @@ AudioClip ToneSynth::Synthesize(std::string name, float f0, float f1, float seco
     Random noise(kNoiseSeed);
     float held = noise.Range(-1.0f, 1.0f);
     const double ratio = static_cast<double>(to) / from;
+    const bool steady = ratio == 1.0;  // pow(1, u) is 1: a steady tone needs no pow per sample
     double phase = 0.0;
     for (size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
         const double u = n > 1 ? static_cast<double>(i) / static_cast<double>(n - 1) : 0.0;
         // Even in pitch: the frequency moves by a constant ratio per second.
-        const double freq = from * std::pow(ratio, u);
+        const double freq = steady ? static_cast<double>(from) : from * std::pow(ratio, u);
         float value = 0.0f;
         if (waveform == Waveform::Noise) {
             value = held;
@@ -135,9 +143,10 @@ AudioClip ToneSynth::Synthesize(std::string name, float f0, float f1, float seco
 
 AudioClip ToneSynth::Mix(std::string name, const std::vector<const AudioClip*>& clips) {
     AudioClip out = MakeClip(std::move(name));
+    std::vector<float> resampled;
     for (const AudioClip* c : clips) {
         if (c == nullptr) continue;
-        const std::vector<float> s = AtSynthRate(*c);
+        const std::vector<float>& s = AtSynthRate(*c, resampled);
         if (s.size() > out.samples.size()) out.samples.resize(s.size(), 0.0f);
         for (size_t i = 0; i < s.size(); ++i) out.samples[i] += s[i];
     }
@@ -147,9 +156,13 @@ AudioClip ToneSynth::Mix(std::string name, const std::vector<const AudioClip*>& 
 
 AudioClip ToneSynth::Concat(std::string name, const std::vector<const AudioClip*>& clips) {
     AudioClip out = MakeClip(std::move(name));
+    size_t total = 0;
+    for (const AudioClip* c : clips) total += c != nullptr ? c->SampleCount() : 0;
+    out.samples.reserve(total);
+    std::vector<float> resampled;
     for (const AudioClip* c : clips) {
         if (c == nullptr) continue;
-        const std::vector<float> s = AtSynthRate(*c);
+        const std::vector<float>& s = AtSynthRate(*c, resampled);
         out.samples.insert(out.samples.end(), s.begin(), s.end());
     }
     for (float& v : out.samples) v = Clamp1(v);

@@ -5,21 +5,25 @@
 
 namespace engine {
 
-Transform& Component::transform() const {
-    return owner_->transform();
+uint32_t NextComponentClassIndex() {
+    static uint32_t next = 0;
+    return next++;
 }
 
-Engine& Component::engine() const {
-    return owner_->engine();
+Component::~Component() {
+    // Normally the owner's destruction has unlisted it already; this covers one freed without that.
+    if (inUpdateList_ && owner_ != nullptr) owner_->engine().updates_.Remove(*this);
 }
 
-bool Component::IsActiveAndEnabled() const {
-    return enabled_ && owner_->ActiveInHierarchy() && !owner_->constructing_;
+void Component::Update() {
+    // Only a class without an Update of its own gets here: the engine stops calling its kind.
+    if (class_ != nullptr) class_->updateIsEmpty = true;
 }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    owner_->engine().RefreshUpdateListing(*this);
     if (owner_->constructing_ || !owner_->ActiveInHierarchy()) return;
     if (enabled) {
         owner_->engine().EnableComponent(*this);

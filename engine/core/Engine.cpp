@@ -43,6 +43,7 @@ Engine::~Engine() {
 GameObject& Engine::CreateObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& obj = *owned;
+    obj.siblingOrder_ = ++nextSiblingOrder_;
     if (parent) {
         GameObject& p = parent->gameObject();
         obj.parent_ = &p;
@@ -82,6 +83,7 @@ void Engine::FinishConstruction(GameObject& root) {
     ActivateTree(root, tree);
     for (size_t i = 0; i < tree.size(); ++i) {
         GameObject* obj = tree[i];
+        RefreshUpdateListing(*obj);  // only an object moved in from outside can have started components
         if (obj->activeInHierarchy_ && !obj->destroyPending_) OnBecameActive(*obj);
     }
     ReleaseScratchList();
@@ -136,6 +138,7 @@ void Engine::QueueStart(Component& c) {
 void Engine::Destroy(GameObject& obj) {
     if (obj.destroyPending_) return;
     obj.destroyPending_ = true;
+    RefreshUpdateListing(obj);
     destroyQueue_.emplace_back(&obj);
 }
 
@@ -193,8 +196,10 @@ bool Engine::EndsWithPath(const GameObject& obj, std::string_view path) {
     return true;
 }
 
-std::vector<GameObject*> Engine::FindWithTag(std::string_view tag, bool includeInactive) const {
+std::vector<GameObject*> Engine::FindWithTag(std::string_view text, bool includeInactive) const {
     std::vector<GameObject*> out;
+    const Tag tag = Tag::Lookup(text);
+    if (tag.empty() && !text.empty()) return out;  // no object was ever given this tag
     std::vector<GameObject*> stack;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
@@ -232,6 +237,7 @@ void Engine::ReleaseScratchList() {
 void Engine::CallDestroyHooks(GameObject& obj) {
     const bool wasActive = obj.activeInHierarchy_ && !obj.constructing_;
     obj.destroyPending_ = true;
+    RefreshUpdateListing(obj);
     for (size_t i = 0; i < obj.components_.size(); ++i) {
         Component& c = *obj.components_[i];
         StopRoutinesOf(c);
@@ -352,25 +358,54 @@ void Engine::RunStartPhase() {
         c->startQueued_ = false;
         if (c->started_ || !c->enabledCalled_ || !c->IsActiveAndEnabled()) continue;
         c->started_ = true;
+        RefreshUpdateListing(*c);
         c->Start();
     }
     startBatch_.clear();
 }
 
-void Engine::CollectUpdates(GameObject& obj) {
-    if (!obj.activeInHierarchy_ || obj.constructing_) return;
-    for (auto& c : obj.components_) {
-        if (c->enabled_ && c->started_) updateList_.push_back(c.get());
+bool Engine::ShouldUpdate(const Component& c) {
+    if (!c.enabled_ || !c.started_ || (c.class_ != nullptr && c.class_->updateIsEmpty)) return false;
+    const GameObject& owner = *c.owner_;
+    if (!owner.activeInHierarchy_ || owner.destroyPending_) return false;
+    // An object under construction, or moved under one, waits until the template is done.
+    for (const GameObject* o = &owner; o != nullptr; o = o->parent_) {
+        if (o->constructing_) return false;
     }
-    for (auto& child : obj.children_) CollectUpdates(*child);
+    return true;
+}
+
+void Engine::RefreshUpdateListing(Component& c) {
+    if (ShouldUpdate(c)) {
+        updates_.Add(c);
+    } else {
+        updates_.Remove(c);
+    }
+}
+
+void Engine::RefreshUpdateListing(GameObject& obj) {
+    for (auto& c : obj.components_) RefreshUpdateListing(*c);
+}
+
+void Engine::RefreshUpdateListingTree(GameObject& obj) {
+    RefreshUpdateListing(obj);
+    for (auto& child : obj.children_) RefreshUpdateListingTree(*child);
+}
+
+void Engine::UnlistTree(GameObject& obj) {
+    for (auto& c : obj.components_) updates_.Remove(*c);
+    for (auto& child : obj.children_) UnlistTree(*child);
 }
 
 void Engine::RunUpdatePhase() {
-    updateList_.clear();
-    for (auto& root : roots_) CollectUpdates(*root);
+    // What changes during the phase shows from the next frame on, as a walk of the tree made now would.
+    const std::vector<Component*>& listed = updates_.Items();
+    updateSnapshot_.assign(listed.begin(), listed.end());
     // Objects are only freed at the end of the frame, so these pointers stay valid here.
-    for (Component* c : updateList_) {
-        if (c->enabledCalled_ && !c->owner_->destroyPending_ && c->IsActiveAndEnabled()) c->Update();
+    for (Component* c : updateSnapshot_) {
+        if (!c->enabledCalled_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
+        c->Update();
+        if (c->class_ != nullptr && c->class_->updateIsEmpty) updates_.Remove(*c);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Template.h"
+#include "engine/core/UpdateList.h"
 #include "engine/input/Clipboard.h"
 #include "engine/input/Input.h"
 
@@ -162,6 +163,8 @@ public:
     void StopRoutinesOf(const Component& owner);
     /// Number of routines running now.
     [[nodiscard]] size_t RoutineCount() const;
+    /// The components whose Update the next frame calls, in the order it calls them.
+    [[nodiscard]] const std::vector<Component*>& UpdateOrder() const { return updates_.Items(); }
 
 private:
     friend class GameObject;
@@ -174,7 +177,11 @@ private:
 
     void RunStartPhase();
     void RunUpdatePhase();
-    void CollectUpdates(GameObject& obj);
+    [[nodiscard]] static bool ShouldUpdate(const Component& c);
+    void RefreshUpdateListing(Component& c);
+    void RefreshUpdateListing(GameObject& obj);
+    void RefreshUpdateListingTree(GameObject& obj);
+    void UnlistTree(GameObject& obj);
     void RunEndOfFrame();
     void RetryUnsavedSettings();
     void DestroyNow(GameObject& obj);
@@ -210,7 +217,9 @@ private:
 
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startBatch_;
-    std::vector<Component*> updateList_;
+    UpdateList updates_;
+    std::vector<Component*> updateSnapshot_;  // this frame's update list, as it was when the phase began
+    uint64_t nextSiblingOrder_ = 0;
     RoutineScheduler routines_;
     std::vector<Ref<GameObject>> destroyQueue_;
     std::vector<TimedDestroy> timedDestroys_;

@@ -20,9 +20,11 @@ void GameObject::SetLayerRecursive(int layer) {
     for (auto& child : children_) child->SetLayerRecursive(layer);
 }
 
-void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+void GameObject::AttachComponent(std::unique_ptr<Component> component, ComponentClass& cls) {
     Component& c = *component;
     c.owner_ = this;
+    c.class_ = &cls;
+    c.indexInOwner_ = static_cast<uint32_t>(components_.size());
     components_.push_back(std::move(component));
     if (constructing_ || !activeInHierarchy_) return;  // hooks run at first activation
     c.awoken_ = true;
@@ -37,14 +39,15 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::UpdateActivation(bool parentActive, bool quiet) {
-    if (quiet) {  // under construction: hooks wait until the template is done
-        std::vector<GameObject*> ignored;
-        RefreshActiveInHierarchy(parentActive, ignored);
-        return;
-    }
     std::vector<GameObject*>& changed = engine_->ScratchList();
     RefreshActiveInHierarchy(parentActive, changed);
+    if (quiet) {  // under construction: hooks wait until the template is done
+        for (GameObject* obj : changed) engine_->RefreshUpdateListing(*obj);
+        engine_->ReleaseScratchList();
+        return;
+    }
     for (GameObject* obj : changed) {
+        engine_->RefreshUpdateListing(*obj);
         if (obj->activeInHierarchy_) {
             engine_->OnBecameActive(*obj);
         } else {
@@ -86,8 +89,11 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     const float worldRot = transform_.Rotation();
     const Vector3 worldScale = transform_.LossyScale();
 
+    // The subtree changes its place in update order: it leaves the list and joins again below.
+    engine_->UnlistTree(*this);
     std::unique_ptr<GameObject> self = engine_->DetachFromParent(*this);
     parent_ = newParent;
+    siblingOrder_ = ++engine_->nextSiblingOrder_;
     (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
     transform_.dirty_ = false;  // force MarkDirty to walk the subtree
     transform_.MarkDirty();
@@ -105,6 +111,7 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     }
     UpdateActivation(newParent ? newParent->activeInHierarchy_ : true,
                      constructing_ || (newParent && newParent->constructing_));
+    engine_->RefreshUpdateListingTree(*this);
 }
 
 }  // namespace engine

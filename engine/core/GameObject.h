@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "engine/core/Tag.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -21,7 +22,7 @@ public:
     ~GameObject() override;
 
     std::string name;  ///< the object's name (paths of names find objects)
-    std::string tag;   ///< what the object is, for contact rules ("bounce", "wall", ...)
+    Tag tag;           ///< what the object is, for contact rules ("bounce", "wall", ...)
 
     /// The object's transform.
     [[nodiscard]] Transform& transform() { return transform_; }
@@ -46,22 +47,25 @@ public:
     [[nodiscard]] const Template* SourceTemplate() const { return sourceTemplate_; }
     /// The parent object, or null for a root.
     [[nodiscard]] GameObject* ParentObject() const { return parent_; }
-    /// Whether the tag matches.
+    /// Whether the tag matches (an integer compare).
+    [[nodiscard]] bool CompareTag(Tag t) const { return tag == t; }
+    /// Whether the tag's text matches.
     [[nodiscard]] bool CompareTag(std::string_view t) const { return tag == t; }
+    [[nodiscard]] bool CompareTag(const char* t) const { return tag == t; }
 
     /// Adds a component; on a live active object its Awake and OnEnable run at once.
     template <class T, class... Args>
     T& AddComponent(Args&&... args) {
         auto owned = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *owned;
-        AttachComponent(std::move(owned));
+        AttachComponent(std::move(owned), ComponentClassOf<T>());
         return ref;
     }
     /// The first component that is a T (by class or interface), or null.
     template <class T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = c->template As<T>()) return t;
         }
         return nullptr;
     }
@@ -69,7 +73,7 @@ public:
     template <class T>
     void GetComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = c->template As<T>()) out.push_back(t);
         }
     }
     /// Components that are a T on this object and its descendants (depth first, in child order).
@@ -98,6 +102,7 @@ private:
     friend class Engine;
     friend class Transform;
     friend class Component;
+    friend class UpdateList;
 
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
@@ -105,7 +110,7 @@ private:
         GetComponents(out);
         for (const auto& child : children_) child->CollectInChildren(out, includeInactive);
     }
-    void AttachComponent(std::unique_ptr<Component> component);
+    void AttachComponent(std::unique_ptr<Component> component, ComponentClass& cls);
     void Reparent(GameObject* newParent, bool worldPositionStays);
     [[nodiscard]] int SiblingIndex() const;
     void MoveToLastSibling();
@@ -118,6 +123,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::vector<std::unique_ptr<GameObject>> children_;
     const Template* sourceTemplate_ = nullptr;
+    uint64_t siblingOrder_ = 0;  // rises with every attachment, so siblings sort by it (children are only appended)
     int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
@@ -129,6 +135,18 @@ private:
 template <class T>
 T* Component::GetComponent() const {
     return owner_->GetComponent<T>();
+}
+
+Transform& Component::transform() const {
+    return owner_->transform_;
+}
+
+Engine& Component::engine() const {
+    return *owner_->engine_;
+}
+
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && owner_->activeInHierarchy_ && !owner_->constructing_;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/core/Transform.h"
 
+#include "engine/compat/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
@@ -62,19 +63,28 @@ void Transform::SetLocalPosition(Vector3 p) {
 
 void Transform::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
+    localLinearDirty_ = true;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
+    localLinearDirty_ = true;
     MarkDirty();
 }
 
 void Transform::Recompute() const {
-    const float rad = localRotation_ * kDeg2Rad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
-    const float la = cs * localScale_.x, lb = sn * localScale_.x;
-    const float lc = -sn * localScale_.y, ld = cs * localScale_.y;
+    // Most moves only translate, so the rotation and scale part is kept until one of them changes.
+    if (localLinearDirty_) {
+        const float rad = localRotation_ * kDeg2Rad;
+        const float cs = std::cos(rad), sn = std::sin(rad);
+        la_ = cs * localScale_.x;
+        lb_ = sn * localScale_.x;
+        lc_ = -sn * localScale_.y;
+        ld_ = cs * localScale_.y;
+        localLinearDirty_ = false;
+    }
+    const float la = la_, lb = lb_, lc = lc_, ld = ld_;
     const Transform* parent = Parent();
     if (parent) {
         if (parent->dirty_) parent->Recompute();
@@ -102,34 +112,14 @@ void Transform::Recompute() const {
     ++version_;
 }
 
-uint32_t Transform::WorldVersion() const {
-    if (dirty_) Recompute();
-    return version_;
-}
-
-Vector3 Transform::Position() const {
-    if (dirty_) Recompute();
-    return {tx_, ty_, tz_};
-}
-
 void Transform::SetPosition(Vector3 p) {
     const Transform* parent = Parent();
     SetLocalPosition(parent ? parent->InverseTransformPoint(p) : p);
 }
 
-float Transform::Rotation() const {
-    if (dirty_) Recompute();
-    return worldRotation_;
-}
-
 void Transform::SetRotation(float degrees) {
     const Transform* parent = Parent();
     SetLocalRotation(parent ? degrees - parent->Rotation() : degrees);
-}
-
-Vector3 Transform::LossyScale() const {
-    if (dirty_) Recompute();
-    return lossyScale_;
 }
 
 Vector3 Transform::Right() const {
@@ -142,16 +132,6 @@ Vector3 Transform::Up() const {
     if (dirty_) Recompute();
     const float len = std::sqrt(c_ * c_ + d_ * d_);
     return len > 0.0f ? Vector3{c_ / len, d_ / len, 0.0f} : Vector3{0.0f, 1.0f, 0.0f};
-}
-
-Vector3 Transform::TransformPoint(Vector3 p) const {
-    if (dirty_) Recompute();
-    return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_, tz_ + lossyScale_.z * p.z};
-}
-
-Vector3 Transform::TransformVector(Vector3 v) const {
-    if (dirty_) Recompute();
-    return {a_ * v.x + c_ * v.y, b_ * v.x + d_ * v.y, lossyScale_.z * v.z};
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 p) const {
@@ -168,9 +148,21 @@ void Transform::Translate(Vector3 delta, Space space) {
         SetPosition(Position() + delta);
         return;
     }
-    // Own axes: rotate the delta by the world rotation, ignoring scale.
-    const float rad = Rotation() * kDeg2Rad;
-    const float cs = std::cos(rad), sn = std::sin(rad);
+    // Own axes: rotate the delta by the world rotation, ignoring scale. Bodies that move this way
+    // keep one heading for many frames, so the last angle's sine and cosine are kept.
+    struct Turn {
+        uint32_t degreesBits = 0;  // 0.0f, whose cosine and sine are below
+        float cs = 1.0f;
+        float sn = 0.0f;
+    };
+    static Turn last;
+    const float degrees = Rotation();
+    const auto bits = compat::BitCast<uint32_t>(degrees);
+    if (bits != last.degreesBits) {
+        const float rad = degrees * kDeg2Rad;
+        last = {bits, std::cos(rad), std::sin(rad)};
+    }
+    const float cs = last.cs, sn = last.sn;
     SetPosition(Position() + Vector3{cs * delta.x - sn * delta.y, sn * delta.x + cs * delta.y, delta.z});
 }
 

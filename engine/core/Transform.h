@@ -51,33 +51,51 @@ public:
     void SetLocalScale(Vector3 s);
 
     /// World position.
-    [[nodiscard]] Vector3 Position() const;
+    [[nodiscard]] Vector3 Position() const {
+        if (dirty_) Recompute();
+        return {tx_, ty_, tz_};
+    }
     /// Moves the object to a world position.
     void SetPosition(Vector3 p);
     /// World rotation about z, degrees.
-    [[nodiscard]] float Rotation() const;
+    [[nodiscard]] float Rotation() const {
+        if (dirty_) Recompute();
+        return worldRotation_;
+    }
     /// Sets the world rotation about z, degrees.
     void SetRotation(float degrees);
     /// Accumulated scale (product of the scales up the hierarchy).
-    [[nodiscard]] Vector3 LossyScale() const;
+    [[nodiscard]] Vector3 LossyScale() const {
+        if (dirty_) Recompute();
+        return lossyScale_;
+    }
 
     /// The object's x axis in world space, unit length.
     [[nodiscard]] Vector3 Right() const;
     /// The object's y axis in world space, unit length.
     [[nodiscard]] Vector3 Up() const;
     /// Local point to world point.
-    [[nodiscard]] Vector3 TransformPoint(Vector3 local) const;
+    [[nodiscard]] Vector3 TransformPoint(Vector3 p) const {
+        if (dirty_) Recompute();
+        return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_, tz_ + lossyScale_.z * p.z};
+    }
     /// World point to local point.
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
     /// Local direction (scaled and rotated) to world.
-    [[nodiscard]] Vector3 TransformVector(Vector3 local) const;
+    [[nodiscard]] Vector3 TransformVector(Vector3 v) const {
+        if (dirty_) Recompute();
+        return {a_ * v.x + c_ * v.y, b_ * v.x + d_ * v.y, lossyScale_.z * v.z};
+    }
     /// Moves by a delta in world axes or in the object's own (rotated, unscaled) axes.
     void Translate(Vector3 delta, Space space = Space::Self);
     /// Turns about z by degrees.
     void Rotate(float degrees) { SetLocalRotation(localRotation_ + degrees); }
 
     /// Changes every time the world placement is recomputed after a change.
-    [[nodiscard]] uint32_t WorldVersion() const;
+    [[nodiscard]] uint32_t WorldVersion() const {
+        if (dirty_) Recompute();
+        return version_;
+    }
 
 private:
     friend class GameObject;
@@ -93,6 +111,8 @@ private:
     mutable float a_ = 1, b_ = 0, c_ = 0, d_ = 1, tx_ = 0, ty_ = 0, tz_ = 0;
     mutable float worldRotation_ = 0.0f;
     mutable Vector3 lossyScale_{1.0f, 1.0f, 1.0f};
+    mutable float la_ = 1, lb_ = 0, lc_ = 0, ld_ = 1;  // local rotation and scale as a 2x2 map
+    mutable bool localLinearDirty_ = true;             // la_..ld_ are stale
     mutable bool dirty_ = true;
     mutable uint32_t version_ = 0;
 };

@@ -1,19 +1,23 @@
 #include "engine/physics/BoxCollider2D.h"
 
-#include "engine/core/Transform.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 
 ColliderShape2D BoxCollider2D::BuildBoxShape() const {
+    Vector2 world[4];
+    WorldCorners(world);
+    return ColliderShape2D::MakeQuad(world);
+}
+
+void BoxCollider2D::WorldCorners(Vector2 (&world)[4]) const {
     const Transform& t = transform();
     const float hx = size.x * 0.5f, hy = size.y * 0.5f;
     // Mapping the corners through the full world transform keeps rotation, scale and any shear
     // from a rotated parent with uneven scale.
     const Vector2 local[4] = {offset + Vector2{-hx, -hy}, offset + Vector2{hx, -hy}, offset + Vector2{hx, hy},
                               offset + Vector2{-hx, hy}};
-    Vector2 world[4];
     for (int i = 0; i < 4; ++i) world[i] = t.TransformPoint(Vector3(local[i])).XY();
-    return ColliderShape2D::MakeQuad(world);
 }
 
 }  // namespace engine

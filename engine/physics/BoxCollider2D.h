@@ -15,7 +15,10 @@ public:
 
 private:
     friend class Collider2D;
+    friend class Physics2D;
     [[nodiscard]] ColliderShape2D BuildBoxShape() const;
+    /// The box's corners in world space, in order around it.
+    void WorldCorners(Vector2 (&world)[4]) const;
 };
 
 }  // namespace engine

@@ -23,16 +23,6 @@ ColliderShape2D Collider2D::BuildWorldShape() const {
     return ColliderShape2D::MakeEmpty({});
 }
 
-Vector2 Collider2D::ShapeSettings() const {
-    switch (type_) {
-        case Type::Box:
-            return static_cast<const BoxCollider2D*>(this)->size;
-        case Type::Circle:
-            return {static_cast<const CircleCollider2D*>(this)->radius, 0.0f};
-    }
-    return {};
-}
-
 Bounds Collider2D::WorldBounds() const {
     const ColliderShape2D s = BuildWorldShape();
     const float z = transform().Position().z;

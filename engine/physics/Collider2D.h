@@ -49,8 +49,6 @@ private:
 
     /// The shape placed in the world from the transform and the shape settings.
     [[nodiscard]] ColliderShape2D BuildWorldShape() const;
-    /// The shape's size settings packed in a vector, so a change is noticed without a move.
-    [[nodiscard]] Vector2 ShapeSettings() const;
 
     void OnEnable() final;
     void OnDisable() final;
@@ -63,9 +61,10 @@ private:
     std::vector<uint64_t> overlaps_;  // serials of the colliders this reporter overlapped last pass, sorted
     Physics2D* physics_ = nullptr;    // set while registered
     int index_ = -1;                  // slot in Physics2D's list of registered colliders
-    int proxy_ = -1;                  // broad-phase proxy id
     uint64_t serial_ = 0;             // unique per registration; orders events and equal hits
-    ColliderShape2D shape_;           // world shape as of the last refresh
+    ColliderShape2D shape_;           // world shape as of the last refresh (see shapeStale_)
+    Vector2 corners_[4];              // a box's world corners as of the last refresh
+    bool shapeStale_ = false;         // a box moved: shape_ is made from corners_ when first needed
 };
 
 }  // namespace engine

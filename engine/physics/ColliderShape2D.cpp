@@ -43,6 +43,16 @@ struct B2View {
     }
 };
 
+// fminf and fmaxf as the C library computes them for numbers (the second argument on a tie, so
+// even the sign of a zero is the same), without a call per coordinate.
+float MinOf(float x, float y) {
+    return x < y ? x : y;
+}
+
+float MaxOf(float x, float y) {
+    return x > y ? x : y;
+}
+
 b2Transform Identity() {
     b2Transform xf;
     xf.SetIdentity();
@@ -72,8 +82,9 @@ ColliderShape2D ColliderShape2D::MakeQuad(const Vector2 (&corners)[4]) {
     for (int i = 0; i < 4; ++i) {
         // A mirrored transform reverses the winding; store counter-clockwise either way.
         s.vertices[i] = twiceArea > 0.0f ? corners[i] : corners[3 - i];
-        s.min = {std::fmin(s.min.x, corners[i].x), std::fmin(s.min.y, corners[i].y)};
-        s.max = {std::fmax(s.max.x, corners[i].x), std::fmax(s.max.y, corners[i].y)};
+        // The corners are finite here, so these match fmin and fmax exactly.
+        s.min = {MinOf(s.min.x, corners[i].x), MinOf(s.min.y, corners[i].y)};
+        s.max = {MaxOf(s.max.x, corners[i].x), MaxOf(s.max.y, corners[i].y)};
     }
     for (int i = 0; i < 4; ++i) {
         const Vector2 edge = s.vertices[(i + 1) % 4] - s.vertices[i];

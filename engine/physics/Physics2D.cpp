@@ -1,12 +1,12 @@
 #include "engine/physics/Physics2D.h"
 
-#include <box2d/b2_dynamic_tree.h>
-
 #include <algorithm>
 #include <cmath>
-#include <type_traits>
 
+#include "engine/compat/BitCast.h"
 #include "engine/core/GameObject.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
 
 namespace engine {
 
@@ -19,17 +19,6 @@ bool IsFinite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
-b2Vec2 ToB2(Vector2 v) {
-    return {v.x, v.y};
-}
-
-b2AABB ToAabb(const ColliderShape2D& s) {
-    b2AABB box;
-    box.lowerBound = ToB2(s.min);
-    box.upperBound = ToB2(s.max);
-    return box;
-}
-
 // Destroy marks only the root of the doomed subtree, so look up the parent chain.
 bool IsDoomed(const GameObject& obj) {
     for (const GameObject* o = &obj; o; o = o->ParentObject()) {
@@ -38,78 +27,43 @@ bool IsDoomed(const GameObject& obj) {
     return false;
 }
 
+}  // namespace
+
+// Defined here, where the per-frame change check can inline it.
+Vector2 Physics2D::SettingsOf(const Collider2D& c) {
+    return c.type_ == Collider2D::Type::Box ? static_cast<const BoxCollider2D&>(c).size
+                                            : Vector2{static_cast<const CircleCollider2D&>(c).radius, 0.0f};
+}
+
+namespace {
+
+// Whether two vectors hold the very same bits: one integer compare for the per-frame change check
+// (a settings value of NaN is then rebuilt once, not every frame; its shape is empty either way).
+bool SameBits(Vector2 a, Vector2 b) {
+    return compat::BitCast<uint64_t>(a) == compat::BitCast<uint64_t>(b);
+}
+
 bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
     return (mask & LayerBit(c.gameObject().Layer())) != 0;
 }
 
 }  // namespace
 
-/// Tree visitor for point queries: colliders containing the point, and the earliest registered one.
-struct Physics2D::PointQuery {
-    const b2DynamicTree* tree;
-    Vector2 point;
-    uint32_t layerMask;
-    std::vector<Collider2D*>* all;
-    Collider2D* first = nullptr;
+// Room for what a busy scene touches at once, so the lists do not grow (allocate) mid-game the
+// first time a body meets more colliders than ever before.
+constexpr size_t kTypicalCandidates = 64;
+constexpr size_t kTypicalOverlaps = 16;
 
-    bool QueryCallback(int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (!AcceptsLayer(layerMask, *c) || !c->shape_.Contains(point) || IsDoomed(c->gameObject())) return true;
-        if (all) all->push_back(c);
-        if (!first || c->serial_ < first->serial_) first = c;
-        return true;
-    }
-};
-
-/// Tree visitor for the trigger pass: colliders whose shape overlaps the reporter's.
-struct Physics2D::OverlapQuery {
-    const b2DynamicTree* tree;
-    const Collider2D* reporter;
-    uint32_t reporterLayerBit;
-    std::vector<Collider2D*>* out;
-
-    bool QueryCallback(int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (&c->gameObject() == &reporter->gameObject() || !AcceptsLayer(reporter->contactMask, *c) ||
-            (c->contactMask & reporterLayerBit) == 0)
-            return true;
-        if (!reporter->shape_.Overlaps(c->shape_) || IsDoomed(c->gameObject())) return true;
-        out->push_back(c);
-        return true;
-    }
-};
-
-/// Tree visitor for rays: hands every collider met along the segment to `visit`.
-template <class Visit>
-struct Physics2D::RayQuery {
-    const b2DynamicTree* tree;
-    Vector2 origin;
-    Vector2 direction;  // unit length
-    float reach;
-    uint32_t layerMask;
-    Visit* visit;
-
-    float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-        auto* c = static_cast<Collider2D*>(tree->GetUserData(proxyId));
-        if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) return input.maxFraction;
-        if (c->shape_.Contains(origin)) {
-            (*visit)(RaycastHit2D{c, origin, 0.0f, -direction});
-        } else if (const auto hit = c->shape_.RayCast(origin, origin + direction * reach)) {
-            const float distance = hit->fraction * reach;
-            (*visit)(RaycastHit2D{c, origin + direction * distance, distance, hit->normal});
-        }
-        // Never shorten the ray: hits at equal distance are settled by registration order afterwards.
-        return input.maxFraction;
-    }
-};
-
-Physics2D::Physics2D(Engine& engine) : engine_(&engine), tree_(std::make_unique<b2DynamicTree>()) {}
+Physics2D::Physics2D(Engine& engine) : engine_(&engine) {
+    candidates_.reserve(kTypicalCandidates);
+    contacts_.reserve(kTypicalCandidates);
+    reporters_.reserve(kTypicalOverlaps);
+}
 
 Physics2D::~Physics2D() {
     for (Collider2D* c : colliders_) {
         c->physics_ = nullptr;
         c->index_ = -1;
-        c->proxy_ = -1;
         c->serial_ = 0;
     }
 }
@@ -125,21 +79,22 @@ void Physics2D::Register(Collider2D& collider) {
     collider.overlaps_.clear();
     collider.builtVersion_ = collider.transform().WorldVersion();
     collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = collider.ShapeSettings();
+    collider.builtSettings_ = SettingsOf(collider);
     collider.shape_ = collider.BuildWorldShape();
-    collider.proxy_ = tree_->CreateProxy(ToAabb(collider.shape_), &collider);
+    collider.shapeStale_ = false;
+    boxes_.PushBack(collider.shape_.min, collider.shape_.max);
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
     if (collider.physics_ != this) return;
-    tree_->DestroyProxy(collider.proxy_);
+    const auto slot = static_cast<size_t>(collider.index_);
     Collider2D* last = colliders_.back();
-    colliders_[static_cast<size_t>(collider.index_)] = last;
+    colliders_[slot] = last;
+    boxes_.SwapRemove(slot);
     last->index_ = collider.index_;
     colliders_.pop_back();
     collider.physics_ = nullptr;
     collider.index_ = -1;
-    collider.proxy_ = -1;
     // A new serial on the next registration makes every earlier overlap with it read as ended.
     collider.serial_ = 0;
     collider.overlaps_.clear();
@@ -148,20 +103,41 @@ void Physics2D::Unregister(Collider2D& collider) {
 // ---------------------------------------------------------------- keeping shapes current
 
 void Physics2D::Refresh(Collider2D& collider) {
-    const Vector2 oldCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
     collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = collider.ShapeSettings();
+    collider.builtSettings_ = SettingsOf(collider);
+    const auto slot = static_cast<size_t>(collider.index_);
+    if (collider.type_ == Collider2D::Type::Box) {
+        // Most moved boxes touch no reporter: their corners bound them, and the exact shape
+        // (winding, edge normals) is made from the same corners only when a test needs it.
+        Vector2(&c)[4] = collider.corners_;
+        static_cast<const BoxCollider2D&>(collider).WorldCorners(c);
+        Vector2 min = c[0], max = c[0];
+        for (int i = 1; i < 4; ++i) {
+            min = {std::min(min.x, c[i].x), std::min(min.y, c[i].y)};
+            max = {std::max(max.x, c[i].x), std::max(max.y, c[i].y)};
+        }
+        boxes_.Set(slot, min, max);
+        collider.shapeStale_ = true;
+        return;
+    }
     collider.shape_ = collider.BuildWorldShape();
-    const Vector2 newCenter = (collider.shape_.min + collider.shape_.max) * 0.5f;
-    // The tree keeps a fattened box and only re-inserts the proxy once the shape leaves it.
-    tree_->MoveProxy(collider.proxy_, ToAabb(collider.shape_), ToB2(newCenter - oldCenter));
+    collider.shapeStale_ = false;
+    boxes_.Set(slot, collider.shape_.min, collider.shape_.max);
+}
+
+const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
+    if (collider.shapeStale_) {
+        collider.shape_ = ColliderShape2D::MakeQuad(collider.corners_);
+        collider.shapeStale_ = false;
+    }
+    return collider.shape_;
 }
 
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
     for (Collider2D* c : colliders_) {
         const uint32_t version = c->transform().WorldVersion();
-        if (version != c->builtVersion_ || !(c->offset == c->builtOffset_) ||
-            !(c->ShapeSettings() == c->builtSettings_)) {
+        if (version != c->builtVersion_ || !SameBits(c->offset, c->builtOffset_) ||
+            !SameBits(SettingsOf(*c), c->builtSettings_)) {
             c->builtVersion_ = version;
             Refresh(*c);
         }
@@ -201,12 +177,20 @@ void Physics2D::RunTriggerPass() {
 
 void Physics2D::CollectContacts(Collider2D& reporter) {
     candidates_.clear();
-    if (reporter.shape_.kind == ColliderShape2D::Kind::Empty || IsDoomed(reporter.gameObject())) {
+    const ColliderShape2D& shape = ShapeOf(reporter);
+    if (shape.kind == ColliderShape2D::Kind::Empty || IsDoomed(reporter.gameObject())) {
         reporter.overlaps_.clear();
         return;
     }
-    OverlapQuery query{tree_.get(), &reporter, LayerBit(reporter.gameObject().Layer()), &candidates_};
-    tree_->Query(&query, ToAabb(reporter.shape_));
+    const uint32_t reporterLayerBit = LayerBit(reporter.gameObject().Layer());
+    boxes_.ForEachTouching(shape.min, shape.max, [&](size_t i) {
+        Collider2D* c = colliders_[i];
+        if (&c->gameObject() == &reporter.gameObject() || !AcceptsLayer(reporter.contactMask, *c) ||
+            (c->contactMask & reporterLayerBit) == 0)
+            return;
+        if (!shape.Overlaps(ShapeOf(*c)) || IsDoomed(c->gameObject())) return;
+        candidates_.push_back(c);
+    });
     std::sort(candidates_.begin(), candidates_.end(),
               [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
     for (Collider2D* other : candidates_) {
@@ -215,6 +199,7 @@ void Physics2D::CollectContacts(Collider2D& reporter) {
         }
     }
     reporter.overlaps_.clear();
+    if (reporter.overlaps_.capacity() < kTypicalOverlaps) reporter.overlaps_.reserve(kTypicalOverlaps);
     for (const Collider2D* other : candidates_) reporter.overlaps_.push_back(other->serial_);
 }
 
@@ -246,30 +231,28 @@ void Physics2D::DeliverContacts() {
 Collider2D* Physics2D::OverlapPoint(Vector2 point, uint32_t layerMask) {
     if (!IsFinite(point)) return nullptr;
     SyncTransforms();
-    PointQuery query{tree_.get(), point, layerMask, nullptr};
-    b2AABB box;
-    box.lowerBound = box.upperBound = ToB2(point);
-    tree_->Query(&query, box);
-    return query.first;
+    Collider2D* first = nullptr;
+    VisitContaining(point, layerMask, [&first](Collider2D* c) {
+        if (!first || c->serial_ < first->serial_) first = c;
+    });
+    return first;
 }
 
 size_t Physics2D::OverlapPointAll(Vector2 point, uint32_t layerMask, std::vector<Collider2D*>& out) {
     out.clear();
     if (!IsFinite(point)) return 0;
     SyncTransforms();
-    PointQuery query{tree_.get(), point, layerMask, &out};
-    b2AABB box;
-    box.lowerBound = box.upperBound = ToB2(point);
-    tree_->Query(&query, box);
+    VisitContaining(point, layerMask, [&out](Collider2D* c) { out.push_back(c); });
     std::sort(out.begin(), out.end(), [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
     return out.size();
 }
 
-float Physics2D::RayReach(Vector2 origin) const {
+float Physics2D::RayReach(Vector2 origin) {
     float reach = 0.0f;
-    for (const Collider2D* c : colliders_) {
-        const float dx = std::fmax(std::fabs(c->shape_.min.x - origin.x), std::fabs(c->shape_.max.x - origin.x));
-        const float dy = std::fmax(std::fabs(c->shape_.min.y - origin.y), std::fabs(c->shape_.max.y - origin.y));
+    for (Collider2D* c : colliders_) {
+        const ColliderShape2D& s = ShapeOf(*c);
+        const float dx = std::fmax(std::fabs(s.min.x - origin.x), std::fabs(s.max.x - origin.x));
+        const float dy = std::fmax(std::fabs(s.min.y - origin.y), std::fabs(s.max.y - origin.y));
         reach = std::fmax(reach, std::sqrt(dx * dx + dy * dy));
     }
     return reach + 1.0f;
@@ -285,21 +268,29 @@ void Physics2D::CastRay(Vector2 origin, Vector2 direction, float maxDistance, ui
     if (length > 0.0f && !(reach <= kLongRay)) reach = std::fmin(reach, RayReach(origin));
     if (!(length > 0.0f) || !(reach > 1e-6f)) {
         // A ray that goes nowhere meets only what contains its origin.
-        std::vector<Collider2D*>& inside = candidates_;
-        inside.clear();
-        PointQuery query{tree_.get(), origin, layerMask, &inside};
-        b2AABB box;
-        box.lowerBound = box.upperBound = ToB2(origin);
-        tree_->Query(&query, box);
-        for (Collider2D* c : inside) visit(RaycastHit2D{c, origin, 0.0f, -unit});
+        VisitContaining(origin, layerMask, [&](Collider2D* c) { visit(RaycastHit2D{c, origin, 0.0f, -unit}); });
         return;
     }
-    RayQuery<std::remove_reference_t<Visit>> query{tree_.get(), origin, unit, reach, layerMask, &visit};
-    b2RayCastInput input;
-    input.p1 = ToB2(origin);
-    input.p2 = ToB2(origin + unit * reach);
-    input.maxFraction = 1.0f;
-    tree_->RayCast(&query, input);
+    const Vector2 end = origin + unit * reach;
+    for (Collider2D* c : colliders_) {
+        if (!AcceptsLayer(layerMask, *c) || IsDoomed(c->gameObject())) continue;
+        const ColliderShape2D& shape = ShapeOf(*c);
+        if (shape.Contains(origin)) {
+            visit(RaycastHit2D{c, origin, 0.0f, -unit});
+        } else if (const auto hit = shape.RayCast(origin, end)) {
+            const float distance = hit->fraction * reach;
+            visit(RaycastHit2D{c, origin + unit * distance, distance, hit->normal});
+        }
+    }
+}
+
+template <class Visit>
+void Physics2D::VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit) {
+    boxes_.ForEachTouching(point, point, [&](size_t i) {
+        Collider2D* c = colliders_[i];
+        if (!AcceptsLayer(layerMask, *c) || !ShapeOf(*c).Contains(point) || IsDoomed(c->gameObject())) return;
+        visit(c);
+    });
 }
 
 std::optional<RaycastHit2D> Physics2D::Raycast(Vector2 origin, Vector2 direction, float maxDistance,

@@ -7,18 +7,19 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/physics/BoxList.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/RaycastHit2D.h"
-
-class b2DynamicTree;
 
 namespace engine {
 
 class Engine;
 
-/// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a
-/// bounding-box tree; each frame the trigger pass refreshes the ones that moved, finds the
-/// overlaps of every contact-reporting collider that began since the last pass and delivers them.
+/// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a flat
+/// list with their bounding boxes side by side (a game's few hundred colliders are searched
+/// faster that way than a tree is kept up to date); each frame the trigger pass refreshes the
+/// ones that moved, finds the overlaps of every contact-reporting collider that began since the
+/// last pass and delivers them.
 /// Queries mask colliders by their object's layer (bit n for layer n) and see the transforms as
 /// they are at the call. Hits of equal distance come in the order the colliders were registered.
 class Physics2D {
@@ -55,10 +56,6 @@ private:
         uint64_t reporterSerial;
         uint64_t otherSerial;
     };
-    struct PointQuery;
-    struct OverlapQuery;
-    template <class Visit>
-    struct RayQuery;
 
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
@@ -67,13 +64,20 @@ private:
     void CollectContacts(Collider2D& reporter);
     void DeliverContacts();
     [[nodiscard]] static bool StillLive(const Ref<Collider2D>& ref, uint64_t serial);
-    [[nodiscard]] float RayReach(Vector2 origin) const;
+    [[nodiscard]] float RayReach(Vector2 origin);
+    /// The shape's size settings packed in a vector, so a change is noticed without a move.
+    [[nodiscard]] static Vector2 SettingsOf(const Collider2D& collider);
+    /// A collider's exact world shape, made first if its box moved since it was last needed.
+    [[nodiscard]] static const ColliderShape2D& ShapeOf(Collider2D& collider);
     template <class Visit>
     void CastRay(Vector2 origin, Vector2 direction, float maxDistance, uint32_t layerMask, Visit&& visit);
+    /// Calls `visit` with every collider on the mask that contains the point.
+    template <class Visit>
+    void VisitContaining(Vector2 point, uint32_t layerMask, Visit&& visit);
 
     Engine* engine_;
-    std::unique_ptr<b2DynamicTree> tree_;
     std::vector<Collider2D*> colliders_;  // registered colliders; each knows its index for swap-removal
+    BoxList boxes_;                       // box i bounds colliders_[i]
     uint64_t nextSerial_ = 0;
     bool inPass_ = false;
     // Reused every pass so the steady state allocates nothing.

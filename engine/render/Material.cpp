@@ -2,24 +2,24 @@
 
 namespace engine {
 
-const std::pair<std::string, float>* Material::Find(std::string_view param) const {
+const std::pair<Name, float>* Material::Find(Name param) const {
     for (const auto& entry : floats_) {
         if (entry.first == param) return &entry;
     }
     return nullptr;
 }
 
-void Material::SetFloat(std::string_view param, float value) {
+void Material::SetFloat(Name param, float value) {
     for (auto& entry : floats_) {
         if (entry.first == param) {
             entry.second = value;
             return;
         }
     }
-    floats_.emplace_back(std::string(param), value);
+    floats_.emplace_back(param, value);
 }
 
-float Material::GetFloat(std::string_view param, float fallback) const {
+float Material::GetFloat(Name param, float fallback) const {
     const auto* found = Find(param);
     return found ? found->second : fallback;
 }

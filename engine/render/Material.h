@@ -1,40 +1,41 @@
 #pragma once
 
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Name.h"
 
 namespace engine {
 
 /// Named float parameters that change how a renderer draws. World drawing reads "_Grayscale"
 /// (0 = own colours, 1 = grey); other parameters (a UI background's "_BgWidth", ...) are kept
 /// for whoever reads them. Copy a library material per component to change it independently.
+/// Names are interned, so the lookups a frame makes compare integers.
 class Material {
 public:
     /// The parameter world drawing blends towards grey by.
-    static constexpr std::string_view kGrayscale = "_Grayscale";
+    static inline const Name kGrayscale{"_Grayscale"};
 
     Material() = default;
     /// A material with a name and no parameters.
-    explicit Material(std::string materialName) : name(std::move(materialName)) {}
+    explicit Material(Name materialName) : name(materialName) {}
 
-    std::string name;  ///< the library name it was made from, or its own
+    Name name;  ///< the library name it was made from, or its own
 
     /// Sets a parameter; setting one that exists already does not allocate.
-    void SetFloat(std::string_view param, float value);
+    void SetFloat(Name param, float value);
     /// A parameter's value, or `fallback` when it was never set.
-    [[nodiscard]] float GetFloat(std::string_view param, float fallback = 0.0f) const;
+    [[nodiscard]] float GetFloat(Name param, float fallback = 0.0f) const;
     /// Whether a parameter was set.
-    [[nodiscard]] bool HasFloat(std::string_view param) const { return Find(param) != nullptr; }
+    [[nodiscard]] bool HasFloat(Name param) const { return Find(param) != nullptr; }
     /// Every parameter, in the order first set.
-    [[nodiscard]] const std::vector<std::pair<std::string, float>>& Floats() const { return floats_; }
+    [[nodiscard]] const std::vector<std::pair<Name, float>>& Floats() const { return floats_; }
 
 private:
-    [[nodiscard]] const std::pair<std::string, float>* Find(std::string_view param) const;
+    [[nodiscard]] const std::pair<Name, float>* Find(Name param) const;
 
     // A handful of parameters at most: a linear scan beats any map here.
-    std::vector<std::pair<std::string, float>> floats_;
+    std::vector<std::pair<Name, float>> floats_;
 };
 
 }  // namespace engine

@@ -18,12 +18,12 @@ std::map<std::string, Material, std::less<>>& Entries() {
 
 const Material& MaterialLibrary::Register(Material material) {
     auto& entries = Entries();
-    auto it = entries.find(material.name);
+    auto it = entries.find(material.name.Text());
     if (it != entries.end()) {
         it->second = std::move(material);
         return it->second;
     }
-    std::string key = material.name;
+    std::string key = material.name.Text();
     return entries.emplace(std::move(key), std::move(material)).first->second;
 }
 

@@ -144,7 +144,7 @@ void RenderSystem::DrawSprite(const SpriteRenderer& renderer, const Affine2D& wo
     const Affine2D toSurface = worldToSurface.Then(renderer.PictureToWorld());
     const Vector2 size = renderer.DrawnSize();
     const float grey = renderer.Grayscale();
-    for (const Shape& shape : renderer.sprite->shapes) batch_.Add(shape, size, toSurface, renderer.color, grey);
+    batch_.AddSprite(renderer.sprite->MeshAt(size, toSurface), toSurface, renderer.color, grey);
 }
 
 void RenderSystem::DrawDebugLines(const Affine2D& worldToSurface) {

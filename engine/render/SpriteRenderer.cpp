@@ -19,7 +19,30 @@ Vector2 SpriteRenderer::DrawnSize() const {
     return sprite ? sprite->size : Vector2{};
 }
 
+const SpriteRenderer::Placement& SpriteRenderer::CurrentPlacement() const {
+    const uint32_t version = transform().WorldVersion();
+    const Vector2 drawn = DrawnSize();
+    Placement& p = placement_;
+    if (p.valid && p.version == version && p.sprite == sprite.get() && p.drawn == drawn && p.flipX == flipX) return p;
+    p.valid = true;
+    p.version = version;
+    p.sprite = sprite.get();
+    p.drawn = drawn;
+    p.flipX = flipX;
+    p.pictureToWorld = ComputePictureToWorld();
+    p.bounds = ComputeWorldBounds(p.pictureToWorld);
+    return p;
+}
+
 Affine2D SpriteRenderer::PictureToWorld() const {
+    return CurrentPlacement().pictureToWorld;
+}
+
+Bounds SpriteRenderer::WorldBounds() const {
+    return CurrentPlacement().bounds;
+}
+
+Affine2D SpriteRenderer::ComputePictureToWorld() const {
     const Vector2 offset = sprite ? sprite->PivotOffset(DrawnSize()) : Vector2{};
     // Shift so the pivot lands on the origin, then mirror about it.
     const float flip = flipX ? -1.0f : 1.0f;
@@ -27,11 +50,10 @@ Affine2D SpriteRenderer::PictureToWorld() const {
     return WorldAffine(transform()).Then(local);
 }
 
-Bounds SpriteRenderer::WorldBounds() const {
+Bounds SpriteRenderer::ComputeWorldBounds(const Affine2D& m) const {
     const Vector3 position = transform().Position();
     if (!sprite) return {position, {}};
     const Vector2 half = DrawnSize() * 0.5f;
-    const Affine2D m = PictureToWorld();
     const Vector2 corners[4] = {m.Apply({-half.x, -half.y}), m.Apply({half.x, -half.y}), m.Apply({half.x, half.y}),
                                 m.Apply({-half.x, half.y})};
     Vector2 mn = corners[0], mx = corners[0];

@@ -46,9 +46,25 @@ public:
 private:
     friend class RenderSystem;
 
+    /// Where the picture was last placed, and what that was worked out from.
+    struct Placement {
+        bool valid = false;
+        bool flipX = false;
+        uint32_t version = 0;  // the transform's world version
+        const Sprite* sprite = nullptr;
+        Vector2 drawn;
+        Affine2D pictureToWorld;
+        Bounds bounds;
+    };
+
     void OnEnable() override;
     void OnDisable() override;
+    /// The placement for the transform and settings as they are now (worked out again only after a change).
+    [[nodiscard]] const Placement& CurrentPlacement() const;
+    [[nodiscard]] Affine2D ComputePictureToWorld() const;
+    [[nodiscard]] Bounds ComputeWorldBounds(const Affine2D& pictureToWorld) const;
 
+    mutable Placement placement_;
     int registrySlot_ = -1;       // position in the render system's list while registered
     uint64_t registryOrder_ = 0;  // ties in sortingOrder draw in this order
 };

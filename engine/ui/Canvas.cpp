@@ -124,7 +124,7 @@ Rect Canvas::ScreenRectOf(const RectTransform& rt, const Rect& r) const {
 void Canvas::DrawTree(GameObject& obj, const Rect* rect, const std::optional<Rect>& clip, UiDrawContext& context) {
     if (rect) {
         for (const auto& c : obj.Components()) {
-            auto* g = dynamic_cast<Graphic*>(c.get());
+            auto* g = c->As<Graphic>();
             if (g && g->IsActiveAndEnabled()) g->Draw(context, *rect);
         }
     }
@@ -179,7 +179,7 @@ GameObject* Canvas::RaycastTree(GameObject& obj, const Rect* rect, Vector2 point
     if (!rt) return nullptr;
     const auto& comps = obj.Components();
     for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-        auto* g = dynamic_cast<Graphic*>(it->get());
+        auto* g = (*it)->As<Graphic>();
         if (g && g->raycastTarget && g->IsActiveAndEnabled() && LocalContains(*rt, *rect, point)) return &obj;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/render/ShapeBatch.h"
 #include "engine/ui/RectTransform.h"
 
@@ -45,15 +46,31 @@ void Image::Draw(UiDrawContext& context, const engine::Rect& r) {
         shape_.cornerRadius = smaller > 0.0f ? Clamp(radius / smaller, 0.0f, 0.5f) : 0.0f;
         // Rounded at the design size, then stretched onto the rect: the corners keep that proportion.
         const Affine2D stretch{size.x / bgWidth, 0.0f, 0.0f, size.y / bgHeight, 0.0f, 0.0f};
-        batch.Add(shape_, {bgWidth, bgHeight}, toScreen.Then(stretch), tint, grey);
+        AddOwnShape(batch, {bgWidth, bgHeight}, toScreen.Then(stretch), tint, grey);
         return;
     }
     if (sprite) {
-        for (const Shape& s : sprite->shapes) batch.Add(s, size, toScreen, tint, grey);
+        batch.AddSprite(sprite->MeshAt(size, toScreen), toScreen, tint, grey);
         return;
     }
     shape_.kind = ShapeKind::Rect;
-    batch.Add(shape_, size, toScreen, tint, grey);
+    AddOwnShape(batch, size, toScreen, tint, grey);
+}
+
+void Image::AddOwnShape(ShapeBatch& batch, Vector2 pictureSize, const Affine2D& toScreen, Color tint, float grey) {
+    const Color color = ShapeBatch::ShapeColor(shape_, tint, grey);
+    if (color.a <= 0.0f) return;
+    // Only the kind and the corner radius of shape_ ever change.
+    const float detail = ShapeMesh::DetailFor(ShapeMesh::ScaleOf(toScreen));
+    if (!meshValid_ || !(meshSize_ == pictureSize) || meshDetail_ != detail || meshShape_.kind != shape_.kind ||
+        !(meshShape_.cornerRadius == shape_.cornerRadius)) {
+        mesh_.Build(shape_, pictureSize, detail);
+        meshShape_ = shape_;
+        meshSize_ = pictureSize;
+        meshDetail_ = detail;
+        meshValid_ = true;
+    }
+    batch.AddMesh(mesh_, toScreen, color);
 }
 
 }  // namespace engine

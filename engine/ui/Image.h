@@ -21,10 +21,10 @@ public:
     /// size the "_Radius" (pixels, default a fifth of the smaller side) is meant for; the corners
     /// stretch with the rect in proportion to it, so whoever resizes the rect updates them to
     /// keep the corners round.
-    static constexpr std::string_view kRoundBackground = "ui-round-bg";
-    static constexpr std::string_view kBgWidth = "_BgWidth";    ///< round background design width
-    static constexpr std::string_view kBgHeight = "_BgHeight";  ///< round background design height
-    static constexpr std::string_view kRadius = "_Radius";      ///< round background corner radius
+    static inline const Name kRoundBackground{"ui-round-bg"};
+    static inline const Name kBgWidth{"_BgWidth"};    ///< round background design width
+    static inline const Name kBgHeight{"_BgHeight"};  ///< round background design height
+    static inline const Name kRadius{"_Radius"};      ///< round background corner radius
 
     std::shared_ptr<const Sprite> sprite;  ///< the picture, or null for a plain rectangle
     std::shared_ptr<Material> material;    ///< this image's own parameters, or null
@@ -42,7 +42,15 @@ public:
     void Draw(UiDrawContext& context, const engine::Rect& localRect) override;
 
 private:
+    /// Adds the plain or rounded rectangle in `shape_`, its mesh remade only when its shape or size changed.
+    void AddOwnShape(ShapeBatch& batch, Vector2 pictureSize, const Affine2D& toScreen, Color tint, float grey);
+
     Shape shape_;  // reused for the plain and rounded rectangles
+    ShapeMesh mesh_;
+    Shape meshShape_;          // what mesh_ was made from
+    Vector2 meshSize_{};       // and at which size
+    float meshDetail_ = 0.0f;  // and detail
+    bool meshValid_ = false;
 };
 
 }  // namespace engine

@@ -25,7 +25,7 @@ Found<H> FindHandler(GameObject* from) {
     for (GameObject* o = from; o != nullptr; o = o->ParentObject()) {
         for (const auto& c : o->Components()) {
             if (!c->IsActiveAndEnabled()) continue;
-            if (H* h = dynamic_cast<H*>(c.get())) return {h, c.get()};
+            if (H* h = c->template As<H>()) return {h, c.get()};
         }
     }
     return {};
@@ -36,7 +36,7 @@ template <class H>
 Ref<H> HandlerOn(GameObject& obj) {
     for (const auto& c : obj.Components()) {
         if (!c->IsActiveAndEnabled()) continue;
-        if (H* h = dynamic_cast<H*>(c.get())) return Ref<H>(h, c.get());
+        if (H* h = c->template As<H>()) return Ref<H>(h, c.get());
     }
     return {};
 }

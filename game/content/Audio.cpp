@@ -1,6 +1,7 @@
 #include "game/content/Audio.h"
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -128,24 +129,25 @@ AudioClip MakeMusic() {
     return ToneSynth::Mix("background_music", lead, low, third, fifth, ticks);
 }
 
-void Add(ListAudioConfig& list, AudioKey key, AudioClip clip) {
-    list.listAudio.push_back({key, std::make_shared<const AudioClip>(std::move(clip))});
+// Each clip is made the first time an audio output reads it, not at start-up.
+void Add(ListAudioConfig& list, AudioKey key, std::string name, std::function<AudioClip()> make) {
+    list.listAudio.push_back({key, AudioClip::FromRecipe(std::move(name), ToneSynth::kSampleRate, std::move(make))});
 }
 
 }  // namespace
 
 ListAudioConfig BuildAudioCatalogue() {
     ListAudioConfig list;
-    Add(list, AudioKey::BACKGROUND_MUSIC, MakeMusic());
-    Add(list, AudioKey::BTN_CLICK, MakeClick());
-    Add(list, AudioKey::PLAYER_JUMP, MakeJump());
-    Add(list, AudioKey::PLAYER_DIE, MakeDie());
-    Add(list, AudioKey::PLAYER_PASS, MakePass());
+    Add(list, AudioKey::BACKGROUND_MUSIC, "background_music", MakeMusic);
+    Add(list, AudioKey::BTN_CLICK, "btn_click", MakeClick);
+    Add(list, AudioKey::PLAYER_JUMP, "player_jump", MakeJump);
+    Add(list, AudioKey::PLAYER_DIE, "player_die", MakeDie);
+    Add(list, AudioKey::PLAYER_PASS, "player_pass", MakePass);
     // Three rising chimes, a step apart in A major.
-    Add(list, AudioKey::COLLECT_STAR_1, MakeChime("collect_star_1", Pitch(81)));
-    Add(list, AudioKey::COLLECT_STAR_2, MakeChime("collect_star_2", Pitch(85)));
-    Add(list, AudioKey::COLLECT_STAR_3, MakeChime("collect_star_3", Pitch(88)));
-    Add(list, AudioKey::STAR_FLY, MakeStarFly());
+    Add(list, AudioKey::COLLECT_STAR_1, "collect_star_1", [] { return MakeChime("collect_star_1", Pitch(81)); });
+    Add(list, AudioKey::COLLECT_STAR_2, "collect_star_2", [] { return MakeChime("collect_star_2", Pitch(85)); });
+    Add(list, AudioKey::COLLECT_STAR_3, "collect_star_3", [] { return MakeChime("collect_star_3", Pitch(88)); });
+    Add(list, AudioKey::STAR_FLY, "star_fly", MakeStarFly);
     return list;
 }
 

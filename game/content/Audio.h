@@ -4,8 +4,9 @@
 
 namespace game {
 
-/// The game's audio catalogue, synthesised at start-up: one clip for every sound key (all but
-/// NONE). The background music is a seamless loop meant for a repeating music source.
+/// The game's audio catalogue: one clip for every sound key (all but NONE), each synthesised the
+/// first time an audio output reads it. The background music is a seamless loop meant for a
+/// repeating music source.
 [[nodiscard]] ListAudioConfig BuildAudioCatalogue();
 
 }  // namespace game

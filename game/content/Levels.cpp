@@ -14,43 +14,54 @@ namespace game {
 
 namespace {
 
+// Only the names of the compiled-in files are looked at up front: a level is parsed the first
+// time it is built (or its file is asked for), a trace the first time it is asked for. The build
+// has already read every one of them with the same reader (tools/levelcheck).
 struct LevelStore {
-    std::vector<LevelFile> files;
+    std::vector<const EmbeddedFile*> levelTexts;  // level 1, 2, ... without gaps
+    std::vector<LevelFile> files;                 // files[i] is parsed once parsed[i] is set
+    std::vector<bool> parsed;
     std::vector<std::unique_ptr<engine::Template>> templates;
     LevelConfig config;
-    std::map<int, LevelTrace> traces;
+    std::map<int, const EmbeddedFile*> traceTexts;
+    std::map<int, LevelTrace> traces;  // the ones asked for and readable
 };
+
+LevelStore& Store();
+
+const LevelFile& FileOf(size_t index) {
+    LevelStore& s = Store();
+    if (!s.parsed[index]) {
+        s.parsed[index] = true;
+        std::string error;
+        const EmbeddedFile& f = *s.levelTexts[index];
+        if (!ParseLevelFile(f.text, s.files[index], &error)) {
+            std::cerr << "upbounce: level " << f.name << " cannot be read: " << error << "\n";
+        }
+    }
+    return s.files[index];
+}
 
 LevelStore& Store() {
     static LevelStore store = [] {
         LevelStore s;
-        std::map<int, LevelFile> byNumber;
+        std::map<int, const EmbeddedFile*> byNumber;
         for (const EmbeddedFile& f : EmbeddedLevelFiles()) {
-            std::string error;
             if (const int n = LevelFileNumber(f.name, true); n > 0) {
-                LevelTrace trace;
-                if (ParseLevelTrace(f.text, trace, &error)) {
-                    s.traces[n] = std::move(trace);
-                } else {
-                    std::cerr << "upbounce: trace " << f.name << " cannot be read: " << error << "\n";
-                }
+                s.traceTexts[n] = &f;
             } else if (const int m = LevelFileNumber(f.name, false); m > 0) {
-                LevelFile level;
-                if (ParseLevelFile(f.text, level, &error)) {
-                    byNumber[m] = std::move(level);
-                } else {
-                    std::cerr << "upbounce: level " << f.name << " cannot be read: " << error << "\n";
-                }
+                byNumber[m] = &f;
             }
         }
         // Levels are numbered without gaps: the catalogue stops at the first missing number.
-        for (int n = 1; byNumber.count(n) > 0; ++n) s.files.push_back(std::move(byNumber[n]));
-        for (size_t i = 0; i < s.files.size(); ++i) {
-            const LevelFile* file = &s.files[i];
+        for (int n = 1; byNumber.count(n) > 0; ++n) s.levelTexts.push_back(byNumber[n]);
+        s.files.resize(s.levelTexts.size());
+        s.parsed.assign(s.levelTexts.size(), false);
+        for (size_t i = 0; i < s.levelTexts.size(); ++i) {
             s.templates.push_back(
-                std::make_unique<engine::Template>("Level_" + std::to_string(i + 1), [file](engine::GameObject& root) {
+                std::make_unique<engine::Template>("Level_" + std::to_string(i + 1), [i](engine::GameObject& root) {
                     const ListBlockConfig& blocks = PlayableBlocks();
-                    for (const LevelBlock& b : file->blocks) {
+                    for (const LevelBlock& b : FileOf(i).blocks) {
                         const engine::Template* tmpl = blocks.GetBlock(static_cast<BuildingBlockId>(b.id));
                         if (!tmpl) continue;
                         engine::GameObject& block = root.engine().Instantiate(*tmpl, &root.transform());
@@ -72,13 +83,25 @@ const LevelConfig& NumberedLevels() {
 }
 
 const std::vector<LevelFile>& NumberedLevelFiles() {
-    return Store().files;
+    LevelStore& s = Store();
+    for (size_t i = 0; i < s.files.size(); ++i) (void)FileOf(i);
+    return s.files;
 }
 
 const LevelTrace* TraceOfLevel(int lvlId) {
-    auto& traces = Store().traces;
-    auto it = traces.find(lvlId);
-    return it == traces.end() ? nullptr : &it->second;
+    LevelStore& s = Store();
+    if (auto it = s.traces.find(lvlId); it != s.traces.end()) return &it->second;
+    const auto text = s.traceTexts.find(lvlId);
+    if (text == s.traceTexts.end()) return nullptr;
+    const EmbeddedFile& f = *text->second;
+    s.traceTexts.erase(text);  // read once, whatever the outcome
+    LevelTrace trace;
+    std::string error;
+    if (!ParseLevelTrace(f.text, trace, &error)) {
+        std::cerr << "upbounce: trace " << f.name << " cannot be read: " << error << "\n";
+        return nullptr;
+    }
+    return &(s.traces[lvlId] = std::move(trace));
 }
 
 }  // namespace game

@@ -30,11 +30,13 @@ struct LevelTrace {
     std::vector<TraceEvent> events;
 };
 
-/// The numbered levels, built from the level files compiled into the program.
+/// The numbered levels, built from the level files compiled into the program; each level's
+/// file is parsed the first time the level is built.
 [[nodiscard]] const LevelConfig& NumberedLevels();
-/// The parsed level files, in level order (index 0 is level 1).
+/// The parsed level files, in level order (index 0 is level 1); a file that cannot be read is
+/// reported once and reads as a level without blocks.
 [[nodiscard]] const std::vector<LevelFile>& NumberedLevelFiles();
-/// The recorded trace of a level, or null when it has none or it cannot be read.
+/// The recorded trace of a level (parsed on first ask), or null when it has none or it cannot be read.
 [[nodiscard]] const LevelTrace* TraceOfLevel(int lvlId);
 /// Parses a level file; false (with the reason) when it cannot be read.
 bool ParseLevelFile(std::string_view text, LevelFile& out, std::string* error = nullptr);

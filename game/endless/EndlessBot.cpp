@@ -26,7 +26,7 @@ constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the ape
 constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
 
 /// Appends the world positions of the objects tagged `tag` in a block's tree.
-void CollectTagged(const engine::GameObject& obj, std::string_view tag, std::vector<engine::Vector2>& out) {
+void CollectTagged(const engine::GameObject& obj, engine::Tag tag, std::vector<engine::Vector2>& out) {
     if (!obj.ActiveInHierarchy()) return;
     if (obj.CompareTag(tag)) out.push_back(obj.transform().Position().XY());
     for (const auto& child : obj.Children()) CollectTagged(*child, tag, out);

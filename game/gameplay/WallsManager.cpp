@@ -133,8 +133,7 @@ void WallsManager::SetAwake(const PiecePair& pair, bool awake) {
         const engine::GameObject* obj = piece.Get();
         if (obj == nullptr) continue;
         for (const auto& component : obj->Components()) {
-            if (dynamic_cast<engine::SpriteRenderer*>(component.get()) ||
-                dynamic_cast<engine::Collider2D*>(component.get())) {
+            if (component->As<engine::SpriteRenderer>() || component->As<engine::Collider2D>()) {
                 component->SetEnabled(awake);
             }
         }

@@ -15,8 +15,6 @@ using namespace game::palette;
 
 namespace {
 
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-
 // A turning arrow over the top: an arc from right to left with its head at one end, pointing down.
 void TurnArrow(SpriteBuilder& b, bool shadow, float headSide) {
     const Vector2 c{0.0f, -0.08f};

@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 /// Objects of a tree carrying a tag (a star may ride on a rope, deeper than the level's children).
-int CountTagged(const engine::GameObject& obj, std::string_view tag) {
+int CountTagged(const engine::GameObject& obj, engine::Tag tag) {
     int n = obj.CompareTag(tag) ? 1 : 0;
     for (const auto& child : obj.Children()) n += CountTagged(*child, tag);
     return n;

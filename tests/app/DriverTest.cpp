@@ -275,6 +275,8 @@ TEST(Options, ParsesTheCommandLine) {
     EXPECT_EQ(o->dbUrl, "http://127.0.0.1:8080");
     EXPECT_EQ(o->now, "2031-05-02 10:30:00");
     EXPECT_TRUE(app::ParseOptions({}, error)->dbUrl.empty());
+    EXPECT_FALSE(o->timings);
+    EXPECT_TRUE(app::ParseOptions({"--frames", "1", "--timings"}, error)->timings);
     // What the game is given: the server, the embedded database's file in the data folder, the clock's start.
     const game::GameConfig config = app::MakeGameConfig(*o);
     EXPECT_EQ(config.dbUrl, "http://127.0.0.1:8080");

@@ -118,6 +118,38 @@ TEST_F(SdlAudioOutputTest, AClipChangedInPlaceIsConvertedAgain) {
     EXPECT_TRUE(audio.IsPlaying(0));
 }
 
+TEST_F(SdlAudioOutputTest, ARecipeClipIsMadeOnceAndHeldOnlyAsTheMixersCopy) {
+    SdlAudioOutput audio;
+    ASSERT_TRUE(audio.Available());
+    int made = 0;
+    const auto clip = engine::AudioClip::FromRecipe("recipe", 22050, [&made] {
+        ++made;
+        return MakeClip("recipe", 0.3f);
+    });
+    audio.Play(0, *clip, true, 1.0f);
+    audio.PlayOneShot(1, *clip, 1.0f);
+    audio.Play(0, *clip, true, 1.0f);
+    EXPECT_TRUE(audio.IsPlaying(0));
+    EXPECT_EQ(audio.CachedClipCount(), 1u);
+    EXPECT_EQ(made, 1);
+    // The clip let its float samples go once the mixer had its copy: reading them makes them anew.
+    EXPECT_FALSE(clip->Samples().empty());
+    EXPECT_EQ(made, 2);
+}
+
+TEST_F(SdlAudioOutputTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundOnceReady) {
+    SdlAudioOutput audio(SdlAudioOutput::Opening::InBackground);
+    audio.Stop(0);  // nothing to stop yet, whether or not it is open
+    {
+        SdlAudioOutput second;  // the mixer is claimed from the start, not once it is open
+        EXPECT_FALSE(second.Available());
+    }
+    const engine::AudioClip music = MakeClip("music", 0.5f);
+    audio.Play(0, music, true, 1.0f);
+    EXPECT_TRUE(audio.Available());
+    EXPECT_TRUE(audio.IsPlaying(0));
+}
+
 TEST_F(SdlAudioOutputTest, ASecondOutputIsSilentWhileTheFirstHoldsTheDevice) {
     SdlAudioOutput first;
     ASSERT_TRUE(first.Available());

@@ -246,6 +246,22 @@ TEST_F(HeadlessRendererTest, MissingOrDamagedFontLeavesTextUndrawnButMeasured) {
     }
 }
 
+TEST_F(HeadlessRendererTest, FontFilesAreReadWhenTextFirstNeedsThemNotBefore) {
+    const backends::FontFiles system = backends::SdlFontSet::LocateSystemFonts();
+    if (system.regular.empty()) GTEST_SKIP() << "no system font to copy";
+    std::filesystem::create_directories(dir_);
+    const std::filesystem::path later = dir_ / "later.ttf";
+    // The renderer is made while the file is not there yet: it only looks when text is measured.
+    HeadlessRenderer renderer(200, 60, backends::FontFiles{later.string(), ""});
+    ASSERT_TRUE(renderer.Valid());
+    std::filesystem::copy_file(system.regular, later);
+    EXPECT_TRUE(renderer.Canvas()->HasFont());
+    renderer.BeginFrame(kBlue);
+    renderer.DrawText("abcd", {0, 0}, 20, {1, 1, 1, 1}, TextAnchor::TopLeft, true);  // bold, synthesized
+    renderer.EndFrame();
+    EXPECT_GT(InkColumns(renderer, 0, 60, kBlue).second, 0);
+}
+
 TEST_F(HeadlessRendererTest, SavePngFailsCleanlyWhereNoFileCanBeWritten) {
     HeadlessRenderer renderer(8, 8);
     renderer.BeginFrame(kBlue);

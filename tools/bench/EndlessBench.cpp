@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "backends/headless/HeadlessRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/data/Random.h"
@@ -18,6 +19,7 @@
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/MyPlayer.h"
+#include "tools/bench/AllocationCounter.h"
 
 namespace {
 
@@ -28,7 +30,10 @@ public:
     [[nodiscard]] int Width() const override { return 540; }
     [[nodiscard]] int Height() const override { return 960; }
     void BeginFrame(engine::Color) override {}
-    void DrawTriangles(const engine::Vertex*, int vertexCount, const int*, int) override { vertices += vertexCount; }
+    void DrawTriangles(const engine::Vertex*, int vertexCount, const int*, int indexCount) override {
+        vertices += vertexCount;
+        triangles += indexCount / 3;
+    }
     void DrawText(std::string_view, engine::Vector2, float, engine::Color, engine::TextAnchor, bool) override {}
     [[nodiscard]] engine::Vector2 MeasureText(std::string_view utf8, float pixelSize, bool) override {
         return {static_cast<float>(utf8.size()) * pixelSize * 0.5f, pixelSize};
@@ -37,6 +42,7 @@ public:
     void EndFrame() override {}
     bool SavePng(const std::string&) override { return false; }
     long long vertices = 0;
+    long long triangles = 0;
 };
 
 /// The view climbs this far each frame, about the pace of a good run (a layer per bounce).
@@ -59,6 +65,7 @@ struct EndlessRun {
     game::EndlessModeController* controller = nullptr;
     game::MyPlayer* body = nullptr;
     NullRenderer renderer;
+    engine::IRenderer* target = &renderer;  // what frames are drawn through
     float cameraY = 0.0f;
 
     /// Climbs the view to `climbMetres`; with `restart` a new run then starts from the bottom, on
@@ -108,7 +115,7 @@ struct EndlessRun {
         cameraY += kClimbPerFrame;
         Place(cameraY);
         engine->Tick();
-        engine->Render(renderer);
+        engine->Render(*target);
     }
 };
 
@@ -119,12 +126,35 @@ void RunFrames(benchmark::State& state, float climbMetres, bool restart) {
         return;
     }
     const float from = run.cameraY;
+    const long long verticesBefore = run.renderer.vertices, trianglesBefore = run.renderer.triangles;
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) run.Frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["allocsPerFrame"] = static_cast<double>(bench::AllocationCount() - allocationsBefore) / frames;
+    state.counters["vertices"] = static_cast<double>(run.renderer.vertices - verticesBefore) / frames;
+    state.counters["triangles"] = static_cast<double>(run.renderer.triangles - trianglesBefore) / frames;
     state.counters["fromMetres"] = std::floor(from);
     state.counters["climbedMetres"] = std::floor(run.cameraY - from);
     state.counters["colliders"] = static_cast<double>(run.engine->physics().ColliderCount());
     state.counters["pooled"] = static_cast<double>(run.controller->poolBlocks->InstanceCount());
 }
+
+// The first frames of a run drawn through the headless backend's software rasteriser, so the
+// backend's share (converting the triangles, filling pixels, text) is measured too.
+void BM_EndlessFrameStartRasterised(benchmark::State& state) {
+    EndlessRun run(0.0f, true);
+    backends::HeadlessRenderer raster(540, 960);
+    if (!run.body || !raster.Valid()) {
+        state.SkipWithError("the endless run did not start");
+        return;
+    }
+    run.engine->SetScreenSize(raster.Width(), raster.Height());
+    run.target = &raster;
+    for (int i = 0; i < 30; ++i) run.Frame();  // every text line rasterised once
+    for (auto _ : state) run.Frame();
+    run.engine->ui().SetMeasureRenderer(nullptr);  // the rasteriser goes first
+}
+BENCHMARK(BM_EndlessFrameStartRasterised)->Unit(benchmark::kMicrosecond)->Iterations(1000);
 
 // The first 200 m of a run.
 void BM_EndlessFrameStart(benchmark::State& state) {

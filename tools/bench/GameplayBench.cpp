@@ -16,6 +16,7 @@
 #include "game/gameplay/UserInputButton.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/PoolsManager.h"
+#include "tools/bench/AllocationCounter.h"
 
 namespace {
 
@@ -118,7 +119,10 @@ struct GameplayScene {
 void BM_GameplayFrame60Blocks(benchmark::State& state) {
     GameplayScene scene;
     int64_t frame = 0;
+    const uint64_t allocationsBefore = bench::AllocationCount();
     for (auto _ : state) scene.Tick(frame++);
+    state.counters["allocsPerFrame"] =
+        static_cast<double>(bench::AllocationCount() - allocationsBefore) / static_cast<double>(state.iterations());
     if (!scene.BodyAlive()) state.SkipWithError("the body died during the run");
     const game::ObjectPool* bullets = game::PoolsManager::Instance->turretBulletPool.Get();
     state.counters["bullets"] = static_cast<double>(bullets ? bullets->InstanceCount() : 0);
