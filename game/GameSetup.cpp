@@ -9,6 +9,7 @@
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
+#include "game/gameplay/ReplayPlayback.h"
 #include "game/look/Materials.h"
 #include "game/normal/NormalModeController.h"
 #include "game/ui/MainMenuScreen.h"
@@ -35,6 +36,11 @@ void ResetStaticState() {
     MainMenuScreen::ResetPlayingBgMusic();
     Clock::now = [] { return std::chrono::system_clock::now(); };
     ModeTable() = DefaultModeTable();
+    ReplayPlayback::Pending.reset();
+}
+
+int TicksPerFrame() {
+    return ReplayPlayback::Pace();
 }
 
 nlohmann::ordered_json DescribeGameState() {

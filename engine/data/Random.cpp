@@ -46,6 +46,12 @@ void Random::Seed(uint64_t seed) {
     if (state_ == std::array<uint32_t, 4>{}) state_[0] = 1;
 }
 
+bool Random::SetState(const std::array<uint32_t, 4>& state) {
+    if (state == std::array<uint32_t, 4>{}) return false;
+    state_ = state;
+    return true;
+}
+
 uint32_t Random::NextUInt() {
     const uint32_t result = RotateLeft(state_[1] * 5u, 7) * 9u;
     const uint32_t t = state_[1] << 9;

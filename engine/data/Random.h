@@ -19,6 +19,10 @@ public:
 
     /// Restarts the sequence from a seed.
     void Seed(uint64_t seed);
+    /// The whole state: a generator set to it goes on exactly as this one does.
+    [[nodiscard]] std::array<uint32_t, 4> State() const { return state_; }
+    /// Sets the whole state; false (and nothing changed) for the all-zero state, which xoshiro never leaves.
+    bool SetState(const std::array<uint32_t, 4>& state);
     /// The next raw 32-bit output.
     [[nodiscard]] uint32_t NextUInt();
     /// An integer in [minInclusive, maxExclusive), without modulo bias; minInclusive when maxExclusive <= minInclusive.

@@ -1,5 +1,6 @@
 #include "game/content/Levels.h"
 
+#include <bit>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -8,11 +9,24 @@
 #include "game/content/Blocks.h"
 #include "game/content/EmbeddedLevels.h"
 #include "game/data/BuildingBlockId.h"
+#include "game/data/ByteCoding.h"
 #include "game/gameplay/ListBlockConfig.h"
 
 namespace game {
 
 namespace {
+
+/// The CRC-32 of a level's blocks (kind and the bits of both coordinates, little-endian, in file order): a
+/// moved, added or removed block gives another hash, a renamed level the same.
+uint32_t ContentHash(const LevelFile& level) {
+    bytecode::Writer bytes;
+    for (const LevelBlock& b : level.blocks) {
+        bytes.U32(static_cast<uint32_t>(b.id));
+        bytes.U32(std::bit_cast<uint32_t>(b.pos.x));
+        bytes.U32(std::bit_cast<uint32_t>(b.pos.y));
+    }
+    return bytecode::Crc32(bytes.Bytes().data(), bytes.Bytes().size());
+}
 
 struct LevelStore {
     std::vector<LevelFile> files;
@@ -59,6 +73,7 @@ LevelStore& Store() {
                     }
                 }));
             s.config.listLevelPrefab.push_back(s.templates.back().get());
+            s.config.listLevelHash.push_back(ContentHash(*file));
         }
         return s;
     }();

@@ -33,7 +33,11 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
                                const std::string& label, sprites::SpritePtr icon, engine::Color color,
                                engine::Color shade, std::function<void()> onClick, bool greys);
 
-/// The home and replay buttons of every end-of-game popup, side by side near the card's bottom.
+/// The home and retry buttons of every end-of-game popup, side by side near the card's bottom.
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup);
+
+/// The "Replay" button that plays the run just finished back ("BtnWatchReplay"); it greys out while
+/// there is nothing to watch.
+engine::Button& AddWatch(engine::GameObject& card, const kit::Place& place, std::function<void()> onClick);
 
 }  // namespace game::popupkit

@@ -128,9 +128,21 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
     fly.objStar = &star.gameObject();
 });
 
+/// The "NEW BEST" sticker on the corner of the time plate.
+engine::GameObject& MakeNewBestSticker(engine::GameObject& plate) {
+    engine::GameObject& sticker = kit::MakeRect(plate, "NewBest", Place::At({1.0f, 1.0f}, {-30, 2}, {250, 76}));
+    kit::MakeImage(sticker, "Ribbon", Place::Stretch(), palette::kAccent, kit::RoundedSprite(0.5f)).raycastTarget =
+        false;
+    kit::MakeText(sticker, "Label", Place::Stretch(), "New best", 40.0f, palette::kTextDark,
+                  engine::TextAlignment::MiddleCenter, true)
+        .raycastTarget = false;
+    sticker.transform().SetLocalRotation(8.0f);
+    return sticker;
+}
+
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
-    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1240.0f);
     popup.spawnStarsRate = 0.35f;
 
     engine::GameObject& slots = kit::MakeRect(card, "StarsParent", Place::At({0.5f, 1.0f}, {0, -345}, {760, 280}));
@@ -143,9 +155,19 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
     popup.starsParent = &slots;
     kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -545}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!",
                   54.0f, palette::kTextDark);
+    // The run's time on a dark plate, where the yellow number reads well.
+    engine::Image& plate = kit::MakeImage(card, "TimePlate", Place::At({0.5f, 1.0f}, {0, -660}, {560, 100}),
+                                          palette::kInk, kit::RoundedSprite(0.5f));
+    plate.raycastTarget = false;
+    popup.txtTime = &kit::MakeText(plate.gameObject(), "TxtTime", Place::Stretch(), "", 52.0f, palette::kText,
+                                   engine::TextAlignment::MiddleCenter, true);
+    popup.objNewBest = &MakeNewBestSticker(plate.gameObject());
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-190, 375}, {360, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popup.btnNextLvl = &MakeIconButton(
-        card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next", sprites::IconNext(), palette::kGo,
+        card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {190, 375}, {360, 150}), "Next", sprites::IconNext(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_nextLvl();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Template.h"
@@ -10,6 +11,8 @@ namespace game {
 class LevelConfig {
 public:
     std::vector<const engine::Template*> listLevelPrefab;
+    /// A hash of each level's content, in the same order (a replay names the version of the level it was made on).
+    std::vector<uint32_t> listLevelHash;
 
     /// Number of levels.
     [[nodiscard]] int NLevels() const { return static_cast<int>(listLevelPrefab.size()); }
@@ -17,6 +20,11 @@ public:
     [[nodiscard]] const engine::Template* GetLvlPrefab(int lvlId) const {
         if (lvlId < 1 || lvlId > NLevels()) return nullptr;
         return listLevelPrefab[static_cast<size_t>(lvlId - 1)];
+    }
+    /// The content hash of level `lvlId` (counting from 1), or 0 when none is known.
+    [[nodiscard]] uint32_t ContentHash(int lvlId) const {
+        if (lvlId < 1 || lvlId > static_cast<int>(listLevelHash.size())) return 0;
+        return listLevelHash[static_cast<size_t>(lvlId - 1)];
     }
 };
 
