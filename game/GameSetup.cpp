@@ -7,6 +7,7 @@
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/EditModeController.h"
 #include "game/editor/PreviewModeController.h"
+#include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/ReplayPlayback.h"
@@ -37,6 +38,7 @@ void ResetStaticState() {
     Clock::now = [] { return std::chrono::system_clock::now(); };
     ModeTable() = DefaultModeTable();
     ReplayPlayback::Pending.reset();
+    EndlessModeController::DailyClimb = false;
 }
 
 int TicksPerFrame() {

@@ -87,8 +87,11 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
+    return PointBetween(minInclusive, maxInclusive, Value());
+}
+
+float Random::PointBetween(float minInclusive, float maxInclusive, float t) {
     if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
-    const float t = Value();
     if (t >= 1.0f) return maxInclusive;
     // Double keeps the span finite even for the widest float bounds; the clamp absorbs the final rounding.
     const double value = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * t;

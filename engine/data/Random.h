@@ -31,6 +31,9 @@ public:
     [[nodiscard]] float Range(float minInclusive, float maxInclusive);
     /// A float in [0, 1], both ends reachable.
     [[nodiscard]] float Value();
+    /// The point of [minInclusive, maxInclusive] that Range gives for the draw `t` of Value(), so a draw
+    /// taken now can be placed in a range known later.
+    [[nodiscard]] static float PointBetween(float minInclusive, float maxInclusive, float t);
     /// A point uniformly distributed in the unit disc.
     [[nodiscard]] Vector2 InsideUnitCircle();
     /// A point uniformly distributed in the unit ball.

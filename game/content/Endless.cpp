@@ -12,7 +12,9 @@
 #include "game/content/Menu.h"
 #include "game/content/Player.h"
 #include "game/content/PopupKit.h"
+#include "game/content/ReplayContent.h"
 #include "game/endless/EndlessModeController.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/endless/TabEndlessMode.h"
@@ -47,7 +49,8 @@ constexpr float kDistFontSize = 60.0f;
 constexpr float kReviveCardHeight = 880.0f;
 constexpr engine::Vector2 kReviveButtonSize{700.0f, 170.0f};
 constexpr float kReviveFont = 46.0f;
-constexpr float kResultCardHeight = 1040.0f;
+constexpr float kResultCardHeight = 1220.0f;
+constexpr float kDailyCardHeight = 1300.0f;
 
 // The roles a catalogue row can give its kind.
 /// A platform of the first two layers, and of every later one.
@@ -114,6 +117,7 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     controller.cfgInGameBlocks = &PlayableBlocks();
     controller.cfgEndlessBlocks = &EndlessCatalogue();
     controller.playerPrefab = &PlayerTemplate();
+    controller.ghostPrefab = &GhostTemplate();
     controller.blocksDistance = kTuning.blocksDistance;
     controller.obstacleRateMaxPercent = kTuning.obstacleRateMaxPercent;
     controller.obstacleRateMaxLayers = kTuning.obstacleRateMaxLayers;
@@ -164,6 +168,32 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
     popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
     // The record as it stood before this run, whatever the run did to it.
     popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "PREVIOUS BEST", -280.0f, 80.0f);
+    const engine::Ref<PopupPlayFailEndlessResult> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
+    popupkit::AddHomeReplay(card, popup);
+});
+
+// The daily climb's result: this run, the day's best and yesterday's.
+const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root) {
+    auto& popup = root.AddComponent<PopupDailyClimbResult>();
+    GameObject& card = MakeFrame(root, popup, "Daily climb", kDailyCardHeight);
+    GameObject& badge = MakeNewRecordBadge(card);
+    if (auto* label = badge.transform().GetChild(1).gameObject().GetComponent<engine::Text>()) {
+        label->text = "BEST TODAY!";
+    }
+    popup.objFxNewBest = &badge;
+    GameObject& plate = kit::MakeImage(card, "ScorePlate", Place::At({0.5f, 1.0f}, {0, -560}, {700, 540}),
+                                       palette::kInk, kit::RoundedSprite(0.14f))
+                            .gameObject();
+    popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
+    popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "TODAY'S BEST", -280.0f, 76.0f);
+    popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "YESTERDAY'S BEST", -420.0f, 64.0f);
+    const engine::Ref<PopupDailyClimbResult> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popupkit::AddHomeReplay(card, popup);
 });
 
@@ -211,11 +241,21 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
     tab.txtRecord = &kit::MakeText(badge.gameObject(), "TxtRecord", {{0, 0}, {1, 1}, {50, 0}, {-140, 0}, {0.5f, 0.5f}},
                                    "", 58.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     kit::MakeButton(
-        content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo, palette::kGoDark,
+        content, "BtnPlay", Place::At({0.5f, 0.0f}, {-215, 200}, {400, 170}), "Play", palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         68.0f);
+    // The day's climb: one course for everybody on that date.
+    kit::MakeButton(
+        content, "BtnDaily", Place::At({0.5f, 0.0f}, {215, 200}, {400, 170}), "Daily climb", palette::kAmber,
+        palette::kAmberDark,
+        [self] {
+            if (self) self->OnBtnClicked_daily();
+        },
+        54.0f);
+    tab.txtDaily = &kit::MakeText(content, "TxtDaily", Place::At({0.5f, 0.0f}, {215, 72}, {420, 70}), "", 38.0f,
+                                  palette::kIconGrey, engine::TextAlignment::MiddleCenter, true);
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
@@ -281,6 +321,10 @@ const engine::Template& PopupPlayFailEndlessReviveTemplate() {
 
 const engine::Template& PopupPlayFailEndlessResultTemplate() {
     return kResult;
+}
+
+const engine::Template& PopupDailyClimbResultTemplate() {
+    return kDailyResult;
 }
 
 }  // namespace game

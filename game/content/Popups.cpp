@@ -17,6 +17,7 @@
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/look/MenuKit.h"
@@ -211,6 +212,7 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupPlayPassNormalMode>(kPlayPassNormal);
         c.Add<PopupPlayFailEndlessResult>(PopupPlayFailEndlessResultTemplate());
         c.Add<PopupPlayFailEndlessRevive>(PopupPlayFailEndlessReviveTemplate());
+        c.Add<PopupDailyClimbResult>(PopupDailyClimbResultTemplate());
         c.Add<PopupPause>(kPause);
         c.Add<PopupGameModes>(GameModesPopupTemplate());
         c.Add<PopupPlayPassPreviewMode>(PopupPlayPassPreviewModeTemplate());

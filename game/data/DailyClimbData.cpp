@@ -103,6 +103,12 @@ std::optional<std::string> PreviousDate(std::string_view date) {
     return std::string(text.data());
 }
 
+std::string DateText(int yyyymmdd) {
+    const std::string digits = std::to_string(yyyymmdd);
+    if (digits.size() != 8) return digits;
+    return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
+}
+
 int DateNumber(std::string_view date) {
     const auto ymd = ParseDate(date);
     if (!ymd) return 0;

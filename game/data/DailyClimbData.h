@@ -53,6 +53,8 @@ UPB_JSON_RECORD(DailyClimbData, listDays)
 [[nodiscard]] std::string TodayText();
 /// The date before a "YYYY-MM-DD" date; none for a text that names no date.
 [[nodiscard]] std::optional<std::string> PreviousDate(std::string_view date);
+/// The number YYYYMMDD as "YYYY-MM-DD" (its digits as they are when it has not eight).
+[[nodiscard]] std::string DateText(int yyyymmdd);
 /// A "YYYY-MM-DD" date as the number YYYYMMDD; 0 for a text that names no date.
 [[nodiscard]] int DateNumber(std::string_view date);
 

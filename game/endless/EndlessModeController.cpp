@@ -7,15 +7,22 @@
 #include "engine/data/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/DailyClimbData.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessPlacement.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/BlockFall.h"
+#include "game/gameplay/IPooledBlock.h"
 #include "game/gameplay/IResetBlock.h"
 #include "game/gameplay/MyCamera.h"
+#include "game/gameplay/ReplayBook.h"
+#include "game/gameplay/ReplayWatchBar.h"
+#include "game/gameplay/UserInput.h"
 #include "game/gameplay/WallsManager.h"
 #include "game/services/GameServiceIds.h"
 #include "game/services/MyAds.h"
@@ -78,7 +85,26 @@ void EndlessModeController::OnDisable() {
 }
 
 void EndlessModeController::Update() {
-    SpawnLayers();
+    MyPlayer* body = player.Get();
+    recorder.Tick(engine(), UserInput::Instance.Get(), body);
+    if (playback.Playing()) {
+        playback.SetHurry(!body || !body->gameObject().ActiveInHierarchy());
+        if (const ReplayRevive* revive = playback.Tick(engine())) {
+            // The recorded revive came from a popup's closing, after this tick's updates.
+            const engine::Ref<EndlessModeController> self(this);
+            const Replay::Random state = revive->random;
+            engine()
+                .tweens()
+                .DelayedCall(0.0f,
+                             [self, state] {
+                                 if (!self || !self->playback.Playing()) return;
+                                 engine::Random::Global().SetState(state);
+                                 self->OnRevive();
+                             })
+                .SetRealtime();
+        }
+    }
+    SpawnLayersOfCourse();
     RemoveObscureBlocks();
     ReturnFallenBlocks();
     if (const MyPlayer* body = player.Get()) SetPlayerDist(TruncateToMetres(body->transform().Position().y));
@@ -108,15 +134,101 @@ void EndlessModeController::ReturnFallenBlocks() {
 // ------------------------------------------------------------------ the run
 
 void EndlessModeController::StartGame() {
+    // A replay handed over plays this run; the run is recorded either way. Both read the shared random
+    // generator before the course is made.
+    EndWatch();
+    watchLeft = false;
+    if (GhostBody* old = ghost.Get()) engine().Destroy(old->gameObject());
+    ghost.Reset();
+    UserInput* input = UserInput::Instance.Get();
+    std::optional<Replay> watch = TakePending();
+    if (watch) {
+        course = watch->identity;
+        playback.Begin(std::move(*watch), engine(), input);
+    } else {
+        course = DailyClimb ? ReplayIdentity::Daily(DateNumber(TodayText())) : ReplayIdentity::Endless();
+    }
+    recorder.Begin(course, engine(), input);
+    if (course.course == ReplayCourse::Daily) {
+        // The same date gives the same course, whoever climbs it and whatever else draws random numbers.
+        courseRandom.Seed(course.content);
+        if (!playback.Playing()) {
+            DailyClimbData days = DailyClimbData::Load();
+            days.CountAttempt(TodayText());
+            days.Save();
+        }
+    }
+
     if (ObjectPool* pool = poolBlocks.Get()) pool->DespawnAll();
     listBlocks.clear();
     prevBlock.Reset();
     numSpawnedLayers = 0;
     isRevived = false;
     playerDist = INT_MIN;  // so that the first frame's height always counts
-    SpawnLayers();
+    SpawnLayersOfCourse();
     SpawnPlayer();
-    if (MyPlayer* body = player.Get()) body->ResetPlayer();
+    MyPlayer* body = player.Get();
+    if (body) body->ResetPlayer();
+    if (body && playback.Playing()) body->SetHDir({static_cast<float>(playback.Played().startDir), 0.0f});
+    recorder.NoteStartDir(body);
+
+    if (playback.Playing()) {
+        if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) {
+            const engine::Ref<EndlessModeController> self(this);
+            bar->Show(
+                course.course == ReplayCourse::Daily ? "Daily climb" : "Endless", playback.Speed(),
+                [self](int speed) {
+                    if (self) self->playback.SetSpeed(speed);
+                },
+                [self] {
+                    if (self) self->StopWatching();
+                });
+        }
+    } else {
+        StartGhost();
+    }
+}
+
+std::optional<Replay> EndlessModeController::TakePending() const {
+    if (!ReplayPlayback::Pending) return std::nullopt;
+    std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt);
+    if (watch->identity.course == ReplayCourse::Numbered) {
+        std::clog << "[Replay] not played: a replay of " << watch->identity.Describe() << ", not of an endless climb\n";
+        return std::nullopt;
+    }
+    return watch;
+}
+
+void EndlessModeController::StartGhost() {
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (!ghostPrefab || !storage || !storage->IsGhostOn()) return;
+    std::optional<GhostTrack> track = ReplayBook::BestTrack(course);
+    if (!track) return;
+    engine::GameObject& obj = engine().Instantiate(*ghostPrefab, &transform());
+    ghost = obj.GetComponent<GhostBody>();
+    if (GhostBody* g = ghost.Get()) g->Play(std::move(*track));
+}
+
+void EndlessModeController::SpawnLayersOfCourse() {
+    if (course.course != ReplayCourse::Daily) {
+        SpawnLayers();
+        return;
+    }
+    engine::Random& shared = engine::Random::Global();
+    const engine::Random kept = shared;
+    shared = courseRandom;
+    SpawnLayers();
+    courseRandom = shared;
+    shared = kept;
+}
+
+void EndlessModeController::OnDestroy() {
+    EndWatch();
+}
+
+void EndlessModeController::EndWatch() {
+    playback.Stop();
+    if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) bar->Hide();
 }
 
 void EndlessModeController::SpawnPlayer() {
@@ -140,6 +252,20 @@ void EndlessModeController::SetPlayerDist(int v) {
 }
 
 void EndlessModeController::OnFail() {
+    if (watchLeft) return;  // the report of a watch the player left
+    if (playback.Playing()) {
+        // The first death of a revived run: the replay brings the revive.
+        if (playback.RevivesLeft()) return;
+        recorder.Finish({false, 0, playerDist, 0});
+        if (recorder.Result().outcome != playback.Played().outcome) {
+            std::clog << "[Replay] the watched " << course.Describe() << " run did not end as recorded\n";
+        }
+        EndWatch();
+        // A replay handed over from outside has no result of this session: it shows its own.
+        if (!lastResult.shown) lastResult = {playerDist, playback.Played().outcome.distance, 0, false, true};
+        ShowResult(lastResult);
+        return;
+    }
     if (isRevived) {
         ShowResultPopup();
         return;
@@ -161,6 +287,7 @@ void EndlessModeController::OnFail() {
 }
 
 void EndlessModeController::OnRevive() {
+    recorder.NoteRevive();
     isRevived = true;
     Revive();
 }
@@ -173,26 +300,80 @@ void EndlessModeController::Revive() {
 }
 
 void EndlessModeController::ShowResultPopup() {
-    PopupManager* popups = PopupManager::Instance.Get();
-    auto* popup = popups ? popups->ShowPopup<PopupPlayFailEndlessResult>() : nullptr;
+    recorder.Finish({false, 0, playerDist, 0});
+    const Replay& run = recorder.Result();
     MyStorage* storage = MyStorage::Instance.Get();
-    const int dist = playerDist;
-    const int maxDist = storage ? storage->GetEndlessRecord() : 0;
-    if (popup != nullptr) {
-        const engine::Ref<EndlessModeController> self(this);
-        popup->SetData(
-            dist, maxDist,
-            [self] {
-                if (self) self->OnPlay();
-            },
-            [self] {
-                if (self) self->OnHome();
-            });
+    ResultShown result;
+    result.dist = playerDist;
+    result.shown = true;
+    const bool daily = course.course == ReplayCourse::Daily;
+    if (daily) {
+        // A run begun before midnight counts for the day it was begun on.
+        const std::string runDate = DateText(static_cast<int>(course.content));
+        DailyClimbData days = DailyClimbData::Load();
+        result.newBest = days.OfferDistance(runDate, playerDist);
+        if (result.newBest) days.Save();
+        result.maxDist = days.Of(runDate).best;
+        result.yesterday = days.Of(PreviousDate(runDate).value_or("")).best;
+    } else {
+        result.maxDist = storage ? storage->GetEndlessRecord() : 0;  // the record before this run
+        result.newBest = result.dist > result.maxDist;
     }
+    // The daily key keeps one day's best: a run of a day already past does not take today's place.
+    if (!daily || DateNumber(TodayText()) == static_cast<int>(course.content)) ReplayBook::Offer(run, recorder.Track());
+    lastRun = run;
+    lastResult = result;
+    ShowResult(result);
+    if (daily) return;  // the day's climb has a best of its own, not the record or the leaderboard
     if (storage) storage->SetEndlessRecord(playerDist);
     if (MyGameServices* services = MyGameServices::Instance.Get()) {
         services->PostScore(GameServiceIds::leaderboard_endless_distance(), playerDist);
     }
+}
+
+void EndlessModeController::ShowResult(const ResultShown& result) {
+    PopupManager* popups = PopupManager::Instance.Get();
+    if (!popups) return;
+    const engine::Ref<EndlessModeController> self(this);
+    auto replay = [self] {
+        if (self) self->OnPlay();
+    };
+    auto home = [self] {
+        if (self) self->OnHome();
+    };
+    std::function<void()> watch;
+    if (lastRun) {
+        watch = [self] {
+            if (self) self->OnWatch();
+        };
+    }
+    if (course.course == ReplayCourse::Daily) {
+        if (auto* popup = popups->ShowPopup<PopupDailyClimbResult>()) {
+            popup->SetData(result.dist, result.maxDist, result.yesterday, result.newBest, replay, home);
+            popup->SetWatch(std::move(watch));
+        }
+        return;
+    }
+    if (auto* popup = popups->ShowPopup<PopupPlayFailEndlessResult>()) {
+        popup->SetData(result.dist, result.maxDist, replay, home);
+        popup->SetWatch(std::move(watch));
+    }
+}
+
+void EndlessModeController::OnWatch() {
+    if (!lastRun) return;
+    ReplayPlayback::Pending = *lastRun;
+    OnPlay();
+}
+
+void EndlessModeController::StopWatching() {
+    if (!playback.Playing()) return;
+    EndWatch();
+    recorder.Clear();
+    watchLeft = true;
+    // The body leaves with the watch: left alone it would fall on, die and report.
+    if (MyPlayer* body = player.Get()) body->gameObject().SetActive(false);
+    if (lastResult.shown) ShowResult(lastResult);
 }
 
 void EndlessModeController::OnPlay() {
@@ -303,6 +484,8 @@ engine::GameObject* EndlessModeController::SpawnABlock(BuildingBlockId blockId, 
     listBlocks.push_back({blockId, &obj, numSpawnedLayers, isObstacle});
     // A reused block may come back fallen or turned.
     ResetIfResettable(obj, false);
+    // Every part with a state of its own starts as in a new block, so a run depends only on its start.
+    for (IPooledBlock* part : obj.GetComponentsInChildren<IPooledBlock>(true)) part->OnSpawnedFromPool();
     return &obj;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/data/Random.h"
 #include "game/data/ByteCoding.h"
+#include "game/data/DailyClimbData.h"
 
 namespace game {
 
@@ -25,12 +26,6 @@ ReplayDecoded Refuse(ReplayRefusal refusal, std::string reason) {
 bool Fail(std::string& why, std::string text) {
     why = std::move(text);
     return false;
-}
-
-std::string DateText(uint32_t yyyymmdd) {
-    const std::string digits = std::to_string(yyyymmdd);
-    if (digits.size() != 8) return digits;
-    return digits.substr(0, 4) + "-" + digits.substr(4, 2) + "-" + digits.substr(6, 2);
 }
 
 /// The fields after the header, up to the checksum; false (with the reason) when they make no sense.
@@ -115,7 +110,7 @@ std::string ReplayIdentity::Describe() const {
         case ReplayCourse::Endless:
             return "endless";
         case ReplayCourse::Daily:
-            return "daily " + DateText(content);
+            return "daily " + DateText(static_cast<int>(content));
     }
     return "unknown";
 }

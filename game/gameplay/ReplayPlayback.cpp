@@ -27,6 +27,7 @@ void ReplayPlayback::Begin(Replay replay, engine::Engine& engine, UserInput* inp
     input_ = input;
     beginFrame_ = engine.FrameCount();
     nextRevive_ = 0;
+    hurry_ = false;
     playing_ = true;
     active_ = this;
     engine::Random::Global().SetState(replay_.random);
@@ -88,7 +89,7 @@ void ReplayPlayback::SetSpeed(int speed) {
 
 int ReplayPlayback::FramePace(const engine::Engine& engine) const {
     if (!playing_) return 1;
-    return TickAt(TicksDone(engine) + 1).paused ? kStillPace : speed_;
+    return hurry_ || TickAt(TicksDone(engine) + 1).paused ? kStillPace : speed_;
 }
 
 int ReplayPlayback::Pace() {

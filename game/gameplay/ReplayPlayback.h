@@ -52,6 +52,11 @@ public:
     /// Whether every tick of the replay has been played.
     [[nodiscard]] bool PastEnd(const engine::Engine& engine) const;
 
+    /// Whether a revive of the replay is still to come.
+    [[nodiscard]] bool RevivesLeft() const { return nextRevive_ < replay_.revives.size(); }
+    /// While set, the ticks run much faster whatever the speed (nothing happens in them: the body is gone).
+    void SetHurry(bool hurry) { hurry_ = hurry; }
+
     /// The speed: 1, 2 or 4 ticks of the run per frame shown; anything else is taken as the nearest.
     void SetSpeed(int speed);
     [[nodiscard]] int Speed() const { return speed_; }
@@ -74,6 +79,7 @@ private:
     size_t nextRevive_ = 0;
     int speed_ = 1;
     bool playing_ = false;
+    bool hurry_ = false;
 };
 
 }  // namespace game

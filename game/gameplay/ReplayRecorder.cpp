@@ -9,18 +9,20 @@
 
 namespace game {
 
-void ReplayRecorder::Begin(const ReplayIdentity& identity, const engine::Engine& engine, const UserInput* input,
-                           const MyPlayer* body) {
+void ReplayRecorder::Begin(const ReplayIdentity& identity, const engine::Engine& engine, const UserInput* input) {
     Clear();
     replay_.identity = identity;
     replay_.random = engine::Random::Global().State();
     replay_.screenWidth = engine.ScreenWidth();
     replay_.screenHeight = engine.ScreenHeight();
     replay_.startSteer = input ? input->Held() : SteerState::None;
-    const float dir = body ? body->HDir().x : 0.0f;
-    replay_.startDir = dir < 0.0f ? -1 : (dir > 0.0f ? 1 : 0);
     beginFrame_ = engine.FrameCount();
     recording_ = true;
+}
+
+void ReplayRecorder::NoteStartDir(const MyPlayer* body) {
+    const float dir = body ? body->HDir().x : 0.0f;
+    replay_.startDir = dir < 0.0f ? -1 : (dir > 0.0f ? 1 : 0);
 }
 
 void ReplayRecorder::Tick(const engine::Engine& engine, const UserInput* input, const MyPlayer* body) {

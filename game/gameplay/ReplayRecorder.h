@@ -21,9 +21,10 @@ class UserInput;
 class ReplayRecorder {
 public:
     /// Starts recording a run that begins with the next tick. The shared random generator, the screen
-    /// and the buttons are read now; `body` is the body already in the scene, if any (its direction).
-    void Begin(const ReplayIdentity& identity, const engine::Engine& engine, const UserInput* input,
-               const MyPlayer* body);
+    /// and the buttons are read now.
+    void Begin(const ReplayIdentity& identity, const engine::Engine& engine, const UserInput* input);
+    /// Notes the sideways direction the body starts with (a body kept from an earlier run keeps its own).
+    void NoteStartDir(const MyPlayer* body);
     /// Notes the current tick (once per tick, from an Update, before the body moves in it).
     void Tick(const engine::Engine& engine, const UserInput* input, const MyPlayer* body);
     /// A revive follows the tick noted last; the shared random generator is read now.

@@ -77,7 +77,7 @@ void NormalModeController::StartALevel() {
             std::clog << "[Replay] not played: " << why << "\n";
         }
     }
-    recorder.Begin(Identity(), engine(), input, nullptr);
+    recorder.Begin(Identity(), engine(), input);
 
     if (const engine::Template* lvl = levelConfig ? levelConfig->GetLvlPrefab(SelectedLvl) : nullptr) {
         objCurrentLvl = &engine().Instantiate(*lvl, &transform());
