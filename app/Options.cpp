@@ -31,6 +31,8 @@ std::string UsageText() {
            "  --signin refuse          the game-services sign-in is refused\n"
            "  --endless --bot          let the built-in bot play an endless run (with --headless --frames N)\n"
            "  --gizmos                 draw debug outlines\n"
+           "  --headless --replay FILE play a replay file and print its outcome as one JSON line\n"
+           "  --export-replay WHICH FILE  write the stored replay WHICH (level-N, endless, daily) to FILE\n"
            "  --help                   this text\n";
 }
 
@@ -122,6 +124,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.endless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--replay") {
+            const std::string* v = value("a replay file");
+            if (!v) return std::nullopt;
+            o.replayFile = *v;
+        } else if (a == "--export-replay") {
+            const std::string* which = value("which replay (level-N, endless or daily) and a file");
+            if (!which) return std::nullopt;
+            const std::string* file = value("a file to write");
+            if (!file) return std::nullopt;
+            o.exportWhich = *which;
+            o.exportFile = *file;
         } else if (a == "--gizmos") {
             o.gizmos = true;
         } else if (a == "--help" || a == "-h") {
@@ -130,6 +143,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (!o.replayFile.empty() && !o.headless) {
+        error = "--replay plays headless: add --headless";
+        return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
     return o;

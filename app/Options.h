@@ -24,6 +24,11 @@ struct Options {
     bool endless = false;
     bool bot = false;
     bool gizmos = false;
+    /// --replay: a replay file to play headless, printing its outcome.
+    std::string replayFile;
+    /// --export-replay: which stored replay to write ("level-N", "endless", "daily") and where.
+    std::string exportWhich;
+    std::string exportFile;
     bool help = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <iosfwd>
+
 #include "app/Options.h"
 
 namespace engine {
@@ -13,6 +15,12 @@ namespace app {
 int RunWindow(const Options& options, engine::Engine& engine);
 /// Runs fixed ticks back to back without a window, then writes the screenshot if asked.
 int RunHeadless(const Options& options, engine::Engine& engine);
+/// Plays the replay file of the options on a game of its own (nothing of the player's data is read or
+/// written) and prints one JSON line with its outcome; 0 when it is the outcome recorded in the file.
+int RunReplay(const Options& options, std::ostream& out);
+/// Writes a replay kept in the data folder to a file as its text form and prints one JSON line; 0 when
+/// it was written.
+int ExportReplay(const Options& options, std::ostream& out);
 /// Answers automation commands on stdin/stdout.
 int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
 #ifdef __EMSCRIPTEN__

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 
 namespace app {
 
@@ -17,6 +18,7 @@ WindowGame::WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWind
     : engine_(&engine), window_(std::move(window)), loop_(engine, *window_) {
     backends::SdlWindow* shown = window_.get();
     engine.audio().SetOutput(&audio_);
+    loop_.SetPace([] { return game::TicksPerFrame(); });
     engine.SetUrlOpener([shown](const std::string& url) { return shown->OpenUrl(url); });
     engine.ui().SetTextInputHandler([shown](bool active) {
         if (active) {

@@ -23,6 +23,9 @@ int main(int argc, char** argv) {
     if (!options->headless && !options->driver) return app::RunBrowser(*options);
 #endif
 
+    if (!options->replayFile.empty()) return app::RunReplay(*options, std::cout);
+    if (!options->exportWhich.empty()) return app::ExportReplay(*options, std::cout);
+
     app::GameSession session(*options);
     if (options->driver) return app::RunDriver(*options, session.engine(), session.settings());
     if (options->headless) return app::RunHeadless(*options, session.engine());

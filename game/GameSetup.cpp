@@ -58,6 +58,12 @@ nlohmann::ordered_json DescribeGameState() {
         for (const std::string& name : manager->ActivePopupNames()) popups.push_back(name);
     }
     j["popups"] = std::move(popups);
+    if (const ReplayPlayback* watch = ReplayPlayback::Active(); watch && e) {
+        j["replay"] = {{"course", watch->Played().identity.Describe()},
+                       {"speed", watch->Speed()},
+                       {"tick", watch->TicksDone(*e)},
+                       {"ticks", watch->Played().ticks.size()}};
+    }
     return j;
 }
 

@@ -38,7 +38,7 @@ void GhostTrack::Note(int playedTicks, engine::Vector2 pos, bool shown) {
 }
 
 std::optional<engine::Vector2> GhostTrack::At(float playedTicks) const {
-    if (samples.empty() || !(playedTicks >= 0.0f)) return std::nullopt;
+    if (samples.empty() || !(playedTicks >= 0.0f) || playedTicks > static_cast<float>(Length())) return std::nullopt;
     const float at = playedTicks / static_cast<float>(kStep);
     const auto index = static_cast<size_t>(at);
     if (index >= samples.size()) return std::nullopt;

@@ -187,6 +187,7 @@ std::string Replay::ToText() const {
 }
 
 ReplayDecoded Replay::Decode(const std::vector<uint8_t>& bytes) {
+    if (bytes.empty()) return Refuse(ReplayRefusal::NotAReplay, "empty");
     for (size_t i = 0; i < kMagic.size(); ++i) {
         if (i >= bytes.size()) return Refuse(ReplayRefusal::Truncated, "cut short before its header");
         if (bytes[i] != kMagic[i]) return Refuse(ReplayRefusal::NotAReplay, "not a replay");

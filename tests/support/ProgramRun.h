@@ -31,6 +31,7 @@ public:
         game::GameConfig config;
         config.adsOffline = adsOffline;
         game::SetUpGame(engine_, config);
+        driver_.SetPace([] { return game::TicksPerFrame(); });
     }
     ~ProgramRun() {
         engine_.ui().SetMeasureRenderer(nullptr);
