@@ -50,7 +50,7 @@ constexpr float kReviveCardHeight = 880.0f;
 constexpr engine::Vector2 kReviveButtonSize{700.0f, 170.0f};
 constexpr float kReviveFont = 46.0f;
 constexpr float kResultCardHeight = 1220.0f;
-constexpr float kDailyCardHeight = 1300.0f;
+constexpr float kDailyCardHeight = 1220.0f;
 
 // The roles a catalogue row can give its kind.
 /// A platform of the first two layers, and of every later one.
@@ -72,13 +72,14 @@ EndlessBlockItemConfig Obstacle(BuildingBlockId id) {
 
 using popupkit::MakeFrame;
 
-/// A caption over a large number, one row of the result card's score plate.
+/// A caption over a large number, one row of the result card's score plate (or, given an x and a
+/// width, one column of a row).
 engine::Text& MakeScoreRow(GameObject& plate, const std::string& name, const std::string& caption, float y,
-                           float numberSize) {
-    kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {640, 64}), caption, 44.0f,
+                           float numberSize, float x = 0.0f, float width = 640.0f, float captionSize = 44.0f) {
+    kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {x, y}, {width, 64}), caption, captionSize,
                   palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
-    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.9f}, {640, numberSize * 1.3f}), "",
-                         numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {x, y - numberSize * 0.9f}, {width, numberSize * 1.3f}),
+                         "", numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
 }
 
 /// The badge shown when a run beats the record: a golden ribbon between two stars.
@@ -180,16 +181,17 @@ const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root
     auto& popup = root.AddComponent<PopupDailyClimbResult>();
     GameObject& card = MakeFrame(root, popup, "Daily climb", kDailyCardHeight);
     GameObject& badge = MakeNewRecordBadge(card);
-    if (auto* label = badge.transform().GetChild(1).gameObject().GetComponent<engine::Text>()) {
+    if (auto* label = badge.transform().Find("Label")->gameObject().GetComponent<engine::Text>()) {
         label->text = "BEST TODAY!";
     }
     popup.objFxNewBest = &badge;
-    GameObject& plate = kit::MakeImage(card, "ScorePlate", Place::At({0.5f, 1.0f}, {0, -560}, {700, 540}),
+    GameObject& plate = kit::MakeImage(card, "ScorePlate", Place::At({0.5f, 1.0f}, {0, -510}, {700, 440}),
                                        palette::kInk, kit::RoundedSprite(0.14f))
                             .gameObject();
     popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
-    popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "TODAY'S BEST", -280.0f, 76.0f);
-    popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "YESTERDAY'S BEST", -420.0f, 64.0f);
+    // The day's best and yesterday's side by side under this run's.
+    popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "BEST TODAY", -280.0f, 80.0f, -170.0f, 340.0f, 32.0f);
+    popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "BEST YESTERDAY", -280.0f, 80.0f, 170.0f, 340.0f, 32.0f);
     const engine::Ref<PopupDailyClimbResult> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
         if (self) self->OnBtnClick_watch();

@@ -23,14 +23,14 @@ namespace {
 using kit::Place;
 
 // The ghost: a cool pale blue the player's cream body never is, half see-through.
-constexpr engine::Color kGhostTint = engine::Color::FromHex(0x8FD8FF, 0.5f);
+constexpr engine::Color kGhostTint = engine::Color::FromHex(0xA8F4FF, 0.68f);
 
 // The bar, reference pixels (1080 across): under the top row of the in-play labels.
 constexpr float kBarY = -322.0f;
-constexpr engine::Vector2 kBarSize{1000.0f, 120.0f};
-constexpr engine::Vector2 kSpeedSize{128.0f, 88.0f};
-constexpr float kSpeedStep = 142.0f;
-constexpr float kExitSize = 92.0f;
+constexpr engine::Vector2 kBarSize{960.0f, 120.0f};
+constexpr engine::Vector2 kSpeedSize{112.0f, 84.0f};
+constexpr float kSpeedStep = 122.0f;
+constexpr float kExitSize = 88.0f;
 constexpr engine::Color kRecDot = engine::Color::FromHex(0xFF5A5F);
 
 }  // namespace
@@ -53,14 +53,14 @@ void BuildReplayWatchBar(engine::GameObject& canvas, engine::GameObject* hideWhi
     // A red dot and the word, as on a player that plays something back.
     kit::MakeImage(obj, "Dot", Place::At({0.0f, 0.5f}, {56, 0}, {34, 34}), kRecDot, kit::CircleSprite()).raycastTarget =
         false;
-    kit::MakeText(obj, "Badge", Place::At({0.0f, 0.5f}, {170, 0}, {180, 80}), "REPLAY", 42.0f, palette::kText,
+    kit::MakeText(obj, "Badge", Place::At({0.0f, 0.5f}, {180, 0}, {190, 80}), "REPLAY", 38.0f, palette::kText,
                   engine::TextAlignment::MiddleLeft, true)
         .raycastTarget = false;
-    watch.txtTitle = &kit::MakeText(obj, "TxtTitle", Place::At({0.0f, 0.5f}, {370, 0}, {200, 80}), "", 40.0f,
+    watch.txtTitle = &kit::MakeText(obj, "TxtTitle", Place::At({0.0f, 0.5f}, {390, 0}, {210, 80}), "", 36.0f,
                                     palette::kTextMuted, engine::TextAlignment::MiddleLeft, true);
     watch.txtTitle->raycastTarget = false;
     const engine::Ref<ReplayWatchBar> self(&watch);
-    const float firstX = -kExitSize - 40.0f - kSpeedStep * 2.0f - kSpeedSize.x * 0.5f;
+    const float firstX = -kExitSize - 30.0f - kSpeedStep * 2.0f - kSpeedSize.x * 0.5f;
     for (size_t i = 0; i < std::size(ReplayPlayback::kSpeeds); ++i) {
         const int speed = ReplayPlayback::kSpeeds[i];
         const std::string label = std::to_string(speed) + "x";
@@ -71,7 +71,7 @@ void BuildReplayWatchBar(engine::GameObject& canvas, engine::GameObject* hideWhi
             [self, speed] {
                 if (self) self->OnBtnClick_speed(speed);
             },
-            44.0f);
+            40.0f);
         watch.btnSpeeds.emplace_back(&btn);
     }
     menukit::MakeIconButton(

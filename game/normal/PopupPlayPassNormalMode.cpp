@@ -43,7 +43,7 @@ void PopupPlayPassNormalMode::SetRun(int ticks, bool newBest, std::function<void
     actionWatch = std::move(watch);
     if (engine::Text* label = txtTime.Get()) {
         label->gameObject().SetActive(ticks > 0);
-        label->text = "Time: <color=yellow>" + FormatTicks(ticks) + "</color>";
+        label->text = (newBest ? "New best: <color=yellow>" : "Time: <color=yellow>") + FormatTicks(ticks) + "</color>";
     }
     if (engine::GameObject* badge = objNewBest.Get()) badge->SetActive(newBest && ticks > 0);
     if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));

@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::GameObject> starsParent;  ///< one child per star slot, in slot order
     engine::Ref<engine::Button> btnNextLvl;       ///< the next-level button
     engine::Ref<engine::Text> txtTime;            ///< the time of the run
-    engine::Ref<engine::GameObject> objNewBest;   ///< shown when the time beat the level's best
+    engine::Ref<engine::GameObject> objNewBest;   ///< shown when the time beat the level's best (the text then says so)
     engine::Ref<engine::Button> btnWatch;         ///< plays the run back ("Replay")
 
     /// Stores the three callbacks, greys the next-level button out unless `hasNextLvl`, and starts

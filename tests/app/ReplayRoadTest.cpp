@@ -49,12 +49,12 @@ TEST(ReplayRoad, WinLevelOneWatchItAtTwiceTheSpeedAndPlayTheExportedReplay) {
         ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupPlayPassNormalMode"); }, 300));
         run.Step(60);
 
-        const Json badge = run.Find("PopupPlayPassNormalMode/Content/TimePlate/NewBest");
+        const Json badge = run.Find("PopupPlayPassNormalMode/Content/NewBest");
         EXPECT_EQ(badge["activeInHierarchy"], true) << badge.dump();
-        EXPECT_EQ(run.Find("PopupPlayPassNormalMode/Content/TimePlate/NewBest/Label")["text"], "New best");
         const Json time = run.Find("PopupPlayPassNormalMode/Content/TimePlate/TxtTime");
         ASSERT_EQ(time["activeInHierarchy"], true);
         timeText = time["text"].get<std::string>();
+        EXPECT_EQ(timeText.rfind("New best: <color=yellow>", 0), 0u) << timeText;
         EXPECT_NE(timeText.find("s</color>"), std::string::npos) << timeText;
 
         // Watch it again, at 2x: it reaches its end in about half the frames, and the pass popup is back.
@@ -87,7 +87,7 @@ TEST(ReplayRoad, WinLevelOneWatchItAtTwiceTheSpeedAndPlayTheExportedReplay) {
         ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupGameModes"); }, 600));
         const Json card = run.Find("Level1/BestTime/Time");
         EXPECT_EQ(card["activeInHierarchy"], true);
-        EXPECT_NE(timeText.find(card["text"].get<std::string>()), std::string::npos) << card.dump();
+        EXPECT_EQ("New best: <color=yellow>" + card["text"].get<std::string>() + "</color>", timeText) << card.dump();
         EXPECT_EQ(run.Find("Level2/BestTime")["activeInHierarchy"], false);  // not won yet
     }
 
