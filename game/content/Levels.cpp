@@ -1,6 +1,6 @@
 #include "game/content/Levels.h"
 
-#include <bit>
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -22,8 +22,11 @@ uint32_t ContentHash(const LevelFile& level) {
     bytecode::Writer bytes;
     for (const LevelBlock& b : level.blocks) {
         bytes.U32(static_cast<uint32_t>(b.id));
-        bytes.U32(std::bit_cast<uint32_t>(b.pos.x));
-        bytes.U32(std::bit_cast<uint32_t>(b.pos.y));
+        for (const float v : {b.pos.x, b.pos.y}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            bytes.U32(bits);
+        }
     }
     return bytecode::Crc32(bytes.Bytes().data(), bytes.Bytes().size());
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <iostream>
@@ -14,25 +13,33 @@ namespace game {
 
 namespace {
 
-std::optional<std::chrono::year_month_day> ParseDate(std::string_view date) {
+struct Date {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+};
+
+bool IsLeap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysIn(int year, int month) {
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeap(year) ? 29 : kDays[month - 1];
+}
+
+std::optional<Date> ParseDate(std::string_view date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-') return std::nullopt;
-    int y = 0, m = 0, d = 0;
+    Date d;
     for (size_t i = 0; i < 10; ++i) {
         if (i == 4 || i == 7) continue;
         if (date[i] < '0' || date[i] > '9') return std::nullopt;
         const int digit = date[i] - '0';
-        if (i < 4) {
-            y = y * 10 + digit;
-        } else if (i < 7) {
-            m = m * 10 + digit;
-        } else {
-            d = d * 10 + digit;
-        }
+        int& field = i < 4 ? d.year : (i < 7 ? d.month : d.day);
+        field = field * 10 + digit;
     }
-    const std::chrono::year_month_day ymd{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(m)},
-                                          std::chrono::day{static_cast<unsigned>(d)}};
-    if (!ymd.ok()) return std::nullopt;
-    return ymd;
+    if (d.year < 1 || d.month < 1 || d.month > 12 || d.day < 1 || d.day > DaysIn(d.year, d.month)) return std::nullopt;
+    return d;
 }
 
 }  // namespace
@@ -94,12 +101,17 @@ std::string TodayText() {
 }
 
 std::optional<std::string> PreviousDate(std::string_view date) {
-    const auto ymd = ParseDate(date);
-    if (!ymd) return std::nullopt;
-    const std::chrono::year_month_day before{std::chrono::sys_days{*ymd} - std::chrono::days{1}};
+    std::optional<Date> d = ParseDate(date);
+    if (!d || (d->year == 1 && d->month == 1 && d->day == 1)) return std::nullopt;
+    if (--d->day == 0) {
+        if (--d->month == 0) {
+            d->month = 12;
+            --d->year;
+        }
+        d->day = DaysIn(d->year, d->month);
+    }
     std::array<char, 16> text{};
-    std::snprintf(text.data(), text.size(), "%04d-%02u-%02u", static_cast<int>(before.year()),
-                  static_cast<unsigned>(before.month()), static_cast<unsigned>(before.day()));
+    std::snprintf(text.data(), text.size(), "%04d-%02d-%02d", d->year, d->month, d->day);
     return std::string(text.data());
 }
 
@@ -110,10 +122,8 @@ std::string DateText(int yyyymmdd) {
 }
 
 int DateNumber(std::string_view date) {
-    const auto ymd = ParseDate(date);
-    if (!ymd) return 0;
-    return static_cast<int>(ymd->year()) * 10000 + static_cast<int>(static_cast<unsigned>(ymd->month())) * 100 +
-           static_cast<int>(static_cast<unsigned>(ymd->day()));
+    const std::optional<Date> d = ParseDate(date);
+    return d ? d->year * 10000 + d->month * 100 + d->day : 0;
 }
 
 }  // namespace game

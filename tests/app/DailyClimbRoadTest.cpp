@@ -10,23 +10,13 @@
 #include "game/data/DailyClimbData.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/gameplay/MyPlayer.h"
+#include "tests/support/LocalNoon.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
 using test::ProgramRun;
-
-/// Noon of a local date.
-game::Clock::TimePoint Noon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
-}
 
 /// A course block as the run made it.
 struct Placed {
@@ -97,14 +87,14 @@ TEST_F(DailyClimbRoad, TheCourseComesFromTheDateAndEveryRunCountsOneAttempt) {
         seed.SetString("KEY_NORMAL_LEVEL_DATA", "{\"listLevelStar\":[3,3,3,0]}");  // the endless tab is open
     }
     ProgramRun run(dataDir_);
-    const std::vector<Placed> first = ClimbOn(run, Noon(2025, 3, 14));
+    const std::vector<Placed> first = ClimbOn(run, test::LocalNoon(2025, 3, 14));
     ASSERT_GE(first.size(), 3u);
     GoHome(run);
-    const std::vector<Placed> nextDay = ClimbOn(run, Noon(2025, 3, 15));
+    const std::vector<Placed> nextDay = ClimbOn(run, test::LocalNoon(2025, 3, 15));
     ASSERT_GE(nextDay.size(), 3u);
     EXPECT_NE(nextDay, first);
     GoHome(run);
-    const std::vector<Placed> again = ClimbOn(run, Noon(2025, 3, 14));
+    const std::vector<Placed> again = ClimbOn(run, test::LocalNoon(2025, 3, 14));
     EXPECT_EQ(again, first);
 
     const Json settings = run.Send({{"cmd", "settings"}})["settings"];

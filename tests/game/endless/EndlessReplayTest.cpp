@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -11,7 +13,10 @@
 #include "engine/data/Random.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/data/Clock.h"
+#include "game/data/DailyClimbData.h"
 #include "game/endless/EndlessBot.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/flow/GameModeController.h"
@@ -20,6 +25,7 @@
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/ui/PopupManager.h"
+#include "tests/support/LocalNoon.h"
 
 namespace {
 
@@ -56,14 +62,15 @@ struct Game {
 
     /// Lets the bot play until the next run's result shows (the bot takes the retry of a result already
     /// open); that run's recording, or none.
+    template <class Result = game::PopupPlayFailEndlessResult>
     std::optional<Replay> PlayUntilResult(EndlessBot& bot, int limit = 60000) {
-        for (int i = 0; i < limit && OpenPopup<game::PopupPlayFailEndlessResult>(); ++i) {
+        for (int i = 0; i < limit && OpenPopup<Result>(); ++i) {
             bot.Step();
             engine.Tick();
         }
         for (int i = 0; i < limit; ++i) {
             const game::EndlessModeController* c = Controller();
-            if (OpenPopup<game::PopupPlayFailEndlessResult>() && c && !c->Watching() && c->Recorder().Finished()) {
+            if (OpenPopup<Result>() && c && !c->Watching() && c->Recorder().Finished()) {
                 return c->Recorder().Result();
             }
             bot.Step();
@@ -72,12 +79,13 @@ struct Game {
         return std::nullopt;
     }
     /// Runs ticks until a watch has begun and the result shows again; the watch's recording, or none.
+    template <class Result = game::PopupPlayFailEndlessResult>
     std::optional<Replay> WatchUntilResult(int limit) {
         bool started = false;
         for (int i = 0; i < limit; ++i) {
             const game::EndlessModeController* c = Controller();
             started = started || (c && c->Watching());
-            if (started && c && !c->Watching() && OpenPopup<game::PopupPlayFailEndlessResult>()) {
+            if (started && c && !c->Watching() && OpenPopup<Result>()) {
                 return c->Recorder().Result();
             }
             engine.Tick();
@@ -100,11 +108,12 @@ struct Game {
 
 /// Plays a replay on a game just started, as the command line's --replay does; the recording of what
 /// played, or none.
+template <class Result = game::PopupPlayFailEndlessResult>
 std::optional<Replay> PlayOnAFreshGame(const Replay& replay) {
     Game fresh(true);
     game::ReplayPlayback::Pending = replay;
     game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
-    return fresh.WatchUntilResult(static_cast<int>(replay.ticks.size()) + 3000);
+    return fresh.WatchUntilResult<Result>(static_cast<int>(replay.ticks.size()) + 3000);
 }
 
 class EndlessReplays : public ::testing::TestWithParam<uint64_t> {};
@@ -187,6 +196,55 @@ TEST(EndlessReplay, ARevivedRunPlaysBackWithItsReviveAndItsStillStretches) {
         EXPECT_EQ(*watched, *run);
     }
     const std::optional<Replay> again = PlayOnAFreshGame(*run);
+    ASSERT_TRUE(again.has_value());
+    EXPECT_EQ(*again, *run);
+}
+
+// The day's climb: its run is played back the same (on the course of its date, whatever the date now),
+// the day's best is kept, and the next climb of that day shows its ghost; the next day's does not.
+TEST(EndlessReplay, TheDaysBestIsKeptPlaysBackAndIsTheGhostOfTheDaysNextClimb) {
+    std::optional<Replay> run;
+    {
+        Game game(true);
+        const auto day = test::LocalNoon(2025, 3, 14);
+        game::Clock::now = [day] { return day; };
+        game::EndlessModeController::DailyClimb = true;
+        engine::Random::Global().Seed(12);
+        game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
+        EndlessBot bot;
+        run = game.PlayUntilResult<game::PopupDailyClimbResult>(bot);
+        ASSERT_TRUE(run.has_value());
+        EXPECT_EQ(run->identity, game::ReplayIdentity::Daily(20250314));
+        const std::optional<Replay> kept = game::ReplayBook::Best(run->identity);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(*kept, *run);
+        EXPECT_EQ(game::DailyClimbData::Load().Of("2025-03-14").best, run->outcome.distance);
+        game.engine.Step(30);
+        ASSERT_TRUE(game.Tap("PopupDailyClimbResult/Content/BtnWatchReplay"));
+        const std::optional<Replay> watched =
+            game.WatchUntilResult<game::PopupDailyClimbResult>(static_cast<int>(run->ticks.size()) + 3000);
+        ASSERT_TRUE(watched.has_value());
+        EXPECT_EQ(*watched, *run);
+
+        // Again the same day: the day's best runs beside the body as its ghost.
+        game.engine.Step(30);
+        ASSERT_TRUE(game.Tap("PopupDailyClimbResult/Content/BtnReplay"));
+        game.engine.Step(120);
+        ASSERT_NE(Controller(), nullptr);
+        ASSERT_NE(Controller()->Ghost(), nullptr);
+        EXPECT_TRUE(Controller()->Ghost()->Showing());
+        EXPECT_EQ(game::DailyClimbData::Load().Of("2025-03-14").attempts, 2);
+        // The next day's course is another: yesterday's best is no ghost of it.
+        const auto next = test::LocalNoon(2025, 3, 15);
+        game::Clock::now = [next] { return next; };
+        game::MyPlayer* body = Controller()->Player();
+        ASSERT_NE(body, nullptr);
+        Controller()->OnPlay();
+        game.engine.Step(120);
+        EXPECT_EQ(Controller()->Course(), game::ReplayIdentity::Daily(20250315));
+        EXPECT_EQ(Controller()->Ghost(), nullptr);
+    }
+    const std::optional<Replay> again = PlayOnAFreshGame<game::PopupDailyClimbResult>(*run);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *run);
 }

@@ -28,6 +28,7 @@
 #include "game/ui/GameplayScene.h"
 #include "game/ui/PopupManager.h"
 #include "tests/game/levels/LevelRun.h"
+#include "tests/support/LocalNoon.h"
 
 namespace {
 
@@ -124,19 +125,9 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     Save(game.engine, "replay-watch.png");
 }
 
-game::Clock::TimePoint Noon(int year, int month, int day) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    return std::chrono::system_clock::from_time_t(std::mktime(&local));
-}
-
 TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     levels::OwnGame game;
-    const auto today = Noon(2025, 3, 14);
+    const auto today = test::LocalNoon(2025, 3, 14);
     game::Clock::now = [today] { return today; };
     game::DailyClimbData days;
     days.listDays = {{"2025-03-13", 4, 61}, {"2025-03-14", 2, 38}};
