@@ -320,8 +320,17 @@ void EndlessModeController::ShowResultPopup() {
         result.newBest = result.dist > result.maxDist;
     }
     // The daily key keeps one day's best: a run of a day already past does not take today's place.
-    if (!daily || DateNumber(TodayText()) == static_cast<int>(course.content)) ReplayBook::Offer(run, recorder.Track());
-    lastRun = run;
+    const bool keepable = !recorder.ScreenChanged();
+    if (!keepable)
+        std::clog << "[Replay] the screen changed shape during the " << course.Describe() << " run: it is not kept\n";
+    if (keepable && (!daily || DateNumber(TodayText()) == static_cast<int>(course.content))) {
+        ReplayBook::Offer(run, recorder.Track());
+    }
+    if (keepable) {
+        lastRun = run;
+    } else {
+        lastRun.reset();
+    }
     lastResult = result;
     ShowResult(result);
     if (daily) return;  // the day's climb has a best of its own, not the record or the leaderboard

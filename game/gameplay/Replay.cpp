@@ -52,7 +52,10 @@ bool ReadBody(bytecode::Reader& in, Replay& r, std::string& why) {
     r.identity = {static_cast<ReplayCourse>(course), level, content};
     if (r.identity.course == ReplayCourse::Numbered && level == 0) return Fail(why, "level 0");
     if (r.random == Replay::Random{}) return Fail(why, "an all-zero random state");
-    if (width == 0 || height == 0) return Fail(why, "an empty screen");
+    if (width < Replay::kMinScreen || height < Replay::kMinScreen || width > Replay::kMaxScreen ||
+        height > Replay::kMaxScreen) {
+        return Fail(why, "a screen of " + std::to_string(width) + " x " + std::to_string(height) + " pixels");
+    }
     r.screenWidth = width;
     r.screenHeight = height;
     if ((start >> (kStartDirShift + 2)) != 0 || ((start >> kStartDirShift) & 0x3) == 3) {

@@ -88,6 +88,9 @@ public:
     static constexpr int kMaxTicks = 6 * 3600 * 60;
     /// Most revives in one run.
     static constexpr int kMaxRevives = 16;
+    /// The screens a replay is played on, pixels a side (as the command line's --screen takes).
+    static constexpr int kMinScreen = 64;
+    static constexpr int kMaxScreen = 8192;
 
     ReplayIdentity identity;
     Random random{};                           ///< the shared random generator as the run began

@@ -18,6 +18,9 @@ void ReplayRecorder::Begin(const ReplayIdentity& identity, const engine::Engine&
     replay_.startSteer = input ? input->Held() : SteerState::None;
     beginFrame_ = engine.FrameCount();
     recording_ = true;
+    // Room for a minute of play and its track at once, so recording does not allocate tick by tick.
+    replay_.ticks.reserve(3600);
+    track_.samples.reserve(1200);
 }
 
 void ReplayRecorder::NoteStartDir(const MyPlayer* body) {
@@ -29,6 +32,9 @@ void ReplayRecorder::Tick(const engine::Engine& engine, const UserInput* input, 
     // The tick that began the run is not part of it.
     if (!recording_ || engine.FrameCount() <= beginFrame_) return;
     if (static_cast<int>(replay_.ticks.size()) >= Replay::kMaxTicks) return;
+    if (engine.ScreenWidth() != replay_.screenWidth || engine.ScreenHeight() != replay_.screenHeight) {
+        screenChanged_ = true;
+    }
     const bool paused = engine.DeltaTime() <= 0.0f;
     replay_.ticks.push_back({input ? input->Held() : SteerState::None, paused});
     const bool inPlay = body && body->gameObject().ActiveInHierarchy();
@@ -77,6 +83,7 @@ void ReplayRecorder::Clear() {
     startY_ = topY_ = 0.0f;
     recording_ = false;
     finished_ = false;
+    screenChanged_ = false;
 }
 
 int ReplayRecorder::ClimbedMetres() const {

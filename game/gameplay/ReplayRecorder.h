@@ -46,6 +46,9 @@ public:
     [[nodiscard]] int PlayedTicks() const { return played_; }
     /// Whole metres the body rose above where it was at the first tick, at the most.
     [[nodiscard]] int ClimbedMetres() const;
+    /// The screen changed shape during the run (a window resized): the view, and with it the endless
+    /// course, went otherwise than a replay on one shape can play, so the run is not kept.
+    [[nodiscard]] bool ScreenChanged() const { return screenChanged_; }
 
 private:
     Replay replay_;
@@ -59,6 +62,7 @@ private:
     float topY_ = 0.0f;
     bool recording_ = false;
     bool finished_ = false;
+    bool screenChanged_ = false;
 };
 
 }  // namespace game

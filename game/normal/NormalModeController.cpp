@@ -253,9 +253,15 @@ void NormalModeController::OnSuccess() {
         LevelBestTimes times = LevelBestTimes::Load();
         newBest = times.Offer(SelectedLvl, run.outcome.ticks);
         if (newBest) times.Save();
-        ReplayBook::Offer(run, recorder.Track());
+        if (!recorder.ScreenChanged()) ReplayBook::Offer(run, recorder.Track());
     }
-    lastWon = run;
+    if (recorder.ScreenChanged()) {
+        std::clog << "[Replay] the screen changed shape during the run of level " << SelectedLvl
+                  << ": it is not kept\n";
+        lastWon.reset();
+    } else {
+        lastWon = run;
+    }
     lastPass = {SelectedLvl, collectedStars, hasNextLvl, run.outcome.ticks, newBest};
     ShowPass(lastPass);
 }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/physics/Collider2D.h"
+#include "engine/ui/Button.h"
 #include "game/content/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
@@ -127,6 +128,23 @@ TEST(LevelGhost, ADamagedOrForeignStoredReplayIsIgnoredWithALogLine) {
     const std::optional<Replay> kept = game::ReplayBook::Best(levelOne.identity);
     ASSERT_TRUE(kept.has_value());
     EXPECT_EQ(*kept, won);
+}
+
+// A window resized during the run changes the view it was played in: the win counts, the run is not kept.
+TEST(LevelGhost, ARunWhoseScreenChangedShapeIsNotKept) {
+    levels::OwnGame game;
+    LogCapture log;
+    const Replay run = WinWithTrace(game, 1, [&](int frame) {
+        if (frame == 100) game.engine.SetScreenSize(600, 960);
+    });
+    EXPECT_TRUE(run.outcome.won);
+    EXPECT_FALSE(game::ReplayBook::Best(run.identity).has_value());
+    EXPECT_EQ(game::MyStorage::Instance->NormalLevelData().GetLvlStar(1), 3);
+    EXPECT_NE(log.lines.str().find("the screen changed shape"), std::string::npos) << log.lines.str();
+    auto* pass = game.engine.FindComponent<game::PopupPlayPassNormalMode>();
+    ASSERT_NE(pass, nullptr);
+    ASSERT_NE(pass->btnWatch.Get(), nullptr);
+    EXPECT_FALSE(pass->btnWatch->interactable);
 }
 
 }  // namespace
