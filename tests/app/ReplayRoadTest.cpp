@@ -9,6 +9,7 @@
 #include "game/content/Levels.h"
 #include "game/data/LevelBestTimes.h"
 #include "game/gameplay/MyPlayer.h"
+#include "game/normal/NormalModeController.h"
 #include "tests/support/ProgramRun.h"
 
 namespace {
@@ -112,6 +113,55 @@ TEST(ReplayRoad, WinLevelOneWatchItAtTwiceTheSpeedAndPlayTheExportedReplay) {
     EXPECT_EQ(line["ticks"], exportLine["ticks"]);
     EXPECT_EQ(line["distance"], exportLine["distance"]);
     EXPECT_EQ(line["asRecorded"], true);
+    std::filesystem::remove_all(dataDir);
+}
+
+// While a run is watched the steering buttons are the replay's: a finger on them changes nothing of it.
+// The way out brings the pass popup back at once, and the body left behind reports nothing.
+TEST(ReplayRoad, FingersDoNotSteerAWatchedRunAndTheWayOutGoesBackToThePassPopup) {
+    const game::LevelTrace* trace = game::TraceOfLevel(1);
+    ASSERT_NE(trace, nullptr);
+    const std::filesystem::path dataDir = TestDir("replay-fingers");
+    {
+        ProgramRun run(dataDir);
+        ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 1; }));
+        run.Step(30);
+        ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
+        run.Step(20);
+        ASSERT_EQ(run.Click("Level1")["ok"], true);
+        ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == 2 && BodyInPlay(); }));
+        ASSERT_TRUE(run.PlayTrace(*trace));
+        ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupPlayPassNormalMode"); }, 300));
+        const auto* controller = run.Engine().FindComponent<game::NormalModeController>();
+        ASSERT_NE(controller, nullptr);
+        const game::Replay won = controller->Recorder().Result();
+        const Json stored = run.Send({{"cmd", "settings"}})["settings"];
+        run.Step(60);
+
+        ASSERT_EQ(run.Click("PopupPlayPassNormalMode/Content/BtnWatchReplay")["ok"], true);
+        ASSERT_TRUE(run.StepUntil([&] { return run.State().contains("replay"); }, 120));
+        run.Step(60);
+        ASSERT_EQ(run.Send({{"cmd", "press"}, {"target", "GameplayUI/BtnLeft"}, {"finger", 1}})["ok"], true);
+        run.Step(40);
+        ASSERT_EQ(run.Send({{"cmd", "release"}, {"target", "GameplayUI/BtnLeft"}, {"finger", 1}})["ok"], true);
+        ASSERT_TRUE(run.StepUntil([&] { return !run.State().contains("replay"); }, won.outcome.ticks + 200));
+        ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupPlayPassNormalMode"); }, 300));
+        EXPECT_EQ(controller->Recorder().Result(), won);
+        run.Step(60);
+
+        // Watched again and left half-way: the pass popup at once, nothing reported or stored after.
+        ASSERT_EQ(run.Click("PopupPlayPassNormalMode/Content/BtnWatchReplay")["ok"], true);
+        ASSERT_TRUE(run.StepUntil([&] { return run.State().contains("replay"); }, 120));
+        run.Step(won.outcome.ticks / 2);
+        ASSERT_EQ(run.Click("ReplayBar/BtnStopReplay")["ok"], true);
+        EXPECT_FALSE(run.State().contains("replay"));
+        EXPECT_TRUE(run.HasPopup("PopupPlayPassNormalMode"));
+        EXPECT_EQ(run.Find("ReplayBar")["activeInHierarchy"], false);
+        run.Step(600);
+        const Json state = run.State();
+        EXPECT_EQ(state["popups"], Json::array({"PopupPlayPassNormalMode"})) << state.dump();
+        EXPECT_EQ(run.Send({{"cmd", "settings"}})["settings"], stored);
+    }
     std::filesystem::remove_all(dataDir);
 }
 
