@@ -3,8 +3,12 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/Driver.h"
+#include "backends/headless/HeadlessRenderer.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 #include "game/content/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
@@ -80,18 +84,39 @@ TEST(LevelGhost, TheBestRunsGhostClimbsBesideTheBodyAndChangesNothingOfTheGame) 
     EXPECT_EQ(second, first);  // the ghost changed nothing
 }
 
-TEST(LevelGhost, SwitchedOffNoGhostShows) {
+// The pause popup's switch takes the ghost away at once, and no attempt after shows one until it is on again.
+TEST(LevelGhost, ThePausePopupsSwitchTakesTheGhostAway) {
     levels::OwnGame game;
     game::MyStorage::Instance->NormalLevelData().SetLvlStar(2, 0);
     WinWithTrace(game, 2);
     game.engine.Step(60);
-    game::MyStorage::Instance->SetIsGhostOn(false);
     game::GameModeController::ExitGame();
     for (int i = 0; i < 600 && game.engine.ActiveScene() != 1; ++i) game.engine.Tick();
+    backends::HeadlessRenderer renderer(game.engine.ScreenWidth(), game.engine.ScreenHeight());
+    app::Driver driver(game.engine, renderer, game.settings, [] { return game::DescribeGameState(); });
+    const auto send = [&driver](const nlohmann::ordered_json& cmd) {
+        return nlohmann::ordered_json::parse(driver.HandleLine(cmd.dump()));
+    };
+    {
+        levels::LevelRun run(game.engine, 2);
+        ASSERT_TRUE(run.Started());
+        game.engine.Step(40);  // the cover fades
+        ASSERT_NE(Controller(game.engine)->Ghost(), nullptr);
+        EXPECT_TRUE(Controller(game.engine)->Ghost()->Showing());
+        ASSERT_EQ(send({{"cmd", "click"}, {"target", "GameplayUI/BtnPause"}})["ok"], true);
+        game.engine.Step(20);
+        EXPECT_EQ(send({{"cmd", "find"}, {"target", "PopupPause/Content/BtnGhost/Label"}})["text"], "Ghost: on");
+        ASSERT_EQ(send({{"cmd", "click"}, {"target", "PopupPause/Content/BtnGhost"}})["ok"], true);
+        EXPECT_EQ(send({{"cmd", "find"}, {"target", "PopupPause/Content/BtnGhost/Label"}})["text"], "Ghost: off");
+        EXPECT_EQ(game.settings.GetInt("KEY_IS_GHOST_ON", -1), 0);
+        EXPECT_FALSE(Controller(game.engine)->Ghost()->Showing());
+        ASSERT_EQ(send({{"cmd", "click"}, {"target", "PopupPause/Content/BtnHome"}})["ok"], true);
+        for (int i = 0; i < 600 && game.engine.ActiveScene() != 1; ++i) game.engine.Tick();
+    }
     levels::LevelRun run(game.engine, 2);
     ASSERT_TRUE(run.Started());
     EXPECT_EQ(Controller(game.engine)->Ghost(), nullptr);
-    EXPECT_EQ(game.settings.GetInt("KEY_IS_GHOST_ON", -1), 0);
+    game.engine.ui().SetMeasureRenderer(nullptr);
 }
 
 // A stored replay that is damaged, or of another level, is ignored with a log line: no ghost shows and
