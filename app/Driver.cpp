@@ -26,6 +26,7 @@ struct CommandError : std::runtime_error {
 };
 
 constexpr int64_t kMaxStepFrames = 1000000;
+constexpr int kMaxPace = 64;        // ticks one stepped frame may run
 constexpr int64_t kMaxFinger = 15;  // more fingers than a hand has
 constexpr int64_t kMaxTreeDepth = 1000;
 constexpr double kMaxPixel = 1.0e6;  // far off any screen, yet well inside a float
@@ -133,8 +134,14 @@ Driver::Json Driver::Dispatch(const Json& cmd) {
 
 Driver::Json Driver::Step(const Json& cmd) {
     const int64_t frames = IntegerArgument(cmd, "frames", 0, kMaxStepFrames, 1);
-    for (int64_t i = 0; i < frames && !engine_->QuitRequested(); ++i) engine_->Tick();
-    return Json{{"ok", true}, {"frame", engine_->FrameCount()}};
+    int64_t ticks = 0;
+    for (int64_t i = 0; i < frames && !engine_->QuitRequested(); ++i) {
+        // A frame shown runs the ticks the game asks for: more than one while a replay plays fast.
+        const int pace = pace_ ? std::clamp(pace_(), 1, kMaxPace) : 1;
+        for (int k = 0; k < pace && !engine_->QuitRequested(); ++k) engine_->Tick();
+        ticks += pace;
+    }
+    return Json{{"ok", true}, {"frame", engine_->FrameCount()}, {"ticks", ticks}};
 }
 
 Driver::Json Driver::Touch(const Json& cmd) {

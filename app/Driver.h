@@ -30,6 +30,9 @@ public:
     int Run(std::istream& in, std::ostream& out);
     /// A quit command was handled.
     [[nodiscard]] bool QuitRequested() const { return quit_; }
+    /// How many ticks one stepped frame runs (the game asks for more while a replay plays at 2x or 4x);
+    /// one when unset.
+    void SetPace(std::function<int()> ticksPerFrame) { pace_ = std::move(ticksPerFrame); }
 
 private:
     Json Dispatch(const Json& cmd);
@@ -53,6 +56,7 @@ private:
     engine::IRenderer* renderer_;
     engine::SettingsStore* settings_;
     std::function<Json()> describeGameState_;
+    std::function<int()> pace_;
     bool quit_ = false;
 };
 

@@ -16,6 +16,7 @@ int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsSt
     engine.audio().SetOutput(&audio);
     backends::HeadlessRenderer renderer(options.screenWidth, options.screenHeight);
     Driver driver(engine, renderer, settings, [] { return game::DescribeGameState(); });
+    driver.SetPace([] { return game::TicksPerFrame(); });
     const int code = driver.Run(std::cin, std::cout);
     engine.ui().SetMeasureRenderer(nullptr);
     engine.audio().SetOutput(nullptr);

@@ -30,12 +30,14 @@ bool FrameLoop::RunFrame() {
     } else {
         const double tick = engine_->FixedDelta();
         int ticks = 0;
-        while (pending_ >= tick && ticks < kMaxTicksPerFrame) {
-            engine_->Tick();
+        // A fast replay runs several ticks for each one real time makes due; a hitch is cut as always.
+        const int pace = pace_ ? std::clamp(pace_(), 1, 64) : 1;
+        while (pending_ >= tick && ticks < kMaxTicksPerFrame * pace) {
+            for (int k = 0; k < pace; ++k) engine_->Tick();
             pending_ -= tick;
-            ++ticks;
+            ticks += pace;
         }
-        if (ticks == kMaxTicksPerFrame) pending_ = 0.0;
+        if (ticks >= kMaxTicksPerFrame * pace) pending_ = 0.0;
         ticksRun_ += ticks;
     }
     engine_->Render(window_->Renderer());

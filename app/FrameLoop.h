@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -26,6 +27,9 @@ public:
 
     /// Runs one displayed frame; false once the window was closed or the game asked to quit.
     bool RunFrame();
+    /// How many ticks of game a tick of real time is worth (the game asks for more while a replay plays at
+    /// 2x or 4x); one when unset.
+    void SetPace(std::function<int()> ticksPerTick) { pace_ = std::move(ticksPerTick); }
     /// Fixed ticks run so far.
     [[nodiscard]] int TicksRun() const { return ticksRun_; }
 
@@ -48,6 +52,7 @@ private:
     int ticksRun_ = 0;
     bool held_ = false;
     int granted_ = 0;
+    std::function<int()> pace_;
 };
 
 }  // namespace app

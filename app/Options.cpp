@@ -37,6 +37,8 @@ std::string UsageText() {
            "  --solve FILE|--level N   search a custom level (its record's JSON) or numbered level N for a\n"
            "                           winning run; prints one JSON line (with --stars N: take N stars at least,\n"
            "                           --budget-ms N: give up after N ms, 60000 by default)\n"
+           "  --headless --replay FILE play a replay file and print its outcome as one JSON line\n"
+           "  --export-replay WHICH FILE  write the stored replay WHICH (level-N, endless, daily) to FILE\n"
            "  --help                   this text\n";
 }
 
@@ -137,6 +139,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             o.endless = true;
         } else if (a == "--bot") {
             o.bot = true;
+        } else if (a == "--replay") {
+            const std::string* v = value("a replay file");
+            if (!v) return std::nullopt;
+            o.replayFile = *v;
+        } else if (a == "--export-replay") {
+            const std::string* which = value("which replay (level-N, endless or daily) and a file");
+            if (!which) return std::nullopt;
+            const std::string* file = value("a file to write");
+            if (!file) return std::nullopt;
+            o.exportWhich = *which;
+            o.exportFile = *file;
         } else if (a == "--gizmos") {
             o.gizmos = true;
         } else if (a == "--solve") {
@@ -185,6 +198,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     }
     if (!o.solve && solveDetail) {
         error = "--level, --stars and --budget-ms go with --solve";
+        return std::nullopt;
+    }
+    if (!o.replayFile.empty() && !o.headless) {
+        error = "--replay plays headless: add --headless";
         return std::nullopt;
     }
     if (o.dataDir.empty()) o.dataDir = DefaultDataDir();

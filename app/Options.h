@@ -27,6 +27,11 @@ struct Options {
     bool bot = false;
     bool gizmos = false;
     bool timings = false;  ///< report how long each start-up step took
+    /// --replay: a replay file to play headless, printing its outcome.
+    std::string replayFile;
+    /// --export-replay: which stored replay to write ("level-N", "endless", "daily") and where.
+    std::string exportWhich;
+    std::string exportFile;
     bool help = false;
     /// --solve: search a level for a winning run and print one JSON line.
     bool solve = false;

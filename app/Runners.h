@@ -1,6 +1,6 @@
 #pragma once
 
-#include <ostream>
+#include <iosfwd>
 
 #include "app/Options.h"
 
@@ -22,6 +22,12 @@ int RunHeadless(const Options& options, engine::Engine& engine);
 /// Searches a level for a winning run (--solve) and writes one JSON line to `out` (why a level cannot be
 /// read goes to `err`); 0 when a run is found, 1 when not, 2 when the level cannot be read.
 int RunSolve(const Options& options, std::ostream& out, std::ostream& err);
+/// Plays the replay file of the options on a game of its own (nothing of the player's data is read or
+/// written) and prints one JSON line with its outcome; 0 when it is the outcome recorded in the file.
+int RunReplay(const Options& options, std::ostream& out);
+/// Writes a replay kept in the data folder to a file as its text form and prints one JSON line; 0 when
+/// it was written.
+int ExportReplay(const Options& options, std::ostream& out);
 /// Answers automation commands on stdin/stdout.
 int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
 /// Draws what the screen shows now, off-screen, into options.screenshot; returns the exit code.

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
+#include "game/GameSetup.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ WindowGame::WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWind
     : engine_(&engine), window_(std::move(window)), audio_(audio), loop_(engine, *window_) {
     backends::SdlWindow* shown = window_.get();
     engine.audio().SetOutput(&audio_);
+    loop_.SetPace([] { return game::TicksPerFrame(); });
     engine.SetUrlOpener([shown](const std::string& url) { return shown->OpenUrl(url); });
     engine.SetClipboard(&clipboard_);
     engine.ui().SetTextInputHandler([shown](bool active) {

@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     if (!options->headless && !options->driver) return app::RunBrowser(*options);
 #endif
 
+    if (!options->replayFile.empty()) return app::RunReplay(*options, std::cout);
+    if (!options->exportWhich.empty()) return app::ExportReplay(*options, std::cout);
+
     app::GameSession session(*options);
     if (options->headless && !options->driver) return app::RunHeadless(*options, session.engine());
     const app::Backend* backend = app::LoadBackend(error);

@@ -7,8 +7,10 @@
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/EditModeController.h"
 #include "game/editor/PreviewModeController.h"
+#include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
+#include "game/gameplay/ReplayPlayback.h"
 #include "game/look/Materials.h"
 #include "game/normal/NormalModeController.h"
 #include "game/ui/MainMenuScreen.h"
@@ -40,6 +42,12 @@ void ResetStaticState() {
     MainMenuScreen::ResetPlayingBgMusic();
     Clock::now = [] { return std::chrono::system_clock::now(); };
     ModeTable() = DefaultModeTable();
+    ReplayPlayback::Pending.reset();
+    EndlessModeController::DailyClimb = false;
+}
+
+int TicksPerFrame() {
+    return ReplayPlayback::Pace();
 }
 
 nlohmann::ordered_json DescribeGameState() {
@@ -55,6 +63,12 @@ nlohmann::ordered_json DescribeGameState() {
         for (const std::string& name : manager->ActivePopupNames()) popups.push_back(name);
     }
     j["popups"] = std::move(popups);
+    if (const ReplayPlayback* watch = ReplayPlayback::Active(); watch && e) {
+        j["replay"] = {{"course", watch->Played().identity.Describe()},
+                       {"speed", watch->Speed()},
+                       {"tick", watch->TicksDone(*e)},
+                       {"ticks", watch->Played().ticks.size()}};
+    }
     return j;
 }
 

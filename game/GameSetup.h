@@ -18,6 +18,10 @@ void SetUpGame(engine::Engine& engine, const GameConfig& config);
 /// fresh start of the program has it. Each test that starts a game begins with it.
 void ResetStaticState();
 
+/// Ticks the window and the driver run for every frame they show: 1, more while a replay is watched
+/// at 2x or 4x (or runs through a stretch where the game stood still).
+[[nodiscard]] int TicksPerFrame();
+
 /// The game's side of the automation driver's "state": scene, modes and the popup stack.
 [[nodiscard]] nlohmann::ordered_json DescribeGameState();
 

@@ -46,6 +46,12 @@ void Random::Seed(uint64_t seed) {
     if (state_ == std::array<uint32_t, 4>{}) state_[0] = 1;
 }
 
+bool Random::SetState(const std::array<uint32_t, 4>& state) {
+    if (state == std::array<uint32_t, 4>{}) return false;
+    state_ = state;
+    return true;
+}
+
 uint32_t Random::NextUInt() {
     const uint32_t result = RotateLeft(state_[1] * 5u, 7) * 9u;
     const uint32_t t = state_[1] << 9;
@@ -81,8 +87,11 @@ float Random::Value() {
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {
+    return PointBetween(minInclusive, maxInclusive, Value());
+}
+
+float Random::PointBetween(float minInclusive, float maxInclusive, float t) {
     if (minInclusive > maxInclusive) std::swap(minInclusive, maxInclusive);
-    const float t = Value();
     if (t >= 1.0f) return maxInclusive;
     // Double keeps the span finite even for the widest float bounds; the clamp absorbs the final rounding.
     const double value = minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * t;

@@ -19,6 +19,10 @@ public:
 
     /// Restarts the sequence from a seed.
     void Seed(uint64_t seed);
+    /// The whole state: a generator set to it goes on exactly as this one does.
+    [[nodiscard]] std::array<uint32_t, 4> State() const { return state_; }
+    /// Sets the whole state; false (and nothing changed) for the all-zero state, which xoshiro never leaves.
+    bool SetState(const std::array<uint32_t, 4>& state);
     /// The next raw 32-bit output.
     [[nodiscard]] uint32_t NextUInt();
     /// An integer in [minInclusive, maxExclusive), without modulo bias; minInclusive when maxExclusive <= minInclusive.
@@ -27,6 +31,9 @@ public:
     [[nodiscard]] float Range(float minInclusive, float maxInclusive);
     /// A float in [0, 1], both ends reachable.
     [[nodiscard]] float Value();
+    /// The point of [minInclusive, maxInclusive] that Range gives for the draw `t` of Value(), so a draw
+    /// taken now can be placed in a range known later.
+    [[nodiscard]] static float PointBetween(float minInclusive, float maxInclusive, float t);
     /// A point uniformly distributed in the unit disc.
     [[nodiscard]] Vector2 InsideUnitCircle();
     /// A point uniformly distributed in the unit ball.

@@ -12,7 +12,9 @@
 #include "game/content/Menu.h"
 #include "game/content/Player.h"
 #include "game/content/PopupKit.h"
+#include "game/content/ReplayContent.h"
 #include "game/endless/EndlessModeController.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/endless/TabEndlessMode.h"
@@ -47,7 +49,8 @@ constexpr float kDistFontSize = 60.0f;
 constexpr float kReviveCardHeight = 880.0f;
 constexpr engine::Vector2 kReviveButtonSize{700.0f, 170.0f};
 constexpr float kReviveFont = 46.0f;
-constexpr float kResultCardHeight = 1040.0f;
+constexpr float kResultCardHeight = 1220.0f;
+constexpr float kDailyCardHeight = 1220.0f;
 
 // The roles a catalogue row can give its kind.
 /// A platform of the first two layers, and of every later one.
@@ -69,13 +72,14 @@ EndlessBlockItemConfig Obstacle(BuildingBlockId id) {
 
 using popupkit::MakeFrame;
 
-/// A caption over a large number, one row of the result card's score plate.
+/// A caption over a large number, one row of the result card's score plate (or, given an x and a
+/// width, one column of a row).
 engine::Text& MakeScoreRow(GameObject& plate, const std::string& name, const std::string& caption, float y,
-                           float numberSize) {
-    kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {0, y}, {640, 64}), caption, 44.0f,
+                           float numberSize, float x = 0.0f, float width = 640.0f, float captionSize = 44.0f) {
+    kit::MakeText(plate, name + "Caption", Place::At({0.5f, 1.0f}, {x, y}, {width, 64}), caption, captionSize,
                   palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
-    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {0, y - numberSize * 0.9f}, {640, numberSize * 1.3f}), "",
-                         numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    return kit::MakeText(plate, name, Place::At({0.5f, 1.0f}, {x, y - numberSize * 0.9f}, {width, numberSize * 1.3f}),
+                         "", numberSize, palette::kText, engine::TextAlignment::MiddleCenter, true);
 }
 
 /// The badge shown when a run beats the record: a golden ribbon between two stars.
@@ -114,6 +118,7 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     controller.cfgInGameBlocks = &PlayableBlocks();
     controller.cfgEndlessBlocks = &EndlessCatalogue();
     controller.playerPrefab = &PlayerTemplate();
+    controller.ghostPrefab = &GhostTemplate();
     controller.blocksDistance = kTuning.blocksDistance;
     controller.obstacleRateMaxPercent = kTuning.obstacleRateMaxPercent;
     controller.obstacleRateMaxLayers = kTuning.obstacleRateMaxLayers;
@@ -164,6 +169,33 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
     popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
     // The record as it stood before this run, whatever the run did to it.
     popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "PREVIOUS BEST", -280.0f, 80.0f);
+    const engine::Ref<PopupPlayFailEndlessResult> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
+    popupkit::AddHomeReplay(card, popup);
+});
+
+// The daily climb's result: this run, the day's best and yesterday's.
+const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root) {
+    auto& popup = root.AddComponent<PopupDailyClimbResult>();
+    GameObject& card = MakeFrame(root, popup, "Daily climb", kDailyCardHeight);
+    GameObject& badge = MakeNewRecordBadge(card);
+    if (auto* label = badge.transform().Find("Label")->gameObject().GetComponent<engine::Text>()) {
+        label->text = "BEST TODAY!";
+    }
+    popup.objFxNewBest = &badge;
+    GameObject& plate = kit::MakeImage(card, "ScorePlate", Place::At({0.5f, 1.0f}, {0, -510}, {700, 440}),
+                                       palette::kInk, kit::RoundedSprite(0.14f))
+                            .gameObject();
+    popup.txtDist = &MakeScoreRow(plate, "TxtDist", "DISTANCE", -60.0f, 130.0f);
+    // The day's best and yesterday's side by side under this run's.
+    popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "BEST TODAY", -280.0f, 80.0f, -170.0f, 340.0f, 32.0f);
+    popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "BEST YESTERDAY", -280.0f, 80.0f, 170.0f, 340.0f, 32.0f);
+    const engine::Ref<PopupDailyClimbResult> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popupkit::AddHomeReplay(card, popup);
 });
 
@@ -211,11 +243,21 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
     tab.txtRecord = &kit::MakeText(badge.gameObject(), "TxtRecord", {{0, 0}, {1, 1}, {50, 0}, {-140, 0}, {0.5f, 0.5f}},
                                    "", 58.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     kit::MakeButton(
-        content, "BtnPlay", Place::At({0.5f, 0.0f}, {0, 200}, {480, 170}), "Play", palette::kGo, palette::kGoDark,
+        content, "BtnPlay", Place::At({0.5f, 0.0f}, {-215, 200}, {400, 170}), "Play", palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         68.0f);
+    // The day's climb: one course for everybody on that date.
+    kit::MakeButton(
+        content, "BtnDaily", Place::At({0.5f, 0.0f}, {215, 200}, {400, 170}), "Daily climb", palette::kAmber,
+        palette::kAmberDark,
+        [self] {
+            if (self) self->OnBtnClicked_daily();
+        },
+        54.0f);
+    tab.txtDaily = &kit::MakeText(content, "TxtDaily", Place::At({0.5f, 0.0f}, {215, 72}, {420, 70}), "", 38.0f,
+                                  palette::kIconGrey, engine::TextAlignment::MiddleCenter, true);
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
@@ -281,6 +323,10 @@ const engine::Template& PopupPlayFailEndlessReviveTemplate() {
 
 const engine::Template& PopupPlayFailEndlessResultTemplate() {
     return kResult;
+}
+
+const engine::Template& PopupDailyClimbResultTemplate() {
+    return kDailyResult;
 }
 
 }  // namespace game

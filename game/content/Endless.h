@@ -33,6 +33,9 @@ struct EndlessSettings {
 /// The popup ending an endless run with its distance and the record.
 [[nodiscard]] const engine::Template& PopupPlayFailEndlessResultTemplate();
 
+/// The popup ending a run of the daily climb with its distance, the day's best and yesterday's.
+[[nodiscard]] const engine::Template& PopupDailyClimbResultTemplate();
+
 /// Fills the endless tab of the game-modes popup: the TabEndlessMode on `tabRoot` with its lock
 /// panel, the record and the play button.
 void BuildEndlessTabContent(engine::GameObject& tabRoot);

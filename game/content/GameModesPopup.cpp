@@ -129,6 +129,13 @@ const Template& LevelButtonTemplate() {
                 .raycastTarget = false;
         }
         item.objStars = &stars;
+        // The best time on a small dark pill across the button's bottom edge, under the stars.
+        engine::Image& pill = kit::MakeImage(root, "BestTime", Place::At({0.5f, 0.0f}, {0, 2}, {150, 44}),
+                                             palette::kInk.WithAlpha(0.85f), kit::RoundedSprite(0.5f));
+        pill.raycastTarget = false;
+        item.objBestTime = &pill.gameObject();
+        item.txtBestTime = &kit::MakeText(pill.gameObject(), "Time", Place::Stretch(), "", 30.0f, palette::kText,
+                                          engine::TextAlignment::MiddleCenter, true);
         const engine::Ref<ChooseNormalLvlItem> ref(&item);
         button.onClick.AddListener([ref] {
             if (ChooseNormalLvlItem* i = ref.Get()) i->OnBtnClicked();

@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
+#include "game/content/ReplayContent.h"
 #include "game/content/Scenes.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/CameraResize.h"
@@ -161,6 +162,8 @@ void BuildControls(engine::Engine& engine) {
                         });
     kit::MakeImage(pause.gameObject(), "Icon", Place::Stretch(kPauseSize * 0.24f), palette::kText, sprites::IconPause())
         .raycastTarget = false;
+    // Beside the controls rather than on them: it stays while they hide for a death being reported.
+    BuildReplayWatchBar(canvas, &pause.gameObject());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "game/content/Levels.h"
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -8,11 +9,27 @@
 #include "game/content/Blocks.h"
 #include "game/content/EmbeddedLevels.h"
 #include "game/data/BuildingBlockId.h"
+#include "game/data/ByteCoding.h"
 #include "game/gameplay/ListBlockConfig.h"
 
 namespace game {
 
 namespace {
+
+/// The CRC-32 of a level's blocks (kind and the bits of both coordinates, little-endian, in file order): a
+/// moved, added or removed block gives another hash, a renamed level the same.
+uint32_t ContentHash(const LevelFile& level) {
+    bytecode::Writer bytes;
+    for (const LevelBlock& b : level.blocks) {
+        bytes.U32(static_cast<uint32_t>(b.id));
+        for (const float v : {b.pos.x, b.pos.y}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            bytes.U32(bits);
+        }
+    }
+    return bytecode::Crc32(bytes.Bytes().data(), bytes.Bytes().size());
+}
 
 // Only the names of the compiled-in files are looked at up front: a level is parsed the first
 // time it is built (or its file is asked for), a trace the first time it is asked for. The build
@@ -71,6 +88,7 @@ LevelStore& Store() {
                 }));
             s.config.listLevelPrefab.push_back(s.templates.back().get());
         }
+        s.config.contentHashOf = [](int lvlId) { return ContentHash(FileOf(static_cast<size_t>(lvlId - 1))); };
         return s;
     }();
     return store;

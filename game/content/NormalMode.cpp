@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/Levels.h"
 #include "game/content/Player.h"
+#include "game/content/ReplayContent.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"
@@ -71,6 +72,7 @@ void BuildNormalMode(engine::GameObject& root, const LevelConfig& levels, const 
     controller.levelConfig = &levels;
     controller.playerPrefab = &player;
     controller.startPlayerPosY = kStartAboveBlock;
+    controller.ghostPrefab = &GhostTemplate();
 
     engine::GameObject& canvasObj = root.engine().CreateObject("NormalModeCanvas", &root.transform());
     canvasObj.AddComponent<engine::RectTransform>();

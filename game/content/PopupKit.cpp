@@ -86,7 +86,7 @@ engine::InputField& MakeTextField(engine::GameObject& card, const std::string& n
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup) {
     const engine::Ref<PopupPlayFail> self(&popup);
     MakeIconButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Replay", sprites::IconReplay(),
+        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Retry", sprites::IconReplay(),
         palette::kBlue, palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClick_replay();
@@ -99,6 +99,11 @@ void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup) {
             if (self) self->OnBtnClick_home();
         },
         false);
+}
+
+engine::Button& AddWatch(engine::GameObject& card, const kit::Place& place, std::function<void()> onClick) {
+    return MakeIconButton(card, "BtnWatchReplay", place, "Replay", menukit::IconPlay(), palette::kAmber,
+                          palette::kAmberDark, std::move(onClick), true);
 }
 
 }  // namespace game::popupkit

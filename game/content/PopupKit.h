@@ -42,7 +42,11 @@ engine::Button& MakeCloseButton(engine::GameObject& card, std::function<void()> 
 engine::InputField& MakeTextField(engine::GameObject& card, const std::string& name, const kit::Place& place,
                                   float fontSize);
 
-/// The home and replay buttons of every end-of-game popup, side by side near the card's bottom.
+/// The home and retry buttons of every end-of-game popup, side by side near the card's bottom.
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup);
+
+/// The "Replay" button that plays the run just finished back ("BtnWatchReplay"); it greys out while
+/// there is nothing to watch.
+engine::Button& AddWatch(engine::GameObject& card, const kit::Place& place, std::function<void()> onClick);
 
 }  // namespace game::popupkit

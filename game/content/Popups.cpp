@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/content/EditorPopups.h"
 #include "game/content/Endless.h"
 #include "game/content/LevelCodeDialog.h"
@@ -19,8 +20,10 @@
 #include "game/editor/PopupChangeName.h"
 #include "game/editor/PopupPasteLevelCode.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
+#include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
+#include "game/gameplay/ToggleGhostButton.h"
 #include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
@@ -132,7 +135,7 @@ const engine::Template kStarFly("StarFly", [](engine::GameObject& root) {
 
 const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayPassNormalMode>();
-    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1080.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "Level Complete!", 1240.0f);
     popup.spawnStarsRate = 0.35f;
 
     engine::GameObject& slots = kit::MakeRect(card, "StarsParent", Place::At({0.5f, 1.0f}, {0, -345}, {760, 280}));
@@ -145,9 +148,23 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
     popup.starsParent = &slots;
     kit::MakeText(card, "Message", {{0, 1}, {1, 1}, {0, -545}, {-120, 90}, {0.5f, 0.5f}}, "You made it to the top!",
                   54.0f, palette::kTextDark);
+    // The run's time on a dark plate, where the yellow number reads well; a golden rim round it when the
+    // time beat the level's best.
+    engine::Image& rim = kit::MakeImage(card, "NewBest", Place::At({0.5f, 1.0f}, {0, -660}, {584, 124}),
+                                        palette::kAccent, kit::RoundedSprite(0.5f));
+    rim.raycastTarget = false;
+    popup.objNewBest = &rim.gameObject();
+    engine::Image& plate = kit::MakeImage(card, "TimePlate", Place::At({0.5f, 1.0f}, {0, -660}, {560, 100}),
+                                          palette::kInk, kit::RoundedSprite(0.5f));
+    plate.raycastTarget = false;
+    popup.txtTime = &kit::MakeText(plate.gameObject(), "TxtTime", Place::Stretch(), "", 52.0f, palette::kText,
+                                   engine::TextAlignment::MiddleCenter, true);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-190, 375}, {360, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popup.btnNextLvl = &MakeIconButton(
-        card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {0, 375}, {600, 170}), "Next", sprites::IconNext(), palette::kGo,
+        card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {190, 375}, {360, 150}), "Next", sprites::IconNext(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_nextLvl();
@@ -162,16 +179,30 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
 
 const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPause>();
-    engine::GameObject& card = MakeFrame(root, popup, "Paused", 640.0f);
+    engine::GameObject& card = MakeFrame(root, popup, "Paused", 820.0f);
     engine::Ref<PopupPause> self(&popup);
     // The end popups' buttons: going on is green, home violet.
     MakeIconButton(
-        card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 10}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
+        card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 100}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_Resume();
         },
         false);
+    // The ghost switch, greyed while off.
+    engine::Button& ghost = MakeIconButton(card, "BtnGhost", Place::At({0.5f, 0.5f}, {0, -75}, {520, 130}), "Ghost: on",
+                                           sprites::PlayerBody(), palette::kBlue, palette::kBlueDark, nullptr, true);
+    engine::GameObject& ghostObj = ghost.gameObject();
+    ghostObj.SetActive(false);  // the switch reads the setting when enabled, after its fields are set
+    auto& toggle = ghostObj.AddComponent<ToggleGhostButton>();
+    toggle.imgIco = ghostObj.transform().Find("Icon")->gameObject().GetComponent<engine::Image>();
+    toggle.sprOn = toggle.sprOff = sprites::PlayerBody();
+    toggle.txtLabel = ghostObj.transform().Find("Label")->gameObject().GetComponent<engine::Text>();
+    const engine::Ref<ToggleGhostButton> toggleRef(&toggle);
+    ghost.onClick.AddListener([toggleRef] {
+        if (ToggleGhostButton* t = toggleRef.Get()) t->OnBtnClicked();
+    });
+    ghostObj.SetActive(true);
     MakeIconButton(
         card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", sprites::IconHome(), palette::kViolet,
         palette::kVioletDark,
@@ -191,6 +222,7 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupPlayPassNormalMode>(kPlayPassNormal);
         c.Add<PopupPlayFailEndlessResult>(PopupPlayFailEndlessResultTemplate());
         c.Add<PopupPlayFailEndlessRevive>(PopupPlayFailEndlessReviveTemplate());
+        c.Add<PopupDailyClimbResult>(PopupDailyClimbResultTemplate());
         c.Add<PopupPause>(kPause);
         c.Add<PopupGameModes>(GameModesPopupTemplate());
         c.Add<PopupPlayPassPreviewMode>(PopupPlayPassPreviewModeTemplate());

@@ -84,6 +84,22 @@ void MyStorage::SetEndlessRecord(int newRecord) {
     if (newRecord > GetEndlessRecord()) Store().SetInt(KEY_ENDLESS_RECORD, newRecord);
 }
 
+std::string MyStorage::GetText(std::string_view key) const {
+    return Store().GetString(key);
+}
+
+bool MyStorage::SetText(std::string_view key, std::string_view text) {
+    return Store().SetString(key, text);
+}
+
+bool MyStorage::IsGhostOn() const {
+    return Store().GetInt(KEY_IS_GHOST_ON, 1) != 0;
+}
+
+void MyStorage::SetIsGhostOn(bool isOn) {
+    Store().SetInt(KEY_IS_GHOST_ON, isOn ? 1 : 0);
+}
+
 std::string MyStorage::GetUserName() {
     const engine::SettingsStore& store = Store();
     if (store.HasKey(KEY_USER_NAME)) return store.GetString(KEY_USER_NAME);

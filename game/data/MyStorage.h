@@ -52,6 +52,16 @@ public:
     [[nodiscard]] int GetEndlessRecord() const;
     /// Stores newRecord only when it beats the stored record.
     void SetEndlessRecord(int newRecord);
+    /// Text another part of the game keeps under a key of its own (replays, ghost tracks, best times, the
+    /// daily climb); empty when the key holds none.
+    [[nodiscard]] std::string GetText(std::string_view key) const;
+    /// Stores text under a key of its own; false when the settings store could not keep it on the device.
+    bool SetText(std::string_view key, std::string_view text);
+    /// Whether the ghost of the best run is drawn while playing; on until switched off.
+    [[nodiscard]] bool IsGhostOn() const;
+    /// Switches the ghost on or off.
+    void SetIsGhostOn(bool isOn);
+
     /// The display name; the first call ever makes "Guest" plus six digits and stores it through SetUserName.
     [[nodiscard]] std::string GetUserName();
     /// Stores the name as given (no checks), then tells every listener.
@@ -73,6 +83,7 @@ private:
     static constexpr std::string_view KEY_ONLINE_LEVEL_DATA = "KEY_ONLINE_LEVEL_DATA";
     static constexpr std::string_view KEY_ENDLESS_RECORD = "KEY_ENDLESS_RECORD";
     static constexpr std::string_view KEY_USER_NAME = "KEY_USER_NAME";
+    static constexpr std::string_view KEY_IS_GHOST_ON = "KEY_IS_GHOST_ON";
 
     /// The engine's settings store, or the in-memory one when the engine has none.
     [[nodiscard]] engine::SettingsStore& Store() const;

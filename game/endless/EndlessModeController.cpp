@@ -7,19 +7,20 @@
 #include "engine/data/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
-#include "game/data/MyStorage.h"
+#include "game/data/DailyClimbData.h"
 #include "game/endless/EndlessPlacement.h"
-#include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/BlockFall.h"
+#include "game/gameplay/IPooledBlock.h"
 #include "game/gameplay/IResetBlock.h"
 #include "game/gameplay/MyCamera.h"
+#include "game/gameplay/ReplayWatchBar.h"
+#include "game/gameplay/UserInput.h"
 #include "game/gameplay/WallsManager.h"
-#include "game/services/GameServiceIds.h"
 #include "game/services/MyAds.h"
-#include "game/services/MyGameServices.h"
 #include "game/ui/PopupManager.h"
 #include "game/util/MyUtils.h"
 
@@ -78,7 +79,26 @@ void EndlessModeController::OnDisable() {
 }
 
 void EndlessModeController::Update() {
-    SpawnLayers();
+    MyPlayer* body = player.Get();
+    recorder.Tick(engine(), UserInput::Instance.Get(), body);
+    if (playback.Playing()) {
+        playback.SetHurry(!body || !body->gameObject().ActiveInHierarchy());
+        if (const ReplayRevive* revive = playback.Tick(engine())) {
+            // The recorded revive came from a popup's closing, after this tick's updates.
+            const engine::Ref<EndlessModeController> self(this);
+            const Replay::Random state = revive->random;
+            engine()
+                .tweens()
+                .DelayedCall(0.0f,
+                             [self, state] {
+                                 if (!self || !self->playback.Playing()) return;
+                                 engine::Random::Global().SetState(state);
+                                 self->OnRevive();
+                             })
+                .SetRealtime();
+        }
+    }
+    SpawnLayersOfCourse();
     RemoveObscureBlocks();
     ReturnFallenBlocks();
     if (const MyPlayer* body = player.Get()) SetPlayerDist(TruncateToMetres(body->transform().Position().y));
@@ -108,15 +128,59 @@ void EndlessModeController::ReturnFallenBlocks() {
 // ------------------------------------------------------------------ the run
 
 void EndlessModeController::StartGame() {
+    // A replay handed over plays this run; the run is recorded either way. Both read the shared random
+    // generator before the course is made.
+    EndWatch();
+    watchLeft = false;
+    if (GhostBody* old = ghost.Get()) engine().Destroy(old->gameObject());
+    ghost.Reset();
+    UserInput* input = UserInput::Instance.Get();
+    std::optional<Replay> watch = TakePending();
+    if (watch) {
+        course = watch->identity;
+        playback.Begin(std::move(*watch), engine(), input);
+    } else {
+        course = DailyClimb ? ReplayIdentity::Daily(DateNumber(TodayText())) : ReplayIdentity::Endless();
+    }
+    recorder.Begin(course, engine(), input);
+    if (course.course == ReplayCourse::Daily) {
+        // The same date gives the same course, whoever climbs it and whatever else draws random numbers.
+        courseRandom.Seed(course.content);
+        if (!playback.Playing()) {
+            DailyClimbData days = DailyClimbData::Load();
+            days.CountAttempt(TodayText());
+            days.Save();
+        }
+    }
+
     if (ObjectPool* pool = poolBlocks.Get()) pool->DespawnAll();
     listBlocks.clear();
     prevBlock.Reset();
     numSpawnedLayers = 0;
     isRevived = false;
     playerDist = INT_MIN;  // so that the first frame's height always counts
-    SpawnLayers();
+    SpawnLayersOfCourse();
     SpawnPlayer();
-    if (MyPlayer* body = player.Get()) body->ResetPlayer();
+    MyPlayer* body = player.Get();
+    if (body) body->ResetPlayer();
+    if (body && playback.Playing()) body->SetHDir({static_cast<float>(playback.Played().startDir), 0.0f});
+    recorder.NoteStartDir(body);
+
+    if (playback.Playing()) {
+        if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) {
+            const engine::Ref<EndlessModeController> self(this);
+            bar->Show(
+                course.course == ReplayCourse::Daily ? "Daily climb" : "Endless", playback.Speed(),
+                [self](int speed) {
+                    if (self) self->playback.SetSpeed(speed);
+                },
+                [self] {
+                    if (self) self->StopWatching();
+                });
+        }
+    } else {
+        StartGhost();
+    }
 }
 
 void EndlessModeController::SpawnPlayer() {
@@ -140,6 +204,20 @@ void EndlessModeController::SetPlayerDist(int v) {
 }
 
 void EndlessModeController::OnFail() {
+    if (watchLeft) return;  // the report of a watch the player left
+    if (playback.Playing()) {
+        // The first death of a revived run: the replay brings the revive.
+        if (playback.RevivesLeft()) return;
+        recorder.Finish({false, 0, playerDist, 0});
+        if (recorder.Result().outcome != playback.Played().outcome) {
+            std::clog << "[Replay] the watched " << course.Describe() << " run did not end as recorded\n";
+        }
+        EndWatch();
+        // A replay handed over from outside has no result of this session: it shows its own.
+        if (!lastResult.shown) lastResult = {playerDist, playback.Played().outcome.distance, 0, false, true};
+        ShowResult(lastResult);
+        return;
+    }
     if (isRevived) {
         ShowResultPopup();
         return;
@@ -161,6 +239,7 @@ void EndlessModeController::OnFail() {
 }
 
 void EndlessModeController::OnRevive() {
+    recorder.NoteRevive();
     isRevived = true;
     Revive();
 }
@@ -170,29 +249,6 @@ void EndlessModeController::Revive() {
         if (engine::GameObject* block = entry.block.Get()) ResetIfResettable(*block, true);
     }
     if (MyPlayer* body = player.Get()) body->RevivePlayer(blocksDistance.y * 0.5f);
-}
-
-void EndlessModeController::ShowResultPopup() {
-    PopupManager* popups = PopupManager::Instance.Get();
-    auto* popup = popups ? popups->ShowPopup<PopupPlayFailEndlessResult>() : nullptr;
-    MyStorage* storage = MyStorage::Instance.Get();
-    const int dist = playerDist;
-    const int maxDist = storage ? storage->GetEndlessRecord() : 0;
-    if (popup != nullptr) {
-        const engine::Ref<EndlessModeController> self(this);
-        popup->SetData(
-            dist, maxDist,
-            [self] {
-                if (self) self->OnPlay();
-            },
-            [self] {
-                if (self) self->OnHome();
-            });
-    }
-    if (storage) storage->SetEndlessRecord(playerDist);
-    if (MyGameServices* services = MyGameServices::Instance.Get()) {
-        services->PostScore(GameServiceIds::leaderboard_endless_distance(), playerDist);
-    }
 }
 
 void EndlessModeController::OnPlay() {
@@ -303,6 +359,8 @@ engine::GameObject* EndlessModeController::SpawnABlock(BuildingBlockId blockId, 
     listBlocks.push_back({blockId, &obj, numSpawnedLayers, isObstacle});
     // A reused block may come back fallen or turned.
     ResetIfResettable(obj, false);
+    // Every part with a state of its own starts as in a new block, so a run depends only on its start.
+    for (IPooledBlock* part : obj.GetComponentsInChildren<IPooledBlock>(true)) part->OnSpawnedFromPool();
     return &obj;
 }
 

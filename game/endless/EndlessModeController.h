@@ -7,12 +7,16 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/data/Random.h"
 #include "engine/ui/Text.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/endless/ListEndlessBlockConfig.h"
 #include "game/flow/IGameMode.h"
+#include "game/gameplay/GhostBody.h"
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/gameplay/MyPlayer.h"
+#include "game/gameplay/ReplayPlayback.h"
+#include "game/gameplay/ReplayRecorder.h"
 #include "game/util/ObjectPool.h"
 
 namespace game {
@@ -41,6 +45,11 @@ public:
     float obstacleRateMaxPercent = 0.0f;                 ///< obstacle chance (percent, 99.9 scale) at the plateau
     float obstacleRateMaxLayers = 1.0f;                  ///< layers over which the chance rises from 0
     float returnFadeTime = 0.3f;  ///< seconds a fallen platform takes to fade in again at its resting place
+    const engine::Template* ghostPrefab = nullptr;  ///< the ghost of the best run (a GhostBody)
+
+    /// Whether the next runs are the day's climb (set by the endless tab before the mode starts): a
+    /// course made from the date, the same for every player that day, with the day's best kept.
+    static inline bool DailyClimb = false;
 
     // --- the run (IGameMode and the popups' callbacks) ---
     /// Starts a run: a fresh course filled to the top of the view and the body above layer 0.
@@ -59,6 +68,10 @@ public:
     void OnPlay();
     /// Home: back to the menu.
     void OnHome();
+    /// Watch: the run just ended plays back behind the camera reset, then its result comes again.
+    void OnWatch();
+    /// Leaves a watch before its end: the result comes again at once.
+    void StopWatching();
 
     // --- read-only views of the run ---
     /// Best height of this run in whole metres (the smallest int before the first frame of a run).
@@ -81,6 +94,16 @@ public:
     [[nodiscard]] engine::Vector2 BasicBlockSize();
     /// A fresh obstacle decision for the next layer (draws a random number on every read).
     [[nodiscard]] bool IsSpawnObstacle();
+    /// The course of the run: the endless climb or the day's climb of its date.
+    [[nodiscard]] const ReplayIdentity& Course() const { return course; }
+    /// The recording of the current (or last ended) run.
+    [[nodiscard]] const ReplayRecorder& Recorder() const { return recorder; }
+    /// The run is a replay being watched.
+    [[nodiscard]] bool Watching() const { return playback.Playing(); }
+    /// The playback of the run being watched.
+    [[nodiscard]] ReplayPlayback& Playback() { return playback; }
+    /// The ghost of the current run, null when none shows.
+    [[nodiscard]] GhostBody* Ghost() const { return ghost.Get(); }
     /// What was wrong with the endless catalogue (empty when it was usable); a faulty catalogue is
     /// replaced by a single BounceBlockAzure entry serving every role.
     [[nodiscard]] const std::string& CatalogueError() const { return catalogueError; }
@@ -91,7 +114,28 @@ private:
     void OnDisable() override;
     void Start() override { StartGame(); }
     void Update() override;
+    void OnDestroy() override;
 
+    /// What the result popup showed for the run last ended, to show it again after a watch.
+    struct ResultShown {
+        int dist = 0;
+        int maxDist = 0;  // the record before the run; the daily climb: the day's best after it
+        int yesterday = 0;
+        bool newBest = false;
+        bool shown = false;
+    };
+
+    /// Makes the layers the view needs; a daily course draws them from a generator of its own, so
+    /// nothing else drawing random numbers (bursts, shakes) changes it.
+    void SpawnLayersOfCourse();
+    /// Opens the result popup of the run last ended.
+    void ShowResult(const ResultShown& result);
+    /// Starts the ghost of the course's best run, when there is one and it is switched on.
+    void StartGhost();
+    /// Ends a watch: the buttons go back to the fingers and the bar goes.
+    void EndWatch();
+    /// Takes the replay handed over to be watched, if it is of an endless course.
+    [[nodiscard]] std::optional<Replay> TakePending() const;
     void SpawnLayers();
     void SpawnALayer();
     engine::GameObject* SpawnABlock(BuildingBlockId blockId, bool isObstacle);
@@ -121,6 +165,14 @@ private:
     std::optional<engine::Vector2> basicBlockSize;
     int playerDist = INT_MIN;
     std::string catalogueError;  // why the authored catalogue was replaced, empty when it was not
+    ReplayIdentity course = ReplayIdentity::Endless();
+    engine::Random courseRandom;  // the daily course's own generator
+    ReplayRecorder recorder;
+    ReplayPlayback playback;
+    engine::Ref<GhostBody> ghost;
+    std::optional<Replay> lastRun;  // the run last ended, for the watch button
+    ResultShown lastResult;
+    bool watchLeft = false;  // the player left a watch: its pending report is not a result
 };
 
 }  // namespace game

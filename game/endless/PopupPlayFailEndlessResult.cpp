@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/util/MyUtils.h"
+
 namespace game {
 
 namespace {
@@ -18,6 +20,15 @@ void PopupPlayFailEndlessResult::SetData(int dist, int maxDist, std::function<vo
     if (engine::Text* label = txtDist.Get()) label->text = MetresText(dist);
     if (engine::Text* label = txtMaxDist.Get()) label->text = MetresText(maxDist);
     if (engine::GameObject* fx = objFxNewRecord.Get()) fx->SetActive(dist > maxDist);
+}
+
+void PopupPlayFailEndlessResult::SetWatch(std::function<void()> watch) {
+    actionWatch = std::move(watch);
+    if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
+}
+
+void PopupPlayFailEndlessResult::OnBtnClick_watch() {
+    if (actionWatch) ClosePopup(actionWatch);
 }
 
 }  // namespace game

@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/ui/Text.h"
+#include "game/data/DailyClimbData.h"
 #include "game/data/MyStorage.h"
+#include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/ui/PopupManager.h"
 
@@ -15,9 +17,23 @@ void TabEndlessMode::InitContent() {
     if (engine::Text* label = txtRecord.Get()) {
         label->text = FormatLabel("Record: <color=yellow>{0}</color>m", std::to_string(record));
     }
+    if (engine::Text* label = txtDaily.Get()) {
+        const DailyClimbDay today = DailyClimbData::Load().Of(TodayText());
+        label->text = today.attempts == 0
+                          ? std::string("A new course every day")
+                          : "Today: <color=yellow>" + std::to_string(today.best) + "</color>m, " +
+                                std::to_string(today.attempts) + (today.attempts == 1 ? " try" : " tries");
+    }
 }
 
 void TabEndlessMode::OnBtnClicked_play() {
+    EndlessModeController::DailyClimb = false;
+    if (PopupManager* popups = PopupManager::Instance.Get()) popups->ClosePopup();
+    GameModeController::StartGame(GameMode::Endless, NavGameMode::Endless);
+}
+
+void TabEndlessMode::OnBtnClicked_daily() {
+    EndlessModeController::DailyClimb = true;
     if (PopupManager* popups = PopupManager::Instance.Get()) popups->ClosePopup();
     GameModeController::StartGame(GameMode::Endless, NavGameMode::Endless);
 }

@@ -13,9 +13,12 @@ namespace game {
 class TabEndlessMode : public TabModeBase {
 public:
     engine::Ref<engine::Text> txtRecord;  ///< the stored record
+    engine::Ref<engine::Text> txtDaily;   ///< the day's climb: its best so far and the attempts
 
     /// Closes the game-modes popup at once and starts an endless run.
     void OnBtnClicked_play();
+    /// Closes the game-modes popup at once and starts the day's climb.
+    void OnBtnClicked_daily();
 
 protected:
     /// Shows the stored record.

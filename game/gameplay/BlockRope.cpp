@@ -15,7 +15,20 @@ void BlockRope::Start() {
     if (size.x > 0.0f || size.y > 0.0f) blockLength = isVertical ? size.y : size.x;
     const float half = HalfTravel();
     // Every rope starts with its block at its own random point of the travel.
-    block.transform().SetLocalPosition({engine::Random::Global().Range(-half, half), 0.0f, 0.0f});
+    const float t = startDraw ? *startDraw : engine::Random::Global().Value();
+    block.transform().SetLocalPosition({engine::Random::PointBetween(-half, half, t), 0.0f, 0.0f});
+}
+
+void BlockRope::OnSpawnedFromPool() {
+    const float t = engine::Random::Global().Value();
+    moveDir = 1.0f;
+    engine::GameObject* block = movingBlock.Get();
+    if (!block) {
+        startDraw = t;  // not started yet: the first frame builds the block there
+        return;
+    }
+    const float half = HalfTravel();
+    block->transform().SetLocalPosition({engine::Random::PointBetween(-half, half, t), 0.0f, 0.0f});
 }
 
 void BlockRope::Update() {

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/gameplay/IPooledBlock.h"
 
 namespace game {
 
@@ -9,7 +12,7 @@ namespace game {
 /// local x in which its ends stay within the rope's ends. A vertical rope moves the block along
 /// world y but tests the ends on local x, so its object must be turned a quarter turn
 /// counter-clockwise (local x pointing up).
-class BlockRope : public engine::Component {
+class BlockRope : public engine::Component, public IPooledBlock {
 public:
     float movingSpeed = 0.0f;                             ///< speed of the carried block, world units per second
     engine::Ref<engine::SpriteRenderer> ropeSprite;       ///< the rope picture; its drawn width is the rope length
@@ -22,6 +25,9 @@ public:
     [[nodiscard]] float HalfTravel() const { return (ropeLength - blockLength) / 2.0f; }
     /// +1 or -1, the current direction along the rope.
     [[nodiscard]] float MoveDir() const { return moveDir; }
+    /// Draws the carried block's random start point now (as a new rope does at its first frame) and
+    /// puts it there, moving the way a new one moves; a rope not yet started takes that point then.
+    void OnSpawnedFromPool() override;
 
 private:
     void Start() override;
@@ -31,6 +37,7 @@ private:
     float ropeLength = 0.0f;
     float blockLength = 0.0f;
     float moveDir = 1.0f;
+    std::optional<float> startDraw;  // a start point drawn before the first frame, as a fraction of the travel
 };
 
 }  // namespace game

@@ -15,9 +15,15 @@ void BlockRopeCircle::Start() {
     movingObj.assign(static_cast<size_t>(count), nullptr);
     angle.assign(static_cast<size_t>(count), 0.0f);
     for (int i = 0; i < count; ++i) {
-        const auto k = static_cast<size_t>(i);
-        movingObj[k] = &engine().Instantiate(*objMovingPrefab, &transform());
-        angle[k] = 2.0f * engine::kPi / static_cast<float>(count) * static_cast<float>(i);
+        movingObj[static_cast<size_t>(i)] = &engine().Instantiate(*objMovingPrefab, &transform());
+    }
+    OnSpawnedFromPool();
+}
+
+void BlockRopeCircle::OnSpawnedFromPool() {
+    const size_t count = angle.size();
+    for (size_t k = 0; k < count; ++k) {
+        angle[k] = 2.0f * engine::kPi / static_cast<float>(count) * static_cast<float>(k);
     }
 }
 

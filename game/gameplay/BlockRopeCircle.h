@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "game/gameplay/IPooledBlock.h"
 #include "game/gameplay/IResetBlock.h"
 
 namespace game {
 
 /// Carries blocks around a circle at even spacing, optionally with a block in the centre.
 /// Angles are radians, counter-clockwise from the right, growing without wrapping.
-class BlockRopeCircle : public engine::Component, public IResetBlock {
+class BlockRopeCircle : public engine::Component, public IResetBlock, public IPooledBlock {
 public:
     const engine::Template* objCenterPrefab = nullptr;  ///< the centre block, optional
     const engine::Template* objMovingPrefab = nullptr;  ///< the carried block
@@ -20,6 +21,8 @@ public:
     /// Puts the centre block back in the middle and resets it (without moving it back); the
     /// carried blocks are left as they are. Nothing happens before the first frame.
     void ResetBlock(bool isResetPos) override;
+    /// The carried blocks go back to the spacing a new circle starts with.
+    void OnSpawnedFromPool() override;
 
     /// The carried blocks, in order (empty before the first frame).
     [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& MovingObjects() const { return movingObj; }

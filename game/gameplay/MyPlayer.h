@@ -66,6 +66,8 @@ public:
     [[nodiscard]] float HVel() const { return hVel; }
     /// Sideways direction of the last press, (0, 0) before any.
     [[nodiscard]] engine::Vector2 HDir() const { return hDir; }
+    /// Sets the sideways direction a press last gave (a replay starts the body as the recorded one was).
+    void SetHDir(engine::Vector2 dir) { hDir = dir; }
     /// World position of the block last bounced on (its pivot).
     [[nodiscard]] engine::Vector3 LastContactPoint() const { return lastContactPoint; }
 

@@ -14,6 +14,15 @@ void Turret::Update() {
     }
 }
 
+void Turret::OnSpawnedFromPool() {
+    timeShoot = 0.0f;
+    if (engine::Animator* anim = animator.Get()) {
+        anim->ResetTrigger("shoot");
+        // Before its first frame an animator starts in its default state by itself.
+        if (!anim->CurrentState().empty()) anim->Play(restState);
+    }
+}
+
 void Turret::Shoot() {
     const engine::GameObject* muzzle = muzzlePos.Get();
     ObjectPool* pool = PoolsManager::Instance ? PoolsManager::Instance->turretBulletPool.Get() : nullptr;

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/input/InputEvent.h"
+#include "game/gameplay/SteerState.h"
 #include "game/gameplay/UserInputButton.h"
 
 namespace game {
@@ -26,6 +29,14 @@ public:
     [[nodiscard]] bool GetKeyDown(int keyCode) const;
     /// The named button is held (275 right, 276 left, anything else false).
     [[nodiscard]] bool GetKey(int keyCode) const;
+
+    /// What the two buttons hold now.
+    [[nodiscard]] SteerState Held() const;
+    /// While set, both buttons hold what `source` answers at each of their updates and ignore the
+    /// fingers (a replay plays through them); `start` is what they held at the update before.
+    void Drive(std::function<SteerState()> source, SteerState start);
+    /// Hands the buttons back to the fingers, released.
+    void StopDriving();
 
 private:
     void Awake() override { Instance = this; }

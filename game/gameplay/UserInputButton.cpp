@@ -5,6 +5,7 @@
 namespace game {
 
 void UserInputButton::OnPointerDown(const engine::PointerEventData& data) {
+    if (driver) return;
     if (std::find(pressingPointers.begin(), pressingPointers.end(), data.pointerId) == pressingPointers.end()) {
         pressingPointers.push_back(data.pointerId);
     }
@@ -12,11 +13,29 @@ void UserInputButton::OnPointerDown(const engine::PointerEventData& data) {
 }
 
 void UserInputButton::OnPointerUp(const engine::PointerEventData& data) {
+    if (driver) return;
     std::erase(pressingPointers, data.pointerId);
     isPressing = !pressingPointers.empty();
 }
 
+void UserInputButton::SetDriver(std::function<bool()> held, bool wasHeld) {
+    driver = std::move(held);
+    pressingPointers.clear();
+    isDown = false;
+    if (driver) {
+        // As the fingers would have left it: the next update compares with what was held before.
+        isPressing = wasHeld;
+        prevIsPressing = wasHeld;
+    } else {
+        // Fingers that were down while the replay played must press again.
+        isPressing = false;
+        prevIsPressing = false;
+    }
+}
+
 void UserInputButton::Update() {
+    // A replay sets the state where the fingers' events would have: before the press is compared.
+    if (driver) isPressing = driver();
     isDown = isPressing && !prevIsPressing;
     prevIsPressing = isPressing;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -16,6 +17,13 @@ public:
     /// A pointer that pressed the button was released; it stays held while another one is down.
     void OnPointerUp(const engine::PointerEventData& data) override;
 
+    /// While set, the button holds what `held` answers at each of its updates instead of what the
+    /// fingers do, and ignores the fingers: a replay plays through it. `wasHeld` is what it held at
+    /// the update before. Setting none hands the button back to the fingers, released.
+    void SetDriver(std::function<bool()> held, bool wasHeld);
+    /// A replay holds the button.
+    [[nodiscard]] bool IsDriven() const { return static_cast<bool>(driver); }
+
     /// The button is held.
     [[nodiscard]] bool GetKey() const { return isPressing; }
     /// The press began in this frame.
@@ -29,6 +37,7 @@ private:
     bool isDown = false;
     bool prevIsPressing = false;
     std::vector<int> pressingPointers;  // the fingers down on the button; isPressing while any is
+    std::function<bool()> driver;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/data/LevelBestTimes.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
 #include "game/look/EffectButtonClick.h"
@@ -39,6 +40,12 @@ void ChooseNormalLvlItem::SetData(int id) {
     if (engine::Text* txt = txtLvlId.Get()) {
         txt->gameObject().SetActive(unlocked);
         txt->text = std::to_string(id);
+    }
+    if (engine::Text* time = txtBestTime.Get()) {
+        const int best = unlocked ? LevelBestTimes::Load().Get(id) : 0;
+        time->gameObject().SetActive(best > 0);
+        if (engine::GameObject* pill = objBestTime.Get()) pill->SetActive(best > 0);
+        time->text = best > 0 ? FormatTicks(best) : std::string();
     }
     engine::GameObject* starsObj = objStars.Get();
     if (starsObj == nullptr) return;

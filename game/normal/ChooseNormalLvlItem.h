@@ -26,6 +26,8 @@ public:
     engine::Ref<engine::Text> txtLvlId;                     ///< the level number
     engine::Ref<engine::Image> imgLock;                     ///< the lock symbol
     engine::Ref<engine::GameObject> objStars;               ///< holds the three star images as its first children
+    engine::Ref<engine::Text> txtBestTime;                  ///< the level's best time, shown once it was won
+    engine::Ref<engine::GameObject> objBestTime;            ///< what the time sits on (shown with it; may be empty)
     engine::Color colorStarEmpty{1.0f, 1.0f, 1.0f, 0.3f};   ///< tint of a star not earned
     engine::Color colorStarActive{1.0f, 1.0f, 1.0f, 1.0f};  ///< tint of an earned star
 

@@ -1,13 +1,19 @@
 #include "game/normal/NormalModeController.h"
 
 #include <algorithm>
+#include <iostream>
 #include <string>
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
+#include "game/data/LevelBestTimes.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/MyCamera.h"
+#include "game/gameplay/MyPlayer.h"
+#include "game/gameplay/ReplayBook.h"
+#include "game/gameplay/ReplayWatchBar.h"
+#include "game/gameplay/UserInput.h"
 #include "game/normal/PopupPlayPassNormalMode.h"
 #include "game/services/AudioKey.h"
 #include "game/services/MyAds.h"
@@ -54,8 +60,24 @@ void NormalModeController::StartALevel() {
     collectedStars = 0;
     if (engine::GameObject* old = objCurrentLvl.Get()) engine().Destroy(*old);
     if (engine::GameObject* old = objPlayer.Get()) engine().Destroy(*old);
+    if (GhostBody* old = ghost.Get()) engine().Destroy(old->gameObject());
     objCurrentLvl.Reset();
     objPlayer.Reset();
+    ghost.Reset();
+
+    // A replay handed over plays this attempt; the attempt is recorded either way. Both read the shared
+    // random generator before the level is built (its ropes start at random points).
+    EndWatch();
+    watchLeft = false;
+    UserInput* input = UserInput::Instance.Get();
+    if (std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt)) {
+        if (const std::string why = watch->CheckCourse(Identity()); why.empty()) {
+            playback.Begin(std::move(*watch), engine(), input);
+        } else {
+            std::clog << "[Replay] not played: " << why << "\n";
+        }
+    }
+    recorder.Begin(Identity(), engine(), input);
 
     if (const engine::Template* lvl = levelConfig ? levelConfig->GetLvlPrefab(SelectedLvl) : nullptr) {
         objCurrentLvl = &engine().Instantiate(*lvl, &transform());
@@ -64,6 +86,53 @@ void NormalModeController::StartALevel() {
     levelStars = 0;
     if (const engine::GameObject* level = objCurrentLvl.Get()) levelStars = CountTagged(*level, tags::kStar);
     ShowStars(false);
+
+    if (playback.Playing()) {
+        MyPlayer* body = objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr;
+        if (body) body->SetHDir({static_cast<float>(playback.Played().startDir), 0.0f});
+        if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) {
+            const engine::Ref<NormalModeController> self(this);
+            bar->Show(
+                "Level " + std::to_string(SelectedLvl), playback.Speed(),
+                [self](int speed) {
+                    if (self) self->playback.SetSpeed(speed);
+                },
+                [self] {
+                    if (self) self->StopWatching();
+                });
+        }
+    } else {
+        StartGhost();
+    }
+}
+
+ReplayIdentity NormalModeController::Identity() const {
+    return ReplayIdentity::Numbered(SelectedLvl, levelConfig ? levelConfig->ContentHash(SelectedLvl) : 0u);
+}
+
+void NormalModeController::StartGhost() {
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (!ghostPrefab || !storage || !storage->IsGhostOn()) return;
+    std::optional<GhostTrack> track = ReplayBook::BestTrack(Identity());
+    if (!track) return;
+    engine::GameObject& obj = engine().Instantiate(*ghostPrefab, &transform());
+    ghost = obj.GetComponent<GhostBody>();
+    if (GhostBody* g = ghost.Get()) g->Play(std::move(*track));
+}
+
+void NormalModeController::Update() {
+    MyPlayer* body = objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr;
+    recorder.Tick(engine(), UserInput::Instance.Get(), body);
+    if (playback.Playing()) (void)playback.Tick(engine());
+}
+
+void NormalModeController::OnDestroy() {
+    EndWatch();
+}
+
+void NormalModeController::EndWatch() {
+    playback.Stop();
+    if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) bar->Hide();
 }
 
 void NormalModeController::ShowStars(bool pop) {
@@ -127,6 +196,23 @@ void NormalModeController::OnCollectStar() {
 }
 
 void NormalModeController::OnFail() {
+    if (watchLeft) return;  // the report of a watch the player left
+    recorder.Finish({false, collectedStars, recorder.ClimbedMetres(), 0});
+    if (playback.Playing()) {
+        const bool wonWhenRecorded = playback.Played().outcome.won;
+        if (recorder.Result().outcome != playback.Played().outcome) {
+            std::clog << "[Replay] the watched run of level " << SelectedLvl << " did not end as recorded\n";
+        }
+        EndWatch();
+        if (wonWhenRecorded) {
+            ShowPass(lastPass);
+            return;
+        }
+    }
+    ShowFail();
+}
+
+void NormalModeController::ShowFail() {
     PopupManager* manager = PopupManager::Instance.Get();
     PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
     if (!popup) return;
@@ -141,22 +227,58 @@ void NormalModeController::OnFail() {
 }
 
 void NormalModeController::OnSuccess() {
+    if (watchLeft) return;  // the report of a watch the player left
     const int nLevels = levelConfig ? levelConfig->NLevels() : 0;
     const bool hasNextLvl = SelectedLvl < nLevels;
+    recorder.Finish({true, collectedStars, recorder.ClimbedMetres(), 0});
+    const Replay& run = recorder.Result();
+    if (playback.Playing()) {
+        // A watch stores nothing: the pass popup comes again as it was.
+        if (run.outcome != playback.Played().outcome) {
+            std::clog << "[Replay] the watched run of level " << SelectedLvl << " did not end as recorded\n";
+        }
+        EndWatch();
+        if (lastPass.level != SelectedLvl)
+            lastPass = {SelectedLvl, collectedStars, hasNextLvl, run.outcome.ticks, false};
+        ShowPass(lastPass);
+        return;
+    }
+    bool newBest = false;
     if (MyStorage* storage = MyStorage::Instance.Get()) {
-        // One write for both: a kill between the stars and the unlock would leave the next level locked.
+        // One write for all: a kill between the stars and the unlock would leave the next level locked.
         const engine::SettingsBatch together = storage->SaveTogether();
         NormalLevelData& data = storage->NormalLevelData();
         data.SetLvlStar(SelectedLvl, collectedStars);
         if (hasNextLvl) data.SetLvlStar(SelectedLvl + 1, 0);  // keeps the stars of an unlocked one
+        LevelBestTimes times = LevelBestTimes::Load();
+        newBest = times.Offer(SelectedLvl, run.outcome.ticks);
+        if (newBest) times.Save();
+        if (!recorder.ScreenChanged()) ReplayBook::Offer(run, recorder.Track());
     }
+    if (recorder.ScreenChanged()) {
+        std::clog << "[Replay] the screen changed shape during the run of level " << SelectedLvl
+                  << ": it is not kept\n";
+        lastWon.reset();
+    } else {
+        lastWon = run;
+    }
+    lastPass = {SelectedLvl, collectedStars, hasNextLvl, run.outcome.ticks, newBest};
+    ShowPass(lastPass);
+}
+
+void NormalModeController::ShowPass(const PassShown& pass) {
     PopupManager* manager = PopupManager::Instance.Get();
     PopupPlayPassNormalMode* popup = manager ? manager->ShowPopup<PopupPlayPassNormalMode>() : nullptr;
     if (!popup) return;
     const engine::Ref<NormalModeController> self(this);
-    const int wonLvl = SelectedLvl;
+    const int wonLvl = pass.level;
+    popup->SetRun(pass.ticks, pass.newBest,
+                  lastWon ? std::function<void()>([self] {
+                      if (self) self->OnWatch();
+                  })
+                          : std::function<void()>());
     popup->SetData(
-        collectedStars, hasNextLvl,
+        pass.stars, pass.hasNextLvl,
         [self, wonLvl] {
             if (self) self->OnNextLevel(wonLvl);
         },
@@ -188,6 +310,28 @@ void NormalModeController::OnPlay() {
 
 void NormalModeController::OnHome() {
     GameModeController::ExitGame();
+}
+
+void NormalModeController::OnWatch() {
+    if (!lastWon) return;
+    ReplayPlayback::Pending = *lastWon;
+    SelectedLvl = lastPass.level;
+    OnPlay();
+}
+
+void NormalModeController::StopWatching() {
+    if (!playback.Playing()) return;
+    const bool wonWhenRecorded = playback.Played().outcome.won;
+    EndWatch();
+    recorder.Clear();
+    watchLeft = true;
+    // The body leaves with the watch: left alone it would fall on, die and report.
+    if (engine::GameObject* body = objPlayer.Get()) body->SetActive(false);
+    if (wonWhenRecorded) {
+        ShowPass(lastPass);
+    } else {
+        ShowFail();
+    }
 }
 
 }  // namespace game

@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "game/flow/IGameMode.h"
 #include "game/flow/LevelConfig.h"
+#include "game/gameplay/GhostBody.h"
+#include "game/gameplay/ReplayPlayback.h"
+#include "game/gameplay/ReplayRecorder.h"
 
 namespace engine {
 class Text;
@@ -23,6 +26,7 @@ public:
     engine::Ref<engine::GameObject> objHint;         ///< the hint shown on level 1 only
     engine::Ref<engine::GameObject> objStars;        ///< the star counter, shown when the level has stars
     engine::Ref<engine::Text> txtStars;              ///< "collected/stars of the level"
+    const engine::Template* ghostPrefab = nullptr;   ///< the ghost of the level's best run (a GhostBody)
 
     /// The level to play, counting from 1; set by the level list before the mode starts.
     static inline int SelectedLvl = 0;
@@ -43,6 +47,10 @@ public:
     void OnPlay();
     /// Home: leaves the game for the menu.
     void OnHome();
+    /// Watch: the run just won plays back behind the camera reset, then the pass popup comes again.
+    void OnWatch();
+    /// Leaves a watch before its end: the pass popup comes again at once.
+    void StopWatching();
 
     /// Stars collected in the current attempt.
     [[nodiscard]] int CollectedStars() const { return collectedStars; }
@@ -52,13 +60,42 @@ public:
     [[nodiscard]] engine::GameObject* CurrentLevel() const { return objCurrentLvl.Get(); }
     /// The player body of the current attempt (null before the first build).
     [[nodiscard]] engine::GameObject* CurrentPlayer() const { return objPlayer.Get(); }
+    /// The ghost of the current attempt, null when none shows.
+    [[nodiscard]] GhostBody* Ghost() const { return ghost.Get(); }
+    /// The attempt is a replay being watched.
+    [[nodiscard]] bool Watching() const { return playback.Playing(); }
+    /// The recording of the current (or last finished) attempt.
+    [[nodiscard]] const ReplayRecorder& Recorder() const { return recorder; }
+    /// The playback of the attempt being watched.
+    [[nodiscard]] ReplayPlayback& Playback() { return playback; }
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override { StartALevel(); }
+    void Update() override;
+    void OnDestroy() override;
 
 private:
+    /// What the pass popup showed for the run last won, to show it again after a watch.
+    struct PassShown {
+        int level = 0;
+        int stars = 0;
+        bool hasNextLvl = false;
+        int ticks = 0;
+        bool newBest = false;
+    };
+
+    /// Opens the fail popup.
+    void ShowFail();
+    /// Opens the pass popup for a won run.
+    void ShowPass(const PassShown& pass);
+    /// The level's identity for its replays.
+    [[nodiscard]] ReplayIdentity Identity() const;
+    /// Starts the ghost of the level's best run, when there is one and it is switched on.
+    void StartGhost();
+    /// Ends a watch: the buttons go back to the fingers and the bar goes.
+    void EndWatch();
     void OnNextLevel(int wonLvl);
     /// Shows the star counter (and pops it when `pop`).
     void ShowStars(bool pop);
@@ -71,6 +108,12 @@ private:
     int levelStars = 0;
     const engine::Template* depthOf = nullptr;  // the template playerDepth was read from
     float playerDepth = 0.0f;
+    engine::Ref<GhostBody> ghost;
+    ReplayRecorder recorder;
+    ReplayPlayback playback;
+    std::optional<Replay> lastWon;  // the run last won, for the watch button
+    PassShown lastPass;
+    bool watchLeft = false;  // the player left a watch: its pending report is not a result
 };
 
 }  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "game/data/LevelBestTimes.h"
 #include "game/ui/ObjStarFly.h"
 #include "game/util/MyUtils.h"
 #include "game/util/ObjectPool.h"
@@ -35,6 +37,21 @@ void PopupPlayPassNormalMode::OnBtnClick_nextLvl() {
     // The greyed button never clicks; a direct call must not pretend there is a next level either.
     if (!hasNextLvl) return;
     ClosePopup(actionNextLvl);
+}
+
+void PopupPlayPassNormalMode::SetRun(int ticks, bool newBest, std::function<void()> watch) {
+    actionWatch = std::move(watch);
+    if (engine::Text* label = txtTime.Get()) {
+        label->gameObject().SetActive(ticks > 0);
+        label->text = (newBest ? "New best: <color=yellow>" : "Time: <color=yellow>") + FormatTicks(ticks) + "</color>";
+    }
+    if (engine::GameObject* badge = objNewBest.Get()) badge->SetActive(newBest && ticks > 0);
+    if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
+}
+
+void PopupPlayPassNormalMode::OnBtnClick_watch() {
+    if (!actionWatch) return;
+    ClosePopup(actionWatch);
 }
 
 engine::Routine PopupPlayPassNormalMode::SpawnStars(int collectedStars) {

@@ -7,7 +7,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace game {
 
@@ -21,6 +22,9 @@ public:
     float spawnStarsRate = 0.35f;                 ///< seconds between the launch of one star and the next
     engine::Ref<engine::GameObject> starsParent;  ///< one child per star slot, in slot order
     engine::Ref<engine::Button> btnNextLvl;       ///< the next-level button
+    engine::Ref<engine::Text> txtTime;            ///< the time of the run
+    engine::Ref<engine::GameObject> objNewBest;   ///< shown when the time beat the level's best (the text then says so)
+    engine::Ref<engine::Button> btnWatch;         ///< plays the run back ("Replay")
 
     /// Stores the three callbacks, greys the next-level button out unless `hasNextLvl`, and starts
     /// the stars' flight (clearing the stars of an earlier showing at once).
@@ -28,12 +32,18 @@ public:
                  std::function<void()> home);
     /// Closes with the animation, then goes to the next level; nothing while there is none.
     void OnBtnClick_nextLvl();
+    /// Shows the run's time (ticks of play; none when 0), "New best" when it beat the level's best, and
+    /// what the watch button does (greyed out when nothing).
+    void SetRun(int ticks, bool newBest, std::function<void()> watch);
+    /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
+    void OnBtnClick_watch();
 
 private:
     /// Waits out the opening animation (game time), then launches one star per slot earned.
     engine::Routine SpawnStars(int collectedStars);
 
     std::function<void()> actionNextLvl;
+    std::function<void()> actionWatch;
     bool hasNextLvl = false;
     engine::RoutineId spawnStarsRoutine = 0;
 };

@@ -34,6 +34,7 @@ public:
         options.dataDir = dataDir.string();
         options.adsOffline = adsOffline;
         game::SetUpGame(engine_, app::MakeGameConfig(options));
+        driver_.SetPace([] { return game::TicksPerFrame(); });
     }
     ~ProgramRun() {
         engine_.ui().SetMeasureRenderer(nullptr);

@@ -1,0 +1,147 @@
+// The endless controller's replays and results: a watched run handed over, the ghost of the best
+// run, the daily course's own generator, and the result popups of the endless and the daily climb.
+#include <iostream>
+
+#include "engine/core/Engine.h"
+#include "game/data/DailyClimbData.h"
+#include "game/data/MyStorage.h"
+#include "game/endless/EndlessModeController.h"
+#include "game/endless/PopupDailyClimbResult.h"
+#include "game/endless/PopupPlayFailEndlessResult.h"
+#include "game/gameplay/ReplayBook.h"
+#include "game/gameplay/ReplayWatchBar.h"
+#include "game/services/GameServiceIds.h"
+#include "game/services/MyGameServices.h"
+#include "game/ui/PopupManager.h"
+
+namespace game {
+
+std::optional<Replay> EndlessModeController::TakePending() const {
+    if (!ReplayPlayback::Pending) return std::nullopt;
+    std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt);
+    if (watch->identity.course == ReplayCourse::Numbered) {
+        std::clog << "[Replay] not played: a replay of " << watch->identity.Describe() << ", not of an endless climb\n";
+        return std::nullopt;
+    }
+    return watch;
+}
+
+void EndlessModeController::StartGhost() {
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (!ghostPrefab || !storage || !storage->IsGhostOn()) return;
+    std::optional<GhostTrack> track = ReplayBook::BestTrack(course);
+    if (!track) return;
+    engine::GameObject& obj = engine().Instantiate(*ghostPrefab, &transform());
+    ghost = obj.GetComponent<GhostBody>();
+    if (GhostBody* g = ghost.Get()) g->Play(std::move(*track));
+}
+
+void EndlessModeController::SpawnLayersOfCourse() {
+    if (course.course != ReplayCourse::Daily) {
+        SpawnLayers();
+        return;
+    }
+    engine::Random& shared = engine::Random::Global();
+    const engine::Random kept = shared;
+    shared = courseRandom;
+    SpawnLayers();
+    courseRandom = shared;
+    shared = kept;
+}
+
+void EndlessModeController::OnDestroy() {
+    EndWatch();
+}
+
+void EndlessModeController::EndWatch() {
+    playback.Stop();
+    if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) bar->Hide();
+}
+
+void EndlessModeController::ShowResultPopup() {
+    recorder.Finish({false, 0, playerDist, 0});
+    const Replay& run = recorder.Result();
+    MyStorage* storage = MyStorage::Instance.Get();
+    ResultShown result;
+    result.dist = playerDist;
+    result.shown = true;
+    const bool daily = course.course == ReplayCourse::Daily;
+    if (daily) {
+        // A run begun before midnight counts for the day it was begun on.
+        const std::string runDate = DateText(static_cast<int>(course.content));
+        DailyClimbData days = DailyClimbData::Load();
+        result.newBest = days.OfferDistance(runDate, playerDist);
+        if (result.newBest) days.Save();
+        result.maxDist = days.Of(runDate).best;
+        result.yesterday = days.Of(PreviousDate(runDate).value_or("")).best;
+    } else {
+        result.maxDist = storage ? storage->GetEndlessRecord() : 0;  // the record before this run
+        result.newBest = result.dist > result.maxDist;
+    }
+    // The daily key keeps one day's best: a run of a day already past does not take today's place.
+    const bool keepable = !recorder.ScreenChanged();
+    if (!keepable)
+        std::clog << "[Replay] the screen changed shape during the " << course.Describe() << " run: it is not kept\n";
+    if (keepable && (!daily || DateNumber(TodayText()) == static_cast<int>(course.content))) {
+        ReplayBook::Offer(run, recorder.Track());
+    }
+    if (keepable) {
+        lastRun = run;
+    } else {
+        lastRun.reset();
+    }
+    lastResult = result;
+    ShowResult(result);
+    if (daily) return;  // the day's climb has a best of its own, not the record or the leaderboard
+    if (storage) storage->SetEndlessRecord(playerDist);
+    if (MyGameServices* services = MyGameServices::Instance.Get()) {
+        services->PostScore(GameServiceIds::leaderboard_endless_distance(), playerDist);
+    }
+}
+
+void EndlessModeController::ShowResult(const ResultShown& result) {
+    PopupManager* popups = PopupManager::Instance.Get();
+    if (!popups) return;
+    const engine::Ref<EndlessModeController> self(this);
+    auto replay = [self] {
+        if (self) self->OnPlay();
+    };
+    auto home = [self] {
+        if (self) self->OnHome();
+    };
+    std::function<void()> watch;
+    if (lastRun) {
+        watch = [self] {
+            if (self) self->OnWatch();
+        };
+    }
+    if (course.course == ReplayCourse::Daily) {
+        if (auto* popup = popups->ShowPopup<PopupDailyClimbResult>()) {
+            popup->SetData(result.dist, result.maxDist, result.yesterday, result.newBest, replay, home);
+            popup->SetWatch(std::move(watch));
+        }
+        return;
+    }
+    if (auto* popup = popups->ShowPopup<PopupPlayFailEndlessResult>()) {
+        popup->SetData(result.dist, result.maxDist, replay, home);
+        popup->SetWatch(std::move(watch));
+    }
+}
+
+void EndlessModeController::OnWatch() {
+    if (!lastRun) return;
+    ReplayPlayback::Pending = *lastRun;
+    OnPlay();
+}
+
+void EndlessModeController::StopWatching() {
+    if (!playback.Playing()) return;
+    EndWatch();
+    recorder.Clear();
+    watchLeft = true;
+    // The body leaves with the watch: left alone it would fall on, die and report.
+    if (MyPlayer* body = player.Get()) body->gameObject().SetActive(false);
+    if (lastResult.shown) ShowResult(lastResult);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#include "game/gameplay/GhostBody.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace game {
+
+void GhostBody::Play(GhostTrack track) {
+    track_ = std::move(track);
+    played_ = 0;
+    playing_ = true;
+    Place();
+}
+
+void GhostBody::Stop() {
+    playing_ = false;
+    if (engine::SpriteRenderer* picture = look.Get()) picture->SetEnabled(false);
+}
+
+bool GhostBody::Showing() const {
+    const engine::SpriteRenderer* picture = look.Get();
+    return playing_ && picture && picture->Enabled() && gameObject().ActiveInHierarchy();
+}
+
+void GhostBody::Update() {
+    if (!playing_) return;
+    // One sample step per tick of play; a paused game holds the ghost where it is.
+    if (engine().DeltaTime() > 0.0f) ++played_;
+    Place();
+}
+
+void GhostBody::Place() {
+    const std::optional<engine::Vector2> at = playing_ ? track_.At(static_cast<float>(played_)) : std::nullopt;
+    if (engine::SpriteRenderer* picture = look.Get()) picture->SetEnabled(at.has_value());
+    if (!at) return;
+    const engine::Vector3 p = transform().Position();
+    transform().SetPosition({at->x, at->y, p.z});
+}
+
+}  // namespace game

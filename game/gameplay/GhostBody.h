@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/gameplay/GhostTrack.h"
+
+namespace engine {
+class SpriteRenderer;
+}
+
+namespace game {
+
+/// The ghost of a kept run: the body's picture, translucent and in a colour of its own, going where
+/// that run's body went as the player's attempt goes on, tick of play by tick of play. It has no
+/// collider, plays no sound and reads nothing but game time, so it never changes the player's game.
+class GhostBody : public engine::Component {
+public:
+    engine::Ref<engine::SpriteRenderer> look;  ///< the picture; hidden while the kept body was gone
+
+    /// Follows `track` from the start of the attempt (the next tick of play is its first).
+    void Play(GhostTrack track);
+    /// Hides the ghost until it plays again.
+    void Stop();
+    /// Ticks of play followed so far.
+    [[nodiscard]] int PlayedTicks() const { return played_; }
+    /// The ghost shows now.
+    [[nodiscard]] bool Showing() const;
+
+private:
+    void Update() override;
+    void Place();
+
+    GhostTrack track_;
+    int played_ = 0;
+    bool playing_ = false;
+};
+
+}  // namespace game
