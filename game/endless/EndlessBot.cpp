@@ -132,7 +132,7 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
         if (entry.isObstacle) continue;
         if (entry.layer == lastLayer_) current = block;
         // A platform that has fallen away is no way up; the layer after it may still be.
-        const BlockFall* fall = block->GetComponent<BlockFall>();
+        const BlockFall* fall = entry.fall.Get();
         if (entry.layer > lastLayer_ && entry.layer < nextLayer && !(fall && fall->IsFalling())) {
             nextLayer = entry.layer;
             next = block;

@@ -110,7 +110,7 @@ void EndlessModeController::ReturnFallenBlocks() {
     const float bottom = camY - MyUtils::WindowSizeInWorld().y * 0.5f;
     for (const CourseBlock& entry : listBlocks) {
         engine::GameObject* block = entry.block.Get();
-        BlockFall* fall = block ? block->GetComponent<BlockFall>() : nullptr;
+        BlockFall* fall = block ? entry.fall.Get() : nullptr;
         if (fall == nullptr || !fall->IsFalling()) continue;
         // Once out of sight the platform stands at its resting place again: a layer is only
         // 0.74 of a bounce high, so without it a body that missed the layer above would bounce
@@ -356,7 +356,7 @@ engine::GameObject* EndlessModeController::SpawnABlock(BuildingBlockId blockId, 
     ObjectPool* pool = poolBlocks.Get();
     if (tmpl == nullptr || pool == nullptr) return nullptr;
     engine::GameObject& obj = pool->Spawn(*tmpl);
-    listBlocks.push_back({blockId, &obj, numSpawnedLayers, isObstacle});
+    listBlocks.push_back({blockId, &obj, numSpawnedLayers, isObstacle, obj.GetComponent<BlockFall>()});
     // A reused block may come back fallen or turned.
     ResetIfResettable(obj, false);
     // Every part with a state of its own starts as in a new block, so a run depends only on its start.
@@ -427,7 +427,7 @@ void EndlessModeController::RemoveObscureBlocks() {
         float y = block->transform().Position().y;
         if (kind == BuildingBlockId::FallBlock) {
             // A falling block counts at its resting place.
-            if (const BlockFall* fall = block->GetComponent<BlockFall>()) y = fall->StaticPos().y;
+            if (const BlockFall* fall = listBlocks[i].fall.Get()) y = fall->StaticPos().y;
         }
         const float top = y + GetBlockSize(*block, kind).y * 0.5f;
         if (top < bottom) {

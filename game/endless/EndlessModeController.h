@@ -21,6 +21,8 @@
 
 namespace game {
 
+class BlockFall;
+
 /// The endless mode: builds the course layer by layer above the player body while the camera
 /// climbs, hands blocks below the view back to their pool, keeps the best height of the run as
 /// the score, offers one revive per run for a rewarded advertisement, and ends a run with the
@@ -34,6 +36,7 @@ public:
         engine::Ref<engine::GameObject> block;                   ///< the pooled scene object
         int layer = 0;                                           ///< the layer it belongs to
         bool isObstacle = false;                                 ///< the layer's obstacle rather than its base
+        engine::Ref<BlockFall> fall;  ///< its falling behaviour, if it has one (looked up once, read every frame)
     };
 
     engine::Ref<engine::Text> txtDist;                   ///< the distance label

@@ -176,6 +176,9 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     const auto finish = [&doneCallback](bool isSuccess) {
         if (doneCallback) doneCallback(isSuccess);
     };
+    // A share asked for while the start-up check still runs (a tap just after launch) waits for it
+    // rather than failing; only a start-up that failed fails the upload.
+    if (!startUpEnded) co_await engine::WaitUntil{[this] { return startUpEnded; }};
     if (!dbCustomLvl.IsValid()) {
         Log("[OnlineDb] upload fail reason=not init db yet");
         finish(false);

@@ -13,6 +13,17 @@
 
 namespace game {
 
+namespace {
+
+/// The network made last on this thread: the bot asks for it every frame, so it is kept rather
+/// than searched for in the scene.
+engine::Ref<LocalAdNetwork>& LatestNetwork() {
+    thread_local engine::Ref<LocalAdNetwork> latest;
+    return latest;
+}
+
+}  // namespace
+
 void LocalAdNetwork::Initialize(std::function<void()> onInitialized) {
     initialized_ = true;
     if (onInitialized) Post(std::move(onInitialized));
@@ -72,9 +83,9 @@ void LocalAdNetwork::CloseFullScreen() {
 }
 
 void LocalAdNetwork::CloseShownFullScreen() {
-    const engine::Engine* e = engine::Engine::Current();
-    LocalAdNetwork* network = e ? e->FindComponent<LocalAdNetwork>() : nullptr;
-    if (network && network->IsShowingFullScreen()) network->CloseFullScreen();
+    LocalAdNetwork* network = LatestNetwork().Get();
+    if (network && &network->engine() == engine::Engine::Current() && network->IsShowingFullScreen())
+        network->CloseFullScreen();
 }
 
 void LocalAdNetwork::Post(std::function<void()> event) {
@@ -82,6 +93,7 @@ void LocalAdNetwork::Post(std::function<void()> event) {
 }
 
 void LocalAdNetwork::Awake() {
+    LatestNetwork() = this;
     engine::Engine& eng = engine();
     engine::GameObject& overlayCanvas = kit::MakeCanvas(eng, "LocalAdOverlayCanvas", kOverlaySortingOrder);
     eng.MarkPersistent(overlayCanvas);

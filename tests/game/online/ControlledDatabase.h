@@ -39,8 +39,8 @@ public:
     std::optional<DbAvailability> availability;
     /// The next read, write (set or push) or update fails with this text (each is used once).
     std::optional<std::string> failNextGet, failNextSet, failNextUpdate;
-    /// While set, reads (or sets) wait until Release.
-    bool holdGets = false, holdSets = false;
+    /// While set, reads (or sets, or the start-up check) wait until Release.
+    bool holdGets = false, holdSets = false, holdCheck = false;
 
     int gets = 0;                                        ///< reads and queries asked for
     int sets = 0;                                        ///< sets and pushes asked for
@@ -60,6 +60,7 @@ public:
             source.Succeed(*availability);
             return source.Task();
         }
+        if (holdCheck) return Hold<DbAvailability>([this] { return inner_->CheckAvailability(); });
         return inner_->CheckAvailability();
     }
 

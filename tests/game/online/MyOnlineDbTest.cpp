@@ -110,6 +110,22 @@ TEST_F(SharingService, AFailedStartUpLeavesItOffForTheRun) {
     EXPECT_EQ(db_->sets, 0);
 }
 
+TEST_F(SharingService, AShareAskedWhileTheStartUpRunsWaitsForItInsteadOfFailing) {
+    StartOnline([](ControlledDatabase& db) { db.holdCheck = true; });
+    ASSERT_FALSE(Service().IsReady());
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    std::optional<bool> outcome;
+    Service().ShareCustomLvl(level, [&outcome](bool ok) { outcome = ok; });
+    engine_.Step(30);
+    EXPECT_FALSE(outcome.has_value()) << "no answer while the start-up check runs";
+    db_->holdCheck = false;
+    db_->Release();
+    EXPECT_TRUE(StepUntil([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome, std::optional<bool>(true));
+    EXPECT_TRUE(Logged("[OnlineDb] upload success"));
+    EXPECT_FALSE(Logged("[OnlineDb] upload fail reason=not init db yet"));
+}
+
 TEST_F(SharingService, OnlyOneQueryRunsAtATime) {
     StartOnline();
     Put("a", LevelJson("A", 4, 1));

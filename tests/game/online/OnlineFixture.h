@@ -63,7 +63,9 @@ protected:
         };
         EnterMenu();
         // Headless frames run back to back, faster than the database's worker may start.
-        ASSERT_TRUE(StepUntil([this] { return Service().IsReady() || !log_.empty(); }, 3000));
+        if (!db_->holdCheck) {
+            ASSERT_TRUE(StepUntil([this] { return Service().IsReady() || !log_.empty(); }, 3000));
+        }
     }
 
     static game::MyOnlineDb& Service() { return *game::MyOnlineDb::Instance; }
