@@ -187,6 +187,23 @@ SqliteSettingsFile::Outcome SqliteSettingsFile::ReadRows(MemorySettingsStore& ro
     return rc == SQLITE_DONE ? Outcome::Done : Fail(rc, "reading the settings");
 }
 
+SqliteSettingsFile::Outcome SqliteSettingsFile::CheckIntegrity() {
+    // SQLite reads past some damage (a row pointing outside its page, an index missing rows) and even takes
+    // writes into it that a later start may not find again, so a file is checked whole before it is trusted.
+    // The rows read before the check still go into the fresh file. A settings file is small: this is quick.
+    StatementPtr check;
+    if (const Outcome o = Prepare("PRAGMA integrity_check(1)", "checking the settings file", check);
+        o != Outcome::Done) {
+        return o;
+    }
+    const int rc = sqlite3_step(check.get());
+    if (rc != SQLITE_ROW) return Fail(rc, "checking the settings file");
+    const std::string_view verdict = ColumnText(check.get(), 0);
+    if (verdict == "ok") return Outcome::Done;
+    error_ = "the settings file " + path_.string() + " fails its check: " + std::string(verdict);
+    return Outcome::Damaged;
+}
+
 SqliteSettingsFile::Outcome SqliteSettingsFile::Open(MemorySettingsStore& rows) {
     Close();
     Outcome outcome = CheckKind();
@@ -195,6 +212,7 @@ SqliteSettingsFile::Outcome SqliteSettingsFile::Open(MemorySettingsStore& rows) 
     if (outcome == Outcome::Done) outcome = Prepare(kUpsert, "preparing the settings writer", upsert_);
     if (outcome == Outcome::Done) outcome = Prepare(kErase, "preparing the settings eraser", erase_);
     if (outcome == Outcome::Done) outcome = ReadRows(rows);
+    if (outcome == Outcome::Done) outcome = CheckIntegrity();
     if (outcome != Outcome::Done) Close();
     return outcome;
 }

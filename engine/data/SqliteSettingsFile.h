@@ -65,6 +65,7 @@ private:
     [[nodiscard]] Outcome Connect();
     [[nodiscard]] Outcome CheckTable();
     [[nodiscard]] Outcome ReadRows(MemorySettingsStore& rows);
+    [[nodiscard]] Outcome CheckIntegrity();
     [[nodiscard]] Outcome Exec(const char* sql, std::string_view step);
     [[nodiscard]] Outcome Prepare(const char* sql, std::string_view step, StatementPtr& statement);
     [[nodiscard]] Outcome WriteKey(const MemorySettingsStore& values, std::string_view key);

@@ -168,6 +168,25 @@ TEST(SettingsStoreFaults, AWriteThatFindsDamageMovesTheFileAsideAndKeepsEveryVal
     EXPECT_EQ(reopened->GetInt("after"), 1);
 }
 
+TEST(SettingsStoreFaults, AFileThatReadsButFailsItsCheckIsSetAsideBeforeAnyWriteGoesIntoIt) {
+    // Two rows of its table point outside their page: SQLite reads them as empty rows and takes a write into
+    // that page which, found by the fuzzer, was gone at the next start although it was reported as kept.
+    const TempFolder folder;
+    const fs::path file = folder.Path() / "settings.db";
+    fs::copy_file(fs::path(UPBOUNCE_SOURCE_DIR) / "tests/fuzz/corpus/FuzzSettingsFile/cells-outside-their-page.db",
+                  file);
+    {
+        const auto store = OpenStore(file);
+        EXPECT_TRUE(store->Recovered()) << store->LastError();
+        EXPECT_EQ(store->GetInt("KEY_IS_SOUND_ON", -1), 1) << "the rows that read are kept";
+        EXPECT_TRUE(store->SetInt("fuzz.stars", 7)) << store->SaveError();
+    }
+    const auto reopened = OpenStore(file);
+    EXPECT_FALSE(reopened->Recovered()) << reopened->LastError();
+    EXPECT_EQ(reopened->GetInt("fuzz.stars", -1), 7);
+    EXPECT_EQ(reopened->GetString("KEY_NORMAL_LEVEL_DATA"), R"({"listLevelStar":[3,0]})");
+}
+
 TEST(SettingsStoreFaults, TheRowsOfADamagedFileThatStillReadGoIntoTheFreshFile) {
     const TempFolder folder;
     const fs::path file = folder.Path() / "settings.db";
