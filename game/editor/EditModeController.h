@@ -55,9 +55,9 @@ public:
     engine::Ref<engine::GameObject> objEmptyHint;  ///< shown while the level has no block
 
     /// The level being edited; set by every caller before the mode starts.
-    static inline std::shared_ptr<CustomLevelDataItem> LevelData;
+    static inline thread_local std::shared_ptr<CustomLevelDataItem> LevelData;
     /// The editor of the loaded gameplay scene.
-    static inline engine::Ref<EditModeController> Instance;
+    static inline constinit thread_local engine::Ref<EditModeController> Instance;
 
     /// Places a new block of a kind at the centre of the view, then saves.
     void SpawnBlock(BuildingBlockId blockId);

@@ -30,14 +30,14 @@ public:
     engine::Ref<engine::GameObject> objTestPlay;     ///< shown during a test play from the editor (may be empty)
 
     /// Previews started since launch, counted up to INTERVAL_SHOW_ADS and then back to 0.
-    static inline int NPlays = 0;
+    static inline constinit thread_local int NPlays = 0;
     /// Previews left since launch, counted the same way.
-    static inline int NExits = 0;
+    static inline constinit thread_local int NExits = 0;
     /// The level to play; set by every caller before the mode starts.
-    static inline std::shared_ptr<CustomLevelDataItem> LevelData;
+    static inline thread_local std::shared_ptr<CustomLevelDataItem> LevelData;
     /// Set by the editor's "play from here": the body starts above the bounce block nearest below
     /// this height (the view's centre when pressed); empty for a play from the start.
-    static inline std::optional<float> PlayFromHeight;
+    static inline constinit thread_local std::optional<float> PlayFromHeight;
 
     /// The body died: the fail popup with replay and home.
     void OnFail() override;

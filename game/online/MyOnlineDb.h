@@ -37,7 +37,7 @@ public:
     std::function<void(const std::string& line, bool isError)> log;
 
     /// The service created last.
-    static inline engine::Ref<MyOnlineDb> Instance;
+    static inline constinit thread_local engine::Ref<MyOnlineDb> Instance;
 
     /// The database to use; set once, before the first frame (the start-up check runs then).
     void SetDatabase(std::unique_ptr<engine::db::Database> db);

@@ -32,9 +32,9 @@ enum class PlayOutcome { Playing, Won, Died };
 /// tick is tick 1). The steering buttons are worked through the engine's input queue, one finger per
 /// button as two thumbs would (TraceFinger), so every tick goes through the real input path.
 ///
-/// The game keeps its scene services in static state, so only one engine may run at a time; a play
-/// puts back the mode state it changed (selected level, modes, the level to preview and the preview
-/// counters) when it ends.
+/// The game keeps its scene services per thread, so only one engine may run at a time on a thread (games
+/// on other threads go on undisturbed); a play puts back the mode state it changed (selected level, modes, the level to
+/// preview and the preview counters) when it ends.
 class LevelPlay {
 public:
     explicit LevelPlay(const LevelSource& level);

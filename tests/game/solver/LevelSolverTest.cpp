@@ -205,7 +205,7 @@ TEST(LevelSolver, BudgetsCancelAndProgressEndTheSearchAsAsked) {
 
 TEST(LevelSolver, RunsOnAWorkerThreadReportingToAndStoppedByAnother) {
     // As the editor will run it: on a thread of its own, the progress read and the cancel set from the
-    // main thread (which runs no engine meanwhile: the game's scene services are still static).
+    // main thread (two games at once are in tests/game/threads).
     const auto level = MakeLevel("out of reach", {{A, 0, 0}, {A, 2, 0}, {A, -2, 0}, {Win, 0, 10}});
     std::atomic<bool> cancel{false};
     std::atomic<int64_t> states{0};
