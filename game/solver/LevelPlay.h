@@ -27,7 +27,7 @@ enum class PlayOutcome { Playing, Won, Died };
 /// One play of a level on the real game, in an engine and an in-memory store of its own: the game
 /// is booted to the menu and the level started the way the level lists start it (numbered levels as
 /// the normal list does, custom levels as a card of the own list does), with the shared random
-/// generator seeded with 1 just before the start, advertisements offline, on a screen of the headless
+/// generator seeded with 1 just before the start, advertisements offline, no level sharing, on a screen of the headless
 /// default size. Ticks are counted from the first tick in which the level's body is in play (that
 /// tick is tick 1). The steering buttons are worked through the engine's input queue, one finger per
 /// button as two thumbs would (TraceFinger), so every tick goes through the real input path.
