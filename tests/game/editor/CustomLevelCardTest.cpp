@@ -143,6 +143,33 @@ TEST_F(OwnLevels, TheListFillsOnceItHasStartedAndEndsWithTheAddItem) {
     EXPECT_TRUE(engine_.Find("AddLevelCard")->ActiveInHierarchy());
 }
 
+TEST_F(OwnLevels, TheButtonsKeepAMarginFromTheCardsEdge) {
+    Open();
+    AddLevel("Five", Blocks(5, true));
+    ShowTab();
+    engine_.Tick();
+    const auto corners = [](engine::Transform* obj, engine::Vector3(&out)[4]) {
+        ASSERT_NE(obj, nullptr);
+        obj->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(out);
+    };
+    engine::Transform* face = Card(1).transform().Find("Card");
+    engine::Vector3 card[4];
+    corners(face, card);
+    const float scale = (card[2].x - card[0].x) / face->gameObject().GetComponent<engine::RectTransform>()->Width();
+    // In the card's own units: the row along the bottom as far from the right edge as the thumbnail is from the
+    // left one, the corner button a little less.
+    const struct {
+        const char* name;
+        float right;
+    } cases[] = {{"BtnPlay", 28}, {"BtnEdit", 28}, {"BtnShare", 28}, {"BtnCopyCode", 28}, {"BtnDelete", 14}};
+    for (const auto& c : cases) {
+        engine::Vector3 button[4];
+        corners(Card(1).transform().Find(std::string("Card/") + c.name), button);
+        EXPECT_GE((card[2].x - button[2].x) / scale, c.right) << c.name;
+        EXPECT_GE((button[0].y - card[0].y) / scale, 14.0f) << c.name;
+    }
+}
+
 TEST_F(OwnLevels, NamesAreDrawnAsTheyWereTypedNotAsMarkup) {
     Open();
     AddLevel("<color=red>Red</color>");
