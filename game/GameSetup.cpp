@@ -6,6 +6,7 @@
 #include "game/data/Clock.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/EditModeController.h"
+#include "game/editor/LevelVerifier.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
@@ -13,6 +14,7 @@
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/look/Materials.h"
 #include "game/normal/NormalModeController.h"
+#include "game/solver/LevelProof.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
 
@@ -25,6 +27,7 @@ void SetUpGame(engine::Engine& engine, const GameConfig& config) {
         Clock::now = [offset] { return std::chrono::system_clock::now() + offset; };
     }
     RegisterMaterials();
+    RegisteredLevelVerifier() = solver::VerifyLevel;  // the editor sits below the solver, so it is handed it
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));
 }

@@ -76,6 +76,8 @@ public:
     void OnBtnClicked_play();
     /// The second play button: a test play from the bounce block nearest below the view's centre.
     void OnBtnClicked_playFromHere();
+    /// The verify button: looks for a winning run of the level (PopupVerifyLevel), which marks it verified.
+    void OnBtnClicked_verify();
     /// Restores the block list of the step before and saves it.
     void OnBtnClicked_undo();
     /// Restores the block list of the step undone last and saves it.
