@@ -94,6 +94,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     auto& sharing = onlineDb.AddComponent<MyOnlineDb>();
     SharedLevelsDatabase db = SharedLevelsDatabase::Open(config, engine.Settings());
     if (db.embedded) sharing.seedLevels = SampleSharedLevels();
+    sharing.checksProofs = db.embedded;
     sharing.SetDatabase(std::move(db.database));
 }
 

@@ -96,8 +96,8 @@ void CustomLevelDataItem::ChangeLevelName(std::string newName) {
 }
 
 std::string CustomLevelDataItem::ToJson() const {
-    const CustomLevelDataItem_Online online{name, listBlocks, author,
-                                            engine::Random::Global().Range(0, kMagicNumberEnd)};
+    const CustomLevelDataItem_Online online{
+        name, listBlocks, author, engine::Random::Global().Range(0, kMagicNumberEnd), verified, verified ? proof : ""};
     return engine::ToJsonText(online);
 }
 
@@ -107,6 +107,29 @@ CustomLevelDataItem CustomLevelDataItem::ToDownloadedModel() const {
     copy.verified = verified;        // the same blocks: the proof holds for the copy too
     copy.proof = proof;
     return copy;
+}
+
+void ToJson(nlohmann::ordered_json& json, const CustomLevelDataItem_Online& level) {
+    using engine::json_detail::WriteMember;
+    json = nlohmann::ordered_json::object();
+    WriteMember(json, "name", level.name);
+    WriteMember(json, "listBlocks", level.listBlocks);
+    WriteMember(json, "author", level.author);
+    WriteMember(json, "magicNumber", level.magicNumber);
+    if (!level.verified) return;
+    WriteMember(json, "verified", level.verified);
+    WriteMember(json, "proof", level.proof);
+}
+
+void FromJson(const nlohmann::ordered_json& json, CustomLevelDataItem_Online& level) {
+    using engine::json_detail::ReadMember;
+    engine::json_detail::RequireObject(json);
+    ReadMember(json, "name", level.name);
+    ReadMember(json, "listBlocks", level.listBlocks);
+    ReadMember(json, "author", level.author);
+    ReadMember(json, "magicNumber", level.magicNumber);
+    ReadMember(json, "verified", level.verified);
+    ReadMember(json, "proof", level.proof);
 }
 
 void ToJson(nlohmann::ordered_json& json, const CustomLevelDataItem& level) {

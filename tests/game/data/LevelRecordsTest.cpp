@@ -6,6 +6,7 @@
 
 #include "engine/data/Random.h"
 #include "game/data/MyStorage.h"
+#include "game/online/SharedLevelValidator.h"
 #include "tests/game/data/StorageTestSupport.h"
 
 namespace {
@@ -239,6 +240,18 @@ TEST_F(LevelRecordsTest, TheVerifiedMarkIsStoredWithItsProofAndClearedByAChangeO
     EXPECT_TRUE(reread.listLevels[0]->verified);
     EXPECT_EQ(reread.listLevels[0]->proof, "PROOF");
 
+    // Shared, the level carries the mark and the proof; read back from the server, it keeps them.
+    const std::string upload = level->ToJson();
+    const auto uploaded = nlohmann::ordered_json::parse(upload);
+    EXPECT_EQ(uploaded["verified"], true);
+    EXPECT_EQ(uploaded["proof"], "PROOF");
+    EXPECT_EQ(game::SharedLevelValidator::CheckUpload(uploaded), std::nullopt);
+    std::vector<std::string> notes;
+    const auto downloaded = game::SharedLevelValidator::Sanitise(upload, notes);
+    ASSERT_TRUE(downloaded);
+    EXPECT_TRUE(downloaded->verified);
+    EXPECT_EQ(downloaded->proof, "PROOF");
+
     level->SetListBlocks(placed);  // the same blocks saved again: the proof still holds
     EXPECT_TRUE(level->verified);
     block.transform().SetPosition({1.0f, 2.5f, 0.0f});
@@ -246,6 +259,7 @@ TEST_F(LevelRecordsTest, TheVerifiedMarkIsStoredWithItsProofAndClearedByAChangeO
     EXPECT_FALSE(level->verified);
     EXPECT_EQ(level->proof, "");
     EXPECT_EQ(Text(kCustomKey).find("verified"), std::string::npos);
+    EXPECT_EQ(level->ToJson().find("verified"), std::string::npos);  // sent as before the mark existed
 
     // A record of a game that had no mark yet reads as unverified.
     CustomLevelDataItem old;

@@ -211,6 +211,30 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     EXPECT_NE(OpenModes(), nullptr) << "only the share popup closed";
 }
 
+TEST_F(OwnLevels, TheSharePopupSaysWhetherTheLevelWasVerified) {
+    Open();
+    AddLevel("Plain", Blocks(5, true));
+    AddLevel("Proven", Blocks(5, true))->verified = true;
+    ShowTab();
+    const struct {
+        int card;
+        const char* text;
+    } cases[] = {{1, game::PopupShareLevel::kNotVerified}, {2, game::PopupShareLevel::kVerified}};
+    for (const auto& c : cases) {
+        Press(c.card, "BtnShare");
+        game::PopupShareLevel* share = Top<game::PopupShareLevel>();
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->txtVerified->text, c.text);
+        EXPECT_TRUE(share->txtVerified->gameObject().ActiveInHierarchy());
+        for (int i = 0; i < 10000 && share->objSharing->ActiveSelf(); ++i) {
+            engine_.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Click("PopupShareLevel/Content/BtnOk");
+        engine_.Step(20);
+    }
+}
+
 TEST_F(OwnLevels, ResetStarsAsksThenEmptiesTheBarAndStoresZero) {
     Open();
     const Level level = AddLevel("Stars", Blocks(3, false));
