@@ -23,7 +23,7 @@ public:
     engine::Ref<engine::Text> txtVerified;            ///< whether the level goes out verified
 
     static constexpr const char* kVerified = "Verified: its winning run goes with it.";
-    static constexpr const char* kNotVerified = "Not verified: Verify in the editor proves it can be won.";
+    static constexpr const char* kNotVerified = "Not verified: use Verify in the editor.";
 
     /// Starts sharing a level: the sharing panel, then the upload's outcome.
     void SetData(const std::shared_ptr<CustomLevelDataItem>& levelData);

@@ -16,6 +16,7 @@
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
+#include "game/online/MyOnlineDb.h"
 #include "game/online/PopupNotEligibleShare.h"
 #include "game/online/PopupShareLevel.h"
 #include "game/ui/PopupConfirm.h"
@@ -195,6 +196,11 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     engine_.Step(20);
     EXPECT_EQ(Top<game::PopupNotEligibleShare>(), nullptr);
 
+    // The game's own database starts on its worker thread; a share before it is ready fails (and says so).
+    for (int i = 0; i < 10000 && !game::MyOnlineDb::Instance->IsReady(); ++i) {
+        engine_.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Press(2, "BtnShare");
     game::PopupShareLevel* share = Top<game::PopupShareLevel>();
     ASSERT_NE(share, nullptr);
