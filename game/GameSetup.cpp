@@ -6,6 +6,7 @@
 #include "game/data/Clock.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/EditModeController.h"
+#include "game/editor/LevelVerifier.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
@@ -13,6 +14,8 @@
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/look/Materials.h"
 #include "game/normal/NormalModeController.h"
+#include "game/online/MyOnlineDb.h"
+#include "game/solver/LevelProof.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
 
@@ -25,6 +28,11 @@ void SetUpGame(engine::Engine& engine, const GameConfig& config) {
         Clock::now = [offset] { return std::chrono::system_clock::now() + offset; };
     }
     RegisterMaterials();
+    // The editor and the sharing service sit below the solver, so they are handed what they need of it.
+    RegisteredLevelVerifier() = solver::VerifyLevel;
+    MyOnlineDb::ProofChecker = [](const CustomLevelDataItem& level) {
+        return solver::CheckProof(level, level.proof).Holds();
+    };
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));
 }

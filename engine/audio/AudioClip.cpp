@@ -1,5 +1,6 @@
 #include "engine/audio/AudioClip.h"
 
+#include <atomic>
 #include <utility>
 
 namespace engine {
@@ -9,10 +10,10 @@ std::shared_ptr<const AudioClip> AudioClip::FromRecipe(std::string clipName, int
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(clipName);
     clip->sampleRate = rate;
-    static uint64_t nextSerial = 0;
+    static std::atomic<uint64_t> nextSerial{0};  // clips are made by every thread's game
     clip->recipe_ = std::make_shared<Recipe>();
     clip->recipe_->make = std::move(recipe);
-    clip->recipe_->serial = ++nextSerial;
+    clip->recipe_->serial = nextSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     return clip;
 }
 

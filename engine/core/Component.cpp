@@ -1,13 +1,15 @@
 #include "engine/core/Component.h"
 
+#include <atomic>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 
 namespace engine {
 
 uint32_t NextComponentClassIndex() {
-    static uint32_t next = 0;
-    return next++;
+    static std::atomic<uint32_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 Component::~Component() {
@@ -17,7 +19,7 @@ Component::~Component() {
 
 void Component::Update() {
     // Only a class without an Update of its own gets here: the engine stops calling its kind.
-    if (class_ != nullptr) class_->updateIsEmpty = true;
+    if (class_ != nullptr) class_->updateIsEmpty.store(true, std::memory_order_relaxed);
 }
 
 void Component::SetEnabled(bool enabled) {

@@ -365,7 +365,7 @@ void Engine::RunStartPhase() {
 }
 
 bool Engine::ShouldUpdate(const Component& c) {
-    if (!c.enabled_ || !c.started_ || (c.class_ != nullptr && c.class_->updateIsEmpty)) return false;
+    if (!c.enabled_ || !c.started_ || (c.class_ != nullptr && c.class_->UpdateIsEmpty())) return false;
     const GameObject& owner = *c.owner_;
     if (!owner.activeInHierarchy_ || owner.destroyPending_) return false;
     // An object under construction, or moved under one, waits until the template is done.
@@ -405,7 +405,7 @@ void Engine::RunUpdatePhase() {
     for (Component* c : updateSnapshot_) {
         if (!c->enabledCalled_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
         c->Update();
-        if (c->class_ != nullptr && c->class_->updateIsEmpty) updates_.Remove(*c);
+        if (c->class_ != nullptr && c->class_->UpdateIsEmpty()) updates_.Remove(*c);
     }
 }
 

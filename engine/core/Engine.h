@@ -47,7 +47,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The engine created last and still alive (the game's services reach it through this).
+    /// The engine of the calling thread created last and still alive (the game's services reach it through this).
     [[nodiscard]] static Engine* Current() { return current_; }
 
     // --- objects ---
@@ -198,7 +198,8 @@ private:
     std::unique_ptr<GameObject> DetachFromParent(GameObject& obj);
     static bool EndsWithPath(const GameObject& obj, std::string_view path);
 
-    static inline Engine* current_ = nullptr;
+    // One per thread: a solver or a server thread runs a game of its own beside the main one.
+    static inline constinit thread_local Engine* current_ = nullptr;
 
     EngineConfig config_;
     std::vector<std::unique_ptr<GameObject>> roots_;

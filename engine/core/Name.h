@@ -9,7 +9,7 @@ namespace engine {
 
 /// A short text that the engine compares often (an object's tag, a material or parameter name):
 /// interned once, so names compare as integers, while it still reads and compares as text where
-/// code writes text.
+/// code writes text. Names are the same on every thread.
 class Name {
 public:
     /// The empty name.

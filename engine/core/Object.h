@@ -12,8 +12,10 @@ struct HandleId {
     constexpr bool operator==(const HandleId&) const = default;
 };
 
-/// Global table of live objects: each slot's generation changes when its object dies, so a
-/// stale handle can be told apart from a live one without touching the (freed) object.
+/// The table of live objects of the calling thread: each slot's generation changes when its object dies, so a
+/// stale handle can be told apart from a live one without touching the (freed) object. Every thread has a table
+/// of its own (a solver or a server thread runs a whole game beside the main one), so an object is made, read
+/// through handles and destroyed on one thread.
 class HandleRegistry {
 public:
     /// Takes a slot for a new object.
@@ -22,12 +24,21 @@ public:
     static void Release(HandleId id);
     /// Whether the handle still names a live object.
     [[nodiscard]] static bool IsAlive(HandleId id) {
-        return id.slot != 0 && id.slot < generations_.size() && generations_[id.slot] == id.generation;
+        return id.slot != 0 && id.slot < view_.size && view_.generations[id.slot] == id.generation;
     }
 
 private:
-    static inline std::vector<uint32_t> generations_{0};
-    static inline std::vector<uint32_t> freeSlots_;
+    /// What IsAlive reads: the thread's generations, kept by Object.cpp. A plain pair of words, so reading it
+    /// costs one thread-local load and no initialisation check; a thread that made no object has none (size 0).
+    struct View {
+        const uint32_t* generations;
+        uint32_t size;
+    };
+    static inline constinit thread_local View view_{};
+
+    /// The thread's slots and free list (Object.cpp).
+    struct Table;
+    [[nodiscard]] static Table& ThisThreadsTable();
 };
 
 /// Base of scene objects and components: gives each one a handle for weak references.

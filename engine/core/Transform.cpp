@@ -155,7 +155,7 @@ void Transform::Translate(Vector3 delta, Space space) {
         float cs = 1.0f;
         float sn = 0.0f;
     };
-    static Turn last;
+    static constinit thread_local Turn last;
     const float degrees = Rotation();
     const auto bits = compat::BitCast<uint32_t>(degrees);
     if (bits != last.degreesBits) {

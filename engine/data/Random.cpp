@@ -32,7 +32,7 @@ Random::Random(uint64_t seed) {
 }
 
 Random& Random::Global() {
-    static Random global(ClockSeed());
+    thread_local Random global(ClockSeed());
     return global;
 }
 

@@ -8,13 +8,13 @@
 namespace engine {
 
 /// A small, fast, seedable generator (xoshiro128**); the same seed always gives the same sequence.
-/// Instances are not shared between threads; Global() belongs to the main thread.
+/// Instances are not shared between threads; each thread has a Global() of its own.
 class Random {
 public:
     /// A generator started from the given seed.
     explicit Random(uint64_t seed = 0);
 
-    /// The engine's shared generator, seeded from the clock at first use unless Seed() is called.
+    /// The calling thread's shared generator, seeded from the clock at first use unless Seed() is called.
     [[nodiscard]] static Random& Global();
 
     /// Restarts the sequence from a seed.

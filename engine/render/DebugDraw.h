@@ -30,8 +30,9 @@ public:
     static void Clear() { lines_.clear(); }
 
 private:
-    static inline bool enabled_ = false;
-    static inline std::vector<Line> lines_;
+    // Per thread, as the scenes they outline.
+    static inline constinit thread_local bool enabled_ = false;
+    static inline thread_local std::vector<Line> lines_;
 };
 
 }  // namespace engine

@@ -2,39 +2,51 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
+#include <shared_mutex>
 #include <string>
 
 namespace engine {
 
 namespace {
 
-// Map nodes never move, which is what keeps Find() pointers valid across registrations.
-std::map<std::string, Material, std::less<>>& Entries() {
-    static std::map<std::string, Material, std::less<>> entries;
-    return entries;
+// Map nodes never move, which is what keeps Find() pointers valid across registrations. Shared by every
+// thread's game: registered at start-up, found as components wake.
+struct Library {
+    std::shared_mutex mutex;
+    std::map<std::string, Material, std::less<>> entries;
+};
+
+Library& Entries() {
+    static Library library;
+    return library;
 }
 
 }  // namespace
 
 const Material& MaterialLibrary::Register(Material material) {
-    auto& entries = Entries();
-    auto it = entries.find(material.name.Text());
-    if (it != entries.end()) {
+    Library& library = Entries();
+    const std::unique_lock lock(library.mutex);
+    auto it = library.entries.find(material.name.Text());
+    if (it != library.entries.end()) {
         it->second = std::move(material);
         return it->second;
     }
     std::string key = material.name.Text();
-    return entries.emplace(std::move(key), std::move(material)).first->second;
+    return library.entries.emplace(std::move(key), std::move(material)).first->second;
 }
 
 const Material* MaterialLibrary::Find(std::string_view name) {
-    const auto& entries = Entries();
-    auto it = entries.find(name);
-    return it != entries.end() ? &it->second : nullptr;
+    Library& library = Entries();
+    const std::shared_lock lock(library.mutex);
+    auto it = library.entries.find(name);
+    return it != library.entries.end() ? &it->second : nullptr;
 }
 
 size_t MaterialLibrary::Count() {
-    return Entries().size();
+    Library& library = Entries();
+    const std::shared_lock lock(library.mutex);
+    return library.entries.size();
 }
 
 }  // namespace engine

@@ -32,48 +32,56 @@ int SegmentsFor(float radiusPx, int quarterTurns, int least, int most, int step)
     return std::max(least, (n + step - 1) / step * step);
 }
 
-// The angles of an ellipse of n segments and of rounded corners of m segments, worked out once
-// per count with the same expressions (and so, at full detail, the same values) as a tessellation
-// that computes them each time.
-const std::vector<CosSin>& EllipseAngles(int n) {
-    static std::array<std::vector<CosSin>, kEllipseSegments + 1> tables;
-    std::vector<CosSin>& t = tables[static_cast<size_t>(n)];
-    if (t.empty()) {
-        for (int i = 0; i < n; ++i) {
-            const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
-            t.push_back({std::cos(a), std::sin(a)});
-        }
-    }
-    return t;
-}
-
-const std::vector<CosSin>& CornerAngles(int m) {
-    static std::array<std::vector<CosSin>, kCornerSegments + 1> tables;
-    std::vector<CosSin>& t = tables[static_cast<size_t>(m)];
-    if (t.empty()) {
-        for (int k = 0; k < 4; ++k) {
-            for (int i = 0; i <= m; ++i) {
-                const float a = (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(m)) * 0.5f * kPi;
-                t.push_back({std::cos(a), std::sin(a)});
-            }
-        }
-    }
-    return t;
-}
-
 CosSin StarAngle(int points, int i) {
     const float a = kPi * 0.5f + kPi * static_cast<float>(i) / static_cast<float>(points);
     return {std::cos(a), std::sin(a)};
 }
 
-// Stars of up to kMaxTabledStarPoints points get their angles from a table made on first use.
-const std::vector<CosSin>& StarAngles(int points) {
-    static std::array<std::vector<CosSin>, kMaxTabledStarPoints + 1> tables;
-    std::vector<CosSin>& t = tables[static_cast<size_t>(points)];
-    if (t.empty()) {
-        for (int i = 0; i < points * 2; ++i) t.push_back(StarAngle(points, i));
+// The angles of ellipses of every segment count, of rounded corners of every count and of stars of up to
+// kMaxTabledStarPoints points, worked out with the same expressions (and so, at full detail, the same values) as a
+// tessellation that computes them each time. Made once, when the first shape is tessellated on any thread.
+struct AngleTables {
+    std::array<std::vector<CosSin>, kEllipseSegments + 1> ellipses;
+    std::array<std::vector<CosSin>, kCornerSegments + 1> corners;
+    std::array<std::vector<CosSin>, kMaxTabledStarPoints + 1> stars;
+
+    AngleTables() {
+        for (int n = 1; n <= kEllipseSegments; ++n) {
+            for (int i = 0; i < n; ++i) {
+                const float a = 2.0f * kPi * static_cast<float>(i) / static_cast<float>(n);
+                ellipses[static_cast<size_t>(n)].push_back({std::cos(a), std::sin(a)});
+            }
+        }
+        for (int m = 1; m <= kCornerSegments; ++m) {
+            for (int k = 0; k < 4; ++k) {
+                for (int i = 0; i <= m; ++i) {
+                    const float a =
+                        (static_cast<float>(k) + static_cast<float>(i) / static_cast<float>(m)) * 0.5f * kPi;
+                    corners[static_cast<size_t>(m)].push_back({std::cos(a), std::sin(a)});
+                }
+            }
+        }
+        for (int points = 1; points <= kMaxTabledStarPoints; ++points) {
+            for (int i = 0; i < points * 2; ++i) stars[static_cast<size_t>(points)].push_back(StarAngle(points, i));
+        }
     }
-    return t;
+};
+
+const AngleTables& Angles() {
+    static const AngleTables tables;
+    return tables;
+}
+
+const std::vector<CosSin>& EllipseAngles(int n) {
+    return Angles().ellipses[static_cast<size_t>(n)];
+}
+
+const std::vector<CosSin>& CornerAngles(int m) {
+    return Angles().corners[static_cast<size_t>(m)];
+}
+
+const std::vector<CosSin>& StarAngles(int points) {
+    return Angles().stars[static_cast<size_t>(points)];
 }
 
 void EllipseOutline(std::vector<Vector2>& out, Vector2 c, Vector2 r, int n) {

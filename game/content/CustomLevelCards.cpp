@@ -117,26 +117,27 @@ void BuildOwnCard(GameObject& root) {
 
     const auto action = InActionRow;
     popupkit::MakeIconButton(
-        card, "BtnPlay", action(0.0f, 160.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
+        card, "BtnPlay", action(0.0f, 156.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
     popupkit::MakeIconButton(
-        card, "BtnEdit", action(170.0f, 150.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
+        card, "BtnEdit", action(166.0f, 146.0f), "Edit", sprites::IconBuild(), palette::kBlue, palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClicked_edit();
         },
         false);
     item.btnShare = &popupkit::MakeIconButton(
-        card, "BtnShare", action(330.0f, 190.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
+        card, "BtnShare", action(322.0f, 184.0f), "Share", sprites::IconShare(), palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClicked_share();
         },
         true);
-    // The level's code on the clipboard, to send it without a server.
+    // The level's code on the clipboard, to send it without a server; the row ends as far in from the card's
+    // right edge as the thumbnail starts from its left one.
     menukit::MakeIconButton(
-        card, "BtnCopyCode", action(530.0f, 70.0f), palette::kAmber, palette::kAmberDark, sprites::IconCopy(), 0.6f,
+        card, "BtnCopyCode", action(516.0f, 72.0f), palette::kAmber, palette::kAmberDark, sprites::IconCopy(), 0.6f,
         [self] {
             if (self && self->Model()) LevelCodes::CopyToClipboard(self->engine(), *self->Model());
         },

@@ -157,6 +157,13 @@ void BuildHud(GameObject& canvas, EditModeController& editor) {
             if (self) self->OnBtnClicked_playFromHere();
         },
         false);
+    popupkit::MakeIconButton(
+        hud, "BtnVerify", Place::At({1.0f, 0.0f}, {playX, playY + 2.0f * (kPlaySize.y + 30.0f)}, kPlaySize), "Verify",
+        sprites::IconCheck(), palette::kAmber, palette::kAmberDark,
+        [self] {
+            if (self) self->OnBtnClicked_verify();
+        },
+        false);
 }
 
 /// One palette tile: the kind's picture over its name; a press offers it for placing.

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <mutex>
 
 #include "engine/core/Engine.h"
 #include "game/content/Blocks.h"
@@ -33,7 +34,8 @@ uint32_t ContentHash(const LevelFile& level) {
 
 // Only the names of the compiled-in files are looked at up front: a level is parsed the first
 // time it is built (or its file is asked for), a trace the first time it is asked for. The build
-// has already read every one of them with the same reader (tools/levelcheck).
+// has already read every one of them with the same reader (tools/levelcheck). The store is shared
+// by every thread's game (a solver's, a server's), so reading one in takes the lock.
 struct LevelStore {
     std::vector<const EmbeddedFile*> levelTexts;  // level 1, 2, ... without gaps
     std::vector<LevelFile> files;                 // files[i] is parsed once parsed[i] is set
@@ -46,8 +48,14 @@ struct LevelStore {
 
 LevelStore& Store();
 
+std::mutex& StoreMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 const LevelFile& FileOf(size_t index) {
     LevelStore& s = Store();
+    const std::lock_guard lock(StoreMutex());
     if (!s.parsed[index]) {
         s.parsed[index] = true;
         std::string error;
@@ -108,6 +116,7 @@ const std::vector<LevelFile>& NumberedLevelFiles() {
 
 const LevelTrace* TraceOfLevel(int lvlId) {
     LevelStore& s = Store();
+    const std::lock_guard lock(StoreMutex());
     if (auto it = s.traces.find(lvlId); it != s.traces.end()) return &it->second;
     const auto text = s.traceTexts.find(lvlId);
     if (text == s.traceTexts.end()) return nullptr;

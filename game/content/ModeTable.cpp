@@ -16,7 +16,7 @@ std::vector<CfgGameModePrefab> DefaultModeTable() {
 }
 
 std::vector<CfgGameModePrefab>& ModeTable() {
-    static std::vector<CfgGameModePrefab> table = DefaultModeTable();
+    thread_local std::vector<CfgGameModePrefab> table = DefaultModeTable();  // each thread's game has its own
     return table;
 }
 

@@ -51,25 +51,43 @@ void BuildOnlineCard(GameObject& root) {
     item.txtBlockCount = &MakeCount(card, "TxtBlockCount", 0.0f, sprites::IconBlocks(), palette::kBlue);
     item.txtStarCount = &MakeCount(card, "TxtStarCount", 290.0f, sprites::IconStar(), palette::kText);
 
+    // A level the server kept verified: the badge across the foot of the thumbnail, and its proof to watch at the
+    // end of the row.
+    GameObject& badge = kit::MakeRect(card, "Verified", Place::At({0.0f, 0.0f}, {140, 44}, {214, 54}));
+    Picture(badge, "Pill", Place::Stretch(), palette::kGo, kit::RoundedSprite(0.5f));
+    Picture(badge, "Ico", Place::At({0.0f, 0.5f}, {30, 0}, {34, 34}), palette::kText, sprites::IconCheck());
+    kit::MakeText(badge, "Label", {{0, 0}, {1, 1}, {20, 0}, {-50, 0}, {0.5f, 0.5f}}, "Verified", 30.0f, palette::kText,
+                  engine::TextAlignment::MiddleCenter, true)
+        .wordWrap = false;
+    item.objVerified = &badge;
+
     popupkit::MakeIconButton(
-        card, "BtnPlay", InActionRow(0.0f, 200.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
+        card, "BtnPlay", InActionRow(0.0f, 156.0f), "Play", menukit::IconPlay(), palette::kGo, palette::kGoDark,
         [self] {
             if (self) self->OnBtnClicked_play();
         },
         false);
     popupkit::MakeIconButton(
-        card, "BtnCopy", InActionRow(215.0f, 190.0f), "Copy", sprites::IconDownload(), palette::kBlue,
+        card, "BtnCopy", InActionRow(166.0f, 170.0f), "Copy", sprites::IconDownload(), palette::kBlue,
         palette::kBlueDark,
         [self] {
             if (self) self->OnBtnClicked_download();
         },
         false);
     popupkit::MakeIconButton(
-        card, "BtnHide", InActionRow(420.0f, 180.0f), "Hide", sprites::IconHide(), palette::kIconGrey, palette::kMetal,
+        card, "BtnHide", InActionRow(346.0f, 160.0f), "Hide", sprites::IconHide(), palette::kIconGrey, palette::kMetal,
         [self] {
             if (self) self->OnBtnClicked_invisible();
         },
         false);
+    item.btnWatchProof = &menukit::MakeIconButton(
+                              card, "BtnWatchProof", InActionRow(516.0f, 72.0f), palette::kAmber, palette::kAmberDark,
+                              sprites::IconReplay(), 0.6f,
+                              [self] {
+                                  if (self) self->OnBtnClicked_watchProof();
+                              },
+                              false)
+                              .gameObject();
 }
 
 /// The bar over the list: a globe and what the list holds.

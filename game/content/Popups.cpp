@@ -15,11 +15,13 @@
 #include "game/content/NameDialog.h"
 #include "game/content/PopupKit.h"
 #include "game/content/SharePopups.h"
+#include "game/content/VerifyPopup.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/editor/PopupPasteLevelCode.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
+#include "game/editor/PopupVerifyLevel.h"
 #include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
@@ -230,6 +232,7 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupBlockOnSceneAction>(PopupBlockOnSceneActionTemplate());
         c.Add<PopupChangeName>(PopupChangeNameTemplate());
         c.Add<PopupPasteLevelCode>(PopupPasteLevelCodeTemplate());
+        c.Add<PopupVerifyLevel>(PopupVerifyLevelTemplate());
         c.Add<PopupShareLevel>(PopupShareLevelTemplate());
         c.Add<PopupNotEligibleShare>(PopupNotEligibleShareTemplate());
         return c;

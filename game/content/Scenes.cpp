@@ -89,10 +89,12 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
 
     // Level sharing: a level-share server when one is configured, else a database of this device,
     // seeded with a few levels so the online list is never empty offline.
+    if (!config.levelSharing) return;
     engine::GameObject& onlineDb = engine.CreateObject("OnlineDb", &services.transform());
     auto& sharing = onlineDb.AddComponent<MyOnlineDb>();
     SharedLevelsDatabase db = SharedLevelsDatabase::Open(config, engine.Settings());
     if (db.embedded) sharing.seedLevels = SampleSharedLevels();
+    sharing.checksProofs = db.embedded;
     sharing.SetDatabase(std::move(db.database));
 }
 

@@ -33,7 +33,7 @@ constexpr float kCardHeight = 930.0f;
 constexpr float kBadgeSize = 180.0f;
 constexpr float kBadgeFromTop = 300.0f;
 constexpr float kMessageTop = 400.0f;     // from the card's top
-constexpr float kMessageBottom = 250.0f;  // from the card's bottom, above the button
+constexpr float kMessageBottom = 300.0f;  // from the card's bottom, above the verified line and the button
 constexpr float kMessageSize = 46.0f;
 
 /// A round badge with an icon under the title, over a message, on `parent` (the card or a panel filling it).
@@ -78,6 +78,8 @@ void BuildShareLevel(GameObject& root) {
                                        "Your level is online!\nPlayers everywhere\ncan try it now.");
     popup.objShareFail = &MakePanel(card, "ShareFail", palette::kDanger, menukit::IconClose(),
                                     "The level could not be shared.\nPlease try again later.");
+    popup.txtVerified = &kit::MakeText(card, "TxtVerified", Place::At({0.5f, 0.0f}, {0, 268}, {760, 56}), "", 36.0f,
+                                       palette::kIconGrey);
     const engine::Ref<PopupShareLevel> self(&popup);
     MakeOkButton(card, [self] {
         if (self) self->OnBtnClicked_ok();

@@ -14,8 +14,9 @@ class Clock {
 public:
     using TimePoint = std::chrono::system_clock::time_point;
 
-    /// Where the current time comes from; tests replace it to move time on. Empty means the system clock.
-    static inline std::function<TimePoint()> now = [] { return std::chrono::system_clock::now(); };
+    /// Where the current time comes from; tests replace it to move time on. Empty means the system clock. Each
+    /// thread's game has its own (a solver's starts on the system clock).
+    static inline thread_local std::function<TimePoint()> now = [] { return std::chrono::system_clock::now(); };
 
     /// The current time, through `now`.
     [[nodiscard]] static TimePoint Now();

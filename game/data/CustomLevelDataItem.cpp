@@ -1,9 +1,11 @@
 #include "game/data/CustomLevelDataItem.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/data/Random.h"
+#include "game/data/ByteCoding.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/data/MyStorage.h"
 
@@ -41,15 +43,40 @@ bool CustomLevelDataItem::IsEligibleShare() const {
 }
 
 void CustomLevelDataItem::SetListBlocks(const std::vector<PlacedBlock>& placedBlocks) {
-    listBlocks.clear();
-    listBlocks.reserve(placedBlocks.size());
+    std::vector<CustomLevelBlockDataItem> blocks;
+    blocks.reserve(placedBlocks.size());
     for (const PlacedBlock& placed : placedBlocks) {
         const engine::GameObject* obj = placed.obj.Get();
         if (obj == nullptr) continue;
         const engine::Vector3 position = obj->transform().Position();
-        listBlocks.push_back({placed.id, {position.x, position.y}});
+        blocks.push_back({placed.id, {position.x, position.y}});
     }
+    // A save that changes nothing (a block picked up and put back) keeps the proof, which still holds.
+    if (blocks != listBlocks) {
+        verified = false;
+        proof.clear();
+    }
+    listBlocks = std::move(blocks);
     SaveCustomLevels();
+}
+
+void CustomLevelDataItem::MarkVerified(std::string proofText) {
+    verified = true;
+    proof = std::move(proofText);
+    SaveCustomLevels();
+}
+
+uint32_t CustomLevelDataItem::ContentHash() const {
+    bytecode::Writer bytes;
+    for (const CustomLevelBlockDataItem& b : listBlocks) {
+        bytes.U32(static_cast<uint32_t>(b.id));
+        for (const float v : {b.pos.x, b.pos.y}) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &v, sizeof bits);
+            bytes.U32(bits);
+        }
+    }
+    return bytecode::Crc32(bytes.Bytes().data(), bytes.Bytes().size());
 }
 
 void CustomLevelDataItem::SetCollectedStars(int newVal) {
@@ -69,15 +96,65 @@ void CustomLevelDataItem::ChangeLevelName(std::string newName) {
 }
 
 std::string CustomLevelDataItem::ToJson() const {
-    const CustomLevelDataItem_Online online{name, listBlocks, author,
-                                            engine::Random::Global().Range(0, kMagicNumberEnd)};
+    const CustomLevelDataItem_Online online{
+        name, listBlocks, author, engine::Random::Global().Range(0, kMagicNumberEnd), verified, verified ? proof : ""};
     return engine::ToJsonText(online);
 }
 
 CustomLevelDataItem CustomLevelDataItem::ToDownloadedModel() const {
     CustomLevelDataItem copy(name);  // author: the current player
     copy.listBlocks = listBlocks;    // block records are values, so these are separate copies
+    copy.verified = verified;        // the same blocks: the proof holds for the copy too
+    copy.proof = proof;
     return copy;
+}
+
+void ToJson(nlohmann::ordered_json& json, const CustomLevelDataItem_Online& level) {
+    using engine::json_detail::WriteMember;
+    json = nlohmann::ordered_json::object();
+    WriteMember(json, "name", level.name);
+    WriteMember(json, "listBlocks", level.listBlocks);
+    WriteMember(json, "author", level.author);
+    WriteMember(json, "magicNumber", level.magicNumber);
+    if (!level.verified) return;
+    WriteMember(json, "verified", level.verified);
+    WriteMember(json, "proof", level.proof);
+}
+
+void FromJson(const nlohmann::ordered_json& json, CustomLevelDataItem_Online& level) {
+    using engine::json_detail::ReadMember;
+    engine::json_detail::RequireObject(json);
+    ReadMember(json, "name", level.name);
+    ReadMember(json, "listBlocks", level.listBlocks);
+    ReadMember(json, "author", level.author);
+    ReadMember(json, "magicNumber", level.magicNumber);
+    ReadMember(json, "verified", level.verified);
+    ReadMember(json, "proof", level.proof);
+}
+
+void ToJson(nlohmann::ordered_json& json, const CustomLevelDataItem& level) {
+    using engine::json_detail::WriteMember;
+    json = nlohmann::ordered_json::object();
+    WriteMember(json, "uid", level.uid);
+    WriteMember(json, "name", level.name);
+    WriteMember(json, "listBlocks", level.listBlocks);
+    WriteMember(json, "author", level.author);
+    WriteMember(json, "collectedStars", level.collectedStars);
+    if (!level.verified) return;
+    WriteMember(json, "verified", level.verified);
+    WriteMember(json, "proof", level.proof);
+}
+
+void FromJson(const nlohmann::ordered_json& json, CustomLevelDataItem& level) {
+    using engine::json_detail::ReadMember;
+    engine::json_detail::RequireObject(json);
+    ReadMember(json, "uid", level.uid);
+    ReadMember(json, "name", level.name);
+    ReadMember(json, "listBlocks", level.listBlocks);
+    ReadMember(json, "author", level.author);
+    ReadMember(json, "collectedStars", level.collectedStars);
+    ReadMember(json, "verified", level.verified);
+    ReadMember(json, "proof", level.proof);
 }
 
 void ToJson(nlohmann::ordered_json& json, const std::shared_ptr<CustomLevelDataItem>& level) {

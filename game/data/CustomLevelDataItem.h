@@ -22,6 +22,9 @@ public:
     std::vector<CustomLevelBlockDataItem> listBlocks;  ///< in placing order
     std::string author;                                ///< display name written when the record was made
     int32_t collectedStars = 0;                        ///< best stars collected playing it from the own list
+    /// A winning run of these very blocks was found (the editor's Verify); any change of the blocks clears it.
+    bool verified = false;
+    std::string proof;  ///< that run, as the text of a replay (Replay::ToText); empty while not verified
 
     /// A level with all defaults.
     CustomLevelDataItem() = default;
@@ -33,8 +36,13 @@ public:
     /// At least five blocks, one of them the win rope.
     [[nodiscard]] bool IsEligibleShare() const;
     /// Replaces the blocks with the editor's placed blocks, in order, at their objects' current world positions
-    /// (an entry whose object is gone is left out); saves.
+    /// (an entry whose object is gone is left out); saves. Blocks that come out different clear the verified mark.
     void SetListBlocks(const std::vector<PlacedBlock>& placedBlocks);
+    /// Marks the level verified with the winning run that proves it, and saves.
+    void MarkVerified(std::string proofText);
+    /// The CRC-32 of the blocks (kind and the bits of both coordinates, in order): what a proof names, so a
+    /// proof of other blocks is told apart. The name does not count.
+    [[nodiscard]] uint32_t ContentHash() const;
     /// Stores newVal and saves only when it beats collectedStars.
     void SetCollectedStars(int newVal);
     /// Sets collectedStars to 0 and saves.
@@ -48,7 +56,16 @@ public:
     [[nodiscard]] CustomLevelDataItem ToDownloadedModel() const;
 };
 
-UPB_JSON_RECORD(CustomLevelDataItem, uid, name, listBlocks, author, collectedStars)
+/// Writes the stored form; the verified mark and its proof only on a verified level, so every other level is stored
+/// as it always was. Reading takes records with or without them (without: unverified).
+void ToJson(nlohmann::ordered_json& json, const CustomLevelDataItem& level);
+void FromJson(const nlohmann::ordered_json& json, CustomLevelDataItem& level);
+inline void to_json(nlohmann::ordered_json& json, const CustomLevelDataItem& level) {
+    ToJson(json, level);
+}
+inline void from_json(const nlohmann::ordered_json& json, CustomLevelDataItem& level) {
+    FromJson(json, level);
+}
 
 /// The lists of levels the records hold.
 using CustomLevelList = std::vector<std::shared_ptr<CustomLevelDataItem>>;

@@ -34,7 +34,7 @@ public:
     std::vector<UserNameListener> actionChangeUserName;
 
     /// The store created last; null until one is created and once it is destroyed.
-    static inline engine::Ref<MyStorage> Instance;
+    static inline constinit thread_local engine::Ref<MyStorage> Instance;
 
     /// Loads the three records from the settings store (done once, when the store is created).
     void LoadData();

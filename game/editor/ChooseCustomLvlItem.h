@@ -71,7 +71,7 @@ protected:
     std::shared_ptr<CustomLevelDataItem> model;
 
 private:
-    static inline std::map<BuildingBlockId, engine::Vector2> dicBlockSz;
+    static inline thread_local std::map<BuildingBlockId, engine::Vector2> dicBlockSz;
     engine::Vector2 blocksParentSz{-1.0f, -1.0f};
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
+#include "game/editor/PopupVerifyLevel.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/ListBlockConfig.h"
@@ -291,6 +292,16 @@ void EditModeController::OnBtnClicked_playFromHere() {
     GameModeController::StartGame(GameMode::PreviewLevel, NavGameMode::PreviewCustom);
 }
 
+void EditModeController::OnBtnClicked_verify() {
+    PopupManager* popups = PopupManager::Instance.Get();
+    auto* popup = popups != nullptr && LevelData ? popups->ShowPopup<PopupVerifyLevel>() : nullptr;
+    if (popup == nullptr) return;
+    const engine::Ref<EditModeController> self(this);
+    popup->SetData(LevelData, [self] {
+        if (self) self->RefreshHud();
+    });
+}
+
 void EditModeController::OnBtnClicked_undo() {
     if (const EditorHistory::Blocks* blocks = history.Undo()) RestoreBlocks(*blocks);
 }
@@ -327,6 +338,7 @@ void EditModeController::RefreshHud() {
     if (engine::Text* count = txtBlockCount.Get()) {
         const size_t n = listEditBlocks.size();
         count->text = std::to_string(n) + (n == 1 ? " block" : " blocks");
+        if (LevelData && LevelData->verified) count->text += " - verified";
     }
     if (engine::GameObject* hint = objEmptyHint.Get()) hint->SetActive(listEditBlocks.empty());
     if (engine::Button* undo = btnUndo.Get()) MyUtils::SetBtnActive(*undo, history.CanUndo());

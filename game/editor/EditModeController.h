@@ -55,9 +55,9 @@ public:
     engine::Ref<engine::GameObject> objEmptyHint;  ///< shown while the level has no block
 
     /// The level being edited; set by every caller before the mode starts.
-    static inline std::shared_ptr<CustomLevelDataItem> LevelData;
+    static inline thread_local std::shared_ptr<CustomLevelDataItem> LevelData;
     /// The editor of the loaded gameplay scene.
-    static inline engine::Ref<EditModeController> Instance;
+    static inline constinit thread_local engine::Ref<EditModeController> Instance;
 
     /// Places a new block of a kind at the centre of the view, then saves.
     void SpawnBlock(BuildingBlockId blockId);
@@ -76,6 +76,8 @@ public:
     void OnBtnClicked_play();
     /// The second play button: a test play from the bounce block nearest below the view's centre.
     void OnBtnClicked_playFromHere();
+    /// The verify button: looks for a winning run of the level (PopupVerifyLevel), which marks it verified.
+    void OnBtnClicked_verify();
     /// Restores the block list of the step before and saves it.
     void OnBtnClicked_undo();
     /// Restores the block list of the step undone last and saves it.

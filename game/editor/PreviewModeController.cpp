@@ -1,11 +1,18 @@
 #include "game/editor/PreviewModeController.h"
 
+#include <iostream>
+#include <string>
+#include <utility>
+
 #include "engine/data/Random.h"
 #include "engine/ui/Text.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/gameplay/MyCamera.h"
+#include "game/gameplay/MyPlayer.h"
+#include "game/gameplay/ReplayWatchBar.h"
+#include "game/gameplay/UserInput.h"
 #include "game/services/AudioKey.h"
 #include "game/services/MyAds.h"
 #include "game/services/MyAudioManager.h"
@@ -46,6 +53,17 @@ void PreviewModeController::StartLevel() {
         name->text = LevelData ? LevelData->name : std::string();
     }
     if (engine::GameObject* badge = objTestPlay.Get()) badge->SetActive(testPlay);
+    // As a play of the solver starts: the replay sets the shared random generator before the blocks are built.
+    EndWatch();
+    watchLeft = false;
+    if (std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt)) {
+        const ReplayIdentity expected = ReplayIdentity::Custom(LevelData ? LevelData->ContentHash() : 0u);
+        if (const std::string why = watch->CheckCourse(expected); why.empty() && !PlayFromHeight) {
+            playback.Begin(std::move(*watch), engine(), UserInput::Instance.Get());
+        } else {
+            std::clog << "[Replay] not played: " << (why.empty() ? "a play from the middle" : why) << "\n";
+        }
+    }
 
     if (LevelData && cfgBlocks != nullptr) {
         for (const CustomLevelBlockDataItem& b : LevelData->listBlocks) {
@@ -58,6 +76,7 @@ void PreviewModeController::StartLevel() {
     }
     const engine::Vector3 position = CalculatePlayerPos();
     if (playerPrefab != nullptr) objPlayer = &engine().Instantiate(*playerPrefab, position, 0.0f, &transform());
+    if (playback.Playing()) BeginWatch();
     if (MyCamera* cam = MyCamera::Instance.Get()) {
         cam->SetYPos(position.y);
         engine::Vector3 rest = cam->OriMoveObjPos();
@@ -103,6 +122,40 @@ float PreviewModeController::PlayerPrefabDepth() {
     return playerDepth;
 }
 
+void PreviewModeController::BeginWatch() {
+    MyPlayer* body = objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr;
+    if (body != nullptr) body->SetHDir({static_cast<float>(playback.Played().startDir), 0.0f});
+    ReplayWatchBar* bar = ReplayWatchBar::Instance.Get();
+    if (bar == nullptr) return;
+    const engine::Ref<PreviewModeController> self(this);
+    bar->Show(
+        "Proof: " + (LevelData ? LevelData->name : std::string()), playback.Speed(),
+        [self](int speed) {
+            if (self) self->playback.SetSpeed(speed);
+        },
+        [self] {
+            if (self) self->StopWatching();
+        });
+}
+
+void PreviewModeController::EndWatch() {
+    playback.Stop();
+    if (ReplayWatchBar* bar = ReplayWatchBar::Instance.Get()) bar->Hide();
+}
+
+void PreviewModeController::StopWatching() {
+    if (!playback.Playing()) return;
+    EndWatch();
+    watchLeft = true;
+    // The body leaves with the watch: left alone it would fall on, die and report.
+    if (engine::GameObject* body = objPlayer.Get()) body->SetActive(false);
+    OnHome();
+}
+
+void PreviewModeController::Update() {
+    if (playback.Playing()) (void)playback.Tick(engine());
+}
+
 void PreviewModeController::OnCollectStar() {
     collectedStars += 1;
     const int first = static_cast<int>(AudioKey::COLLECT_STAR_1);
@@ -111,6 +164,8 @@ void PreviewModeController::OnCollectStar() {
 }
 
 void PreviewModeController::OnFail() {
+    if (watchLeft) return;
+    EndWatch();
     PopupManager* manager = PopupManager::Instance.Get();
     PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
     if (popup == nullptr) return;
@@ -125,7 +180,10 @@ void PreviewModeController::OnFail() {
 }
 
 void PreviewModeController::OnSuccess() {
-    if (GameModeController::CurrentNavMode == NavGameMode::CustomLocal && LevelData) {
+    if (watchLeft) return;
+    const bool watched = playback.Playing();
+    EndWatch();
+    if (!watched && GameModeController::CurrentNavMode == NavGameMode::CustomLocal && LevelData) {
         LevelData->SetCollectedStars(collectedStars);
     }
     PopupManager* manager = PopupManager::Instance.Get();

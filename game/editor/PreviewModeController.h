@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/flow/IGameMode.h"
+#include "game/gameplay/ReplayPlayback.h"
 
 namespace engine {
 class Text;
@@ -30,14 +31,14 @@ public:
     engine::Ref<engine::GameObject> objTestPlay;     ///< shown during a test play from the editor (may be empty)
 
     /// Previews started since launch, counted up to INTERVAL_SHOW_ADS and then back to 0.
-    static inline int NPlays = 0;
+    static inline constinit thread_local int NPlays = 0;
     /// Previews left since launch, counted the same way.
-    static inline int NExits = 0;
+    static inline constinit thread_local int NExits = 0;
     /// The level to play; set by every caller before the mode starts.
-    static inline std::shared_ptr<CustomLevelDataItem> LevelData;
+    static inline thread_local std::shared_ptr<CustomLevelDataItem> LevelData;
     /// Set by the editor's "play from here": the body starts above the bounce block nearest below
     /// this height (the view's centre when pressed); empty for a play from the start.
-    static inline std::optional<float> PlayFromHeight;
+    static inline constinit thread_local std::optional<float> PlayFromHeight;
 
     /// The body died: the fail popup with replay and home.
     void OnFail() override;
@@ -46,8 +47,14 @@ public:
     /// The body touched a star: counted, with one of the three star sounds at random.
     void OnCollectStar() override;
 
-    /// (Re)builds the blocks and the body, and makes the start the camera's rest height.
+    /// (Re)builds the blocks and the body, and makes the start the camera's rest height. A replay of this
+    /// level's blocks handed over in ReplayPlayback::Pending (a verified level's proof) plays this attempt,
+    /// with the watch bar.
     void StartLevel();
+    /// Leaves a watch: back where the level was started from.
+    void StopWatching();
+    /// A replay plays this attempt.
+    [[nodiscard]] bool Watching() const { return playback.Playing(); }
     /// Where the body starts (see the class comment and PlayFromHeight).
     [[nodiscard]] engine::Vector3 CalculatePlayerPos();
     /// Replay: the camera glides back behind the cover, then the level is rebuilt.
@@ -63,6 +70,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override { StartLevel(); }
+    void Update() override;
+    void OnDestroy() override { EndWatch(); }
 
 private:
     static constexpr int INTERVAL_SHOW_ADS = 5;
@@ -71,12 +80,16 @@ private:
     static void CountForAds(int& counter);
     [[nodiscard]] float PlayerPrefabDepth();
     [[nodiscard]] const engine::GameObject* StartBlock() const;
+    void BeginWatch();
+    void EndWatch();
 
     std::vector<engine::Ref<engine::GameObject>> listBlocks;
     engine::Ref<engine::GameObject> objPlayer;
     int collectedStars = 0;
     const engine::Template* depthOf = nullptr;
     float playerDepth = 0.0f;
+    ReplayPlayback playback;
+    bool watchLeft = false;  // the body's report after a watch was left is ignored
 };
 
 }  // namespace game

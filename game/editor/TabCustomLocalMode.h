@@ -15,7 +15,7 @@ public:
     engine::Ref<LV_CustomLevel> lvLevels;  ///< the list of cards
 
     /// The tab created last.
-    static inline engine::Ref<TabCustomLocalMode> Instance;
+    static inline constinit thread_local engine::Ref<TabCustomLocalMode> Instance;
 
     /// Deletes the level from the store (which saves) and reloads the list.
     void DeleteItem(const CustomLevelDataItem& itemModel);

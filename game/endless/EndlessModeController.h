@@ -52,7 +52,7 @@ public:
 
     /// Whether the next runs are the day's climb (set by the endless tab before the mode starts): a
     /// course made from the date, the same for every player that day, with the day's best kept.
-    static inline bool DailyClimb = false;
+    static inline constinit thread_local bool DailyClimb = false;
 
     // --- the run (IGameMode and the popups' callbacks) ---
     /// Starts a run: a fresh course filled to the top of the view and the body above layer 0.

@@ -29,6 +29,9 @@ struct GameConfig {
     std::string dbUrl;
     /// The embedded shared-levels database's file; empty keeps it in memory for the run.
     std::string sharedLevelsFile;
+    /// Whether the game has its level-sharing service at all: a game that only plays a level (the solver's)
+    /// opens no database and seeds none.
+    bool levelSharing = true;
     /// Makes the shared-levels database instead of the choice above (tests).
     std::function<std::unique_ptr<engine::db::Database>()> makeDatabase;
     /// What the game's clock reads when the game starts (--now); it runs on from there. Empty: the

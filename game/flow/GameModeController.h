@@ -18,11 +18,11 @@ public:
     [[nodiscard]] IGameMode* CurrentModeController() const { return currentModeController.Get(); }
 
     /// The mode of the game being played (lives for the whole run, never stored).
-    static inline GameMode CurrentMode = GameMode::Normal;
+    static inline constinit thread_local GameMode CurrentMode = GameMode::Normal;
     /// Where the current game was started from.
-    static inline NavGameMode CurrentNavMode = NavGameMode::None;
+    static inline constinit thread_local NavGameMode CurrentNavMode = NavGameMode::None;
     /// The host of the loaded gameplay scene.
-    static inline engine::Ref<GameModeController> Instance;
+    static inline constinit thread_local engine::Ref<GameModeController> Instance;
 
     /// Starts a game: remembers both modes, empties the bullet pool and loads the gameplay scene afresh.
     static void StartGame(GameMode gameMode, NavGameMode navGameMode);

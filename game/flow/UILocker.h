@@ -18,7 +18,7 @@ public:
     float fadeTime = 0.35f;              ///< seconds (game time) the cover takes to fade out
 
     /// The single scene loader.
-    static inline engine::Ref<UILocker> Instance;
+    static inline constinit thread_local engine::Ref<UILocker> Instance;
 
     /// Covers the screen, loads the scene (at the end of this frame) and starts the fade.
     void LoadScene(SceneIdEnum sceneId);

@@ -31,7 +31,7 @@ public:
     engine::Ease moveResetEase = engine::Ease::OutQuad;  ///< reset glide easing curve
 
     /// The rig of the loaded gameplay scene.
-    static inline engine::Ref<MyCamera> Instance;
+    static inline constinit thread_local engine::Ref<MyCamera> Instance;
 
     /// Rest position of objMove: its world position when the rig was created.
     [[nodiscard]] engine::Vector3 OriMoveObjPos() const { return oriMoveObjPos; }

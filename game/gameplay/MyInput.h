@@ -15,7 +15,7 @@ public:
     static constexpr float TAP_MAX_DISTANCE = 3.0f;
 
     /// The touch service.
-    static inline engine::Ref<MyInput> Instance;
+    static inline constinit thread_local engine::Ref<MyInput> Instance;
 
     /// The first finger went down this frame; `screenPos` is its position, or (0, 0) without one.
     [[nodiscard]] bool IsTouchDown(engine::Vector2& screenPos) const;

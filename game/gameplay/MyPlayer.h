@@ -36,7 +36,7 @@ public:
     const engine::Template* bounceEffectPrefab = nullptr;  ///< a puff under the body on each bounce
 
     /// The body created last.
-    static inline engine::Ref<MyPlayer> Instance;
+    static inline constinit thread_local engine::Ref<MyPlayer> Instance;
 
     /// Initial vertical speed, no sideways speed, object active; the direction is kept.
     void ResetPlayer();

@@ -48,7 +48,7 @@ bool ReadBody(bytecode::Reader& in, Replay& r, std::string& why) {
     in.Var(ticksPlayed);
     in.Var(reviveCount);
     if (in.Failed()) return Fail(why, "the header is cut short");
-    if (course < 1 || course > 3) return Fail(why, "an unknown course " + std::to_string(course));
+    if (course < 1 || course > 4) return Fail(why, "an unknown course " + std::to_string(course));
     r.identity = {static_cast<ReplayCourse>(course), level, content};
     if (r.identity.course == ReplayCourse::Numbered && level == 0) return Fail(why, "level 0");
     if (r.random == Replay::Random{}) return Fail(why, "an all-zero random state");
@@ -114,6 +114,8 @@ std::string ReplayIdentity::Describe() const {
             return "endless";
         case ReplayCourse::Daily:
             return "daily " + DateText(static_cast<int>(content));
+        case ReplayCourse::Custom:
+            return "custom level";
     }
     return "unknown";
 }
@@ -238,7 +240,7 @@ std::string Replay::CheckCourse(const ReplayIdentity& expected) const {
         return "a replay of " + identity.Describe() + ", not of " + expected.Describe();
     }
     if (identity.content != expected.content) {
-        return identity.course == ReplayCourse::Numbered
+        return identity.course == ReplayCourse::Numbered || identity.course == ReplayCourse::Custom
                    ? "made on another version of " + expected.Describe()
                    : "a replay of " + identity.Describe() + ", not of " + expected.Describe();
     }

@@ -16,6 +16,7 @@ enum class ReplayCourse : uint8_t {
     Numbered = 1,  ///< a numbered level
     Endless = 2,   ///< the endless climb
     Daily = 3,     ///< the daily climb of one date
+    Custom = 4,    ///< a custom level (content: the CRC-32 of its blocks)
 };
 
 /// The course a replay belongs to.
@@ -27,11 +28,12 @@ struct ReplayIdentity {
     [[nodiscard]] static ReplayIdentity Numbered(int level, uint32_t contentHash) {
         return {ReplayCourse::Numbered, level, contentHash};
     }
+    [[nodiscard]] static ReplayIdentity Custom(uint32_t contentHash) { return {ReplayCourse::Custom, 0, contentHash}; }
     [[nodiscard]] static ReplayIdentity Endless() { return {ReplayCourse::Endless, 0, 0}; }
     [[nodiscard]] static ReplayIdentity Daily(int yyyymmdd) {
         return {ReplayCourse::Daily, 0, static_cast<uint32_t>(yyyymmdd)};
     }
-    /// "level 3", "endless" or "daily 2024-05-01".
+    /// "level 3", "endless", "daily 2024-05-01" or "custom level".
     [[nodiscard]] std::string Describe() const;
     bool operator==(const ReplayIdentity&) const = default;
 };

@@ -16,6 +16,8 @@ std::string Suffix(const ReplayIdentity& course) {
             return "ENDLESS";
         case ReplayCourse::Daily:
             return "DAILY";
+        case ReplayCourse::Custom:
+            return "CUSTOM";  // a custom level's proof is kept with the level, never in the book
     }
     return "UNKNOWN";
 }

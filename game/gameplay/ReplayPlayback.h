@@ -26,7 +26,7 @@ public:
 
     /// The replay the next run plays back instead of the fingers (the watch button and the command
     /// line's --replay set it; the controller that can play it takes it).
-    static inline std::optional<Replay> Pending;
+    static inline thread_local std::optional<Replay> Pending;
 
     ReplayPlayback() = default;
     ~ReplayPlayback();
@@ -70,7 +70,7 @@ public:
 private:
     [[nodiscard]] ReplayTick TickAt(int index) const;
 
-    static inline ReplayPlayback* active_ = nullptr;
+    static inline constinit thread_local ReplayPlayback* active_ = nullptr;
 
     Replay replay_;
     engine::Engine* engine_ = nullptr;

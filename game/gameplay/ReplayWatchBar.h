@@ -24,7 +24,7 @@ public:
     engine::Ref<engine::GameObject> objHideWhileWatching;  ///< hidden while the bar shows (the pause button)
 
     /// The bar of the loaded gameplay scene.
-    static inline engine::Ref<ReplayWatchBar> Instance;
+    static inline constinit thread_local engine::Ref<ReplayWatchBar> Instance;
 
     /// Shows the bar with a title, the speed chosen and what the speed buttons and the way out do.
     void Show(const std::string& title, int speed, std::function<void(int)> onSpeed, std::function<void()> onExit);

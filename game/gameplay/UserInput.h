@@ -23,7 +23,7 @@ public:
     engine::Ref<UserInputButton> btnRight;  ///< the right steering button
 
     /// The steering service of the loaded scene.
-    static inline engine::Ref<UserInput> Instance;
+    static inline constinit thread_local engine::Ref<UserInput> Instance;
 
     /// The named button was pressed this frame (275 right, 276 left, anything else false).
     [[nodiscard]] bool GetKeyDown(int keyCode) const;

@@ -21,7 +21,7 @@ public:
     const engine::Template* wallPrefab = nullptr;      ///< one wall piece (pivot at its centre)
 
     /// The walls of the loaded gameplay scene.
-    static inline engine::Ref<WallsManager> Instance;
+    static inline constinit thread_local engine::Ref<WallsManager> Instance;
 
     /// The width of one wall piece in world units, measured once from the template (0 without one).
     [[nodiscard]] float WallWidth();

@@ -29,7 +29,7 @@ public:
     const engine::Template* ghostPrefab = nullptr;   ///< the ghost of the level's best run (a GhostBody)
 
     /// The level to play, counting from 1; set by the level list before the mode starts.
-    static inline int SelectedLvl = 0;
+    static inline constinit thread_local int SelectedLvl = 0;
 
     /// The body died: the fail popup with replay and home.
     void OnFail() override;

@@ -2,8 +2,13 @@
 
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/editor/PreviewModeController.h"
+#include "game/flow/GameModeController.h"
+#include "game/gameplay/Replay.h"
+#include "game/gameplay/ReplayPlayback.h"
 #include "game/online/TabCustomOnlineMode.h"
 #include "game/ui/PopupConfirm.h"
+#include "game/ui/PopupManager.h"
 
 namespace game {
 
@@ -45,6 +50,23 @@ void ChooseOnlineLvlItem::SetItemInfo() {
     if (engine::Text* stars = txtStarCount.Get()) {
         stars->text = CountLabel(level != nullptr ? static_cast<std::size_t>(level->TotalStars()) : 0, "star", "stars");
     }
+    const bool verified = level != nullptr && level->verified && !level->proof.empty();
+    if (engine::GameObject* badge = objVerified.Get()) badge->SetActive(verified);
+    if (engine::GameObject* watch = btnWatchProof.Get()) watch->SetActive(verified);
+}
+
+void ChooseOnlineLvlItem::OnBtnClicked_watchProof() {
+    if (!model || !model->verified) return;
+    ReplayDecoded decoded = Replay::FromText(model->proof);
+    if (!decoded.replay) {
+        PopupConfirm::ShowOkConfirm("This level's winning run cannot be played.", nullptr);
+        return;
+    }
+    ReplayPlayback::Pending = std::move(decoded.replay);
+    PreviewModeController::LevelData = model;
+    PreviewModeController::PlayFromHeight.reset();
+    if (PopupManager* popups = PopupManager::Instance.Get()) popups->ClosePopup();
+    GameModeController::StartGame(GameMode::PreviewLevel, navGameMode);
 }
 
 void ChooseOnlineLvlItem::OnBtnClicked_download() {

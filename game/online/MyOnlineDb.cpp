@@ -1,6 +1,8 @@
 #include "game/online/MyOnlineDb.h"
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -200,6 +202,28 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
         Log("[OnlineDb] upload fail reason=" + *problem);
         finish(false);
         co_return;
+    }
+    if (checksProofs && uploaded.value("verified", false)) {
+        // Played on a game of its own on another thread (this thread's game is the player's), within the proof
+        // limits; the frames go on meanwhile.
+        bool holds = false;
+        if (ProofChecker) {
+            std::future<bool> check = std::async(std::launch::async, [checker = ProofChecker, copy = *model] {
+                try {
+                    return checker(copy);
+                } catch (const std::exception&) {
+                    return false;
+                }
+            });
+            co_await engine::WaitUntil{
+                [&check] { return check.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }};
+            holds = check.get();
+        }
+        if (!holds) {
+            Log("[OnlineDb] verified mark cleared reason=the proof does not win the level");
+            uploaded["verified"] = false;
+            uploaded.erase("proof");
+        }
     }
     const std::string json = uploaded.dump();
     // A uid that is not a key (a damaged save) cannot name a node: the level goes to a new one.

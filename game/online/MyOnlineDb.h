@@ -33,11 +33,17 @@ public:
     /// database turns out empty at start-up; set for the embedded database, so it is never empty
     /// offline.
     std::vector<CustomLevelDataItem_Online> seedLevels;
+    /// Set for a database the game writes itself (the embedded one): no server checks the verified mark of a
+    /// shared level there, so the service does, with ProofChecker, before the upload.
+    bool checksProofs = false;
+    /// Whether a level's proof wins it; runs on a thread of its own. Set by the game's start-up (the solver
+    /// sits above the sharing service); empty: no mark is kept where the service checks them.
+    static inline thread_local std::function<bool(const CustomLevelDataItem& level)> ProofChecker;
     /// Where log lines go (isError for the start-up failure); empty: standard error.
     std::function<void(const std::string& line, bool isError)> log;
 
     /// The service created last.
-    static inline engine::Ref<MyOnlineDb> Instance;
+    static inline constinit thread_local engine::Ref<MyOnlineDb> Instance;
 
     /// The database to use; set once, before the first frame (the start-up check runs then).
     void SetDatabase(std::unique_ptr<engine::db::Database> db);

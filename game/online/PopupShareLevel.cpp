@@ -1,5 +1,6 @@
 #include "game/online/PopupShareLevel.h"
 
+#include "engine/ui/Text.h"
 #include "game/online/MyOnlineDb.h"
 
 namespace game {
@@ -18,6 +19,8 @@ void PopupShareLevel::SetActivePanel(engine::GameObject* obj) {
 
 void PopupShareLevel::SetData(const std::shared_ptr<CustomLevelDataItem>& levelData) {
     SetActivePanel(objSharing.Get());
+    if (engine::Text* mark = txtVerified.Get())
+        mark->text = levelData && levelData->verified ? kVerified : kNotVerified;
     const engine::Ref<PopupShareLevel> self(this);
     UploadLevel(levelData, [self](bool isSuccess) {
         if (PopupShareLevel* popup = self.Get()) {

@@ -6,6 +6,10 @@
 #include "game/data/CustomLevelDataItem.h"
 #include "game/ui/PopupBase.h"
 
+namespace engine {
+class Text;
+}  // namespace engine
+
 namespace game {
 
 /// Shares one of the player's levels: shows a "sharing" panel while the level is uploaded, then
@@ -16,6 +20,10 @@ public:
     engine::Ref<engine::GameObject> objSharing;       ///< shown while the upload runs
     engine::Ref<engine::GameObject> objShareSuccess;  ///< shown after a successful upload
     engine::Ref<engine::GameObject> objShareFail;     ///< shown after a failed upload
+    engine::Ref<engine::Text> txtVerified;            ///< whether the level goes out verified
+
+    static constexpr const char* kVerified = "Verified: its winning run goes with it.";
+    static constexpr const char* kNotVerified = "Not verified: use Verify in the editor.";
 
     /// Starts sharing a level: the sharing panel, then the upload's outcome.
     void SetData(const std::shared_ptr<CustomLevelDataItem>& levelData);

@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 constexpr int64_t kMaxBlockId = static_cast<int64_t>(BuildingBlockId::RopeWin);
 constexpr int64_t kMagicNumberEnd = 2147483647;  // exclusive
 constexpr std::string_view kUploadMembers[] = {"name", "listBlocks", "author", "magicNumber"};
+// A verified level's mark and its proof, which the server checks before it keeps the mark.
+constexpr std::string_view kOptionalMembers[] = {"verified", "proof"};
 
 // The length in bytes of the UTF-8 character starting at text[i], or 0 when the bytes there are not valid UTF-8.
 std::size_t CharLength(std::string_view text, std::size_t i) {
@@ -140,7 +142,8 @@ std::string CleanText(const std::string& text, const char* member, std::vector<s
 std::optional<std::string> SharedLevelValidator::CheckUpload(const Json& level) {
     if (!level.is_object()) return "a shared level must be a JSON object";
     for (const auto& [key, value] : level.items()) {
-        if (std::find(std::begin(kUploadMembers), std::end(kUploadMembers), key) == std::end(kUploadMembers)) {
+        if (std::find(std::begin(kUploadMembers), std::end(kUploadMembers), key) == std::end(kUploadMembers) &&
+            std::find(std::begin(kOptionalMembers), std::end(kOptionalMembers), key) == std::end(kOptionalMembers)) {
             return "unknown member '" + key.substr(0, 40) + "'";
         }
     }
@@ -154,6 +157,12 @@ std::optional<std::string> SharedLevelValidator::CheckUpload(const Json& level) 
         (magic.is_number_integer() && magic.get<int64_t>() >= 0 && magic.get<int64_t>() < kMagicNumberEnd) ||
         (magic.is_number_unsigned() && magic.get<uint64_t>() < kMagicNumberEnd);
     if (!magicOk) return "magicNumber: expected an integer from 0 to 2147483646";
+    if (level.contains("verified") && !level["verified"].is_boolean()) return "verified: expected true or false";
+    if (level.contains("proof")) {
+        const Json& proof = level["proof"];
+        if (!proof.is_string()) return "proof: expected a string";
+        if (proof.get_ref<const std::string&>().size() > kMaxProofBytes) return "proof: longer than 65536 bytes";
+    }
     const Json& blocks = level["listBlocks"];
     if (!blocks.is_array()) return "listBlocks: expected an array";
     if (blocks.size() > kMaxBlocks) return "listBlocks: more than 2000 blocks";
@@ -207,6 +216,14 @@ std::optional<CustomLevelDataItem_Online> SharedLevelValidator::Sanitise(std::st
     if (const auto it = level.find("magicNumber"); it != level.end() && it->is_number_integer()) {
         const int64_t magic = it->get<int64_t>();
         if (magic >= 0 && magic < kMagicNumberEnd) out.magicNumber = static_cast<int32_t>(magic);
+    }
+    // The mark as the server kept it; a proof too long to be one is dropped with it.
+    const auto verified = level.find("verified");
+    const auto proof = level.find("proof");
+    if (verified != level.end() && verified->is_boolean() && verified->get<bool>() && proof != level.end() &&
+        proof->is_string() && proof->get_ref<const std::string&>().size() <= kMaxProofBytes) {
+        out.verified = true;
+        out.proof = proof->get<std::string>();
     }
     const auto blocks = level.find("listBlocks");
     if (blocks == level.end() || blocks->is_null()) return out;

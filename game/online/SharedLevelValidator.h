@@ -22,11 +22,14 @@ public:
     static constexpr std::size_t kMaxBlocks = 2000;
     /// Most characters (Unicode code points) of a name or an author.
     static constexpr std::size_t kMaxTextLength = 64;
+    /// Longest proof (a replay's text) a verified level may carry.
+    static constexpr std::size_t kMaxProofBytes = 64 * 1024;
     /// Largest request body the server reads.
     static constexpr std::size_t kMaxBodyBytes = 256 * 1024;
 
     /// Why an uploaded level must be refused (naming the member at fault), or nothing when it is exactly the
-    /// uploaded form: those four members and no others, known block kinds, finite positions, at most kMaxBlocks
+    /// uploaded form: those four members and, for a verified level, "verified" (true or false) and "proof" (a text
+    /// of at most kMaxProofBytes), and no others, known block kinds, finite positions, at most kMaxBlocks
     /// blocks, name and author of at most kMaxTextLength characters without markup or control characters, and a
     /// magicNumber in [0, 2147483647).
     [[nodiscard]] static std::optional<std::string> CheckUpload(const nlohmann::ordered_json& level);

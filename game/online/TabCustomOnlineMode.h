@@ -24,7 +24,7 @@ public:
     float waitBeforeList = 0.5f;               ///< game seconds the waiting message shows at least
 
     /// The tab created last.
-    static inline engine::Ref<TabCustomOnlineMode> Instance;
+    static inline constinit thread_local engine::Ref<TabCustomOnlineMode> Instance;
 
     /// Appends a copy of the shared level to the player's own list (which saves).
     void DownloadLevel(const CustomLevelDataItem& item);

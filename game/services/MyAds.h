@@ -21,7 +21,7 @@ public:
     engine::Ref<IAdClient> adClient;  ///< the advertising client (not owned)
 
     /// The single advertising service.
-    static inline engine::Ref<MyAds> Instance;
+    static inline constinit thread_local engine::Ref<MyAds> Instance;
 
     /// Settings keys of the three unit identifiers, and their defaults.
     static constexpr std::string_view SETTING_ADS_BANNER_ID = "SETTING_ADS_BANNER_ID";

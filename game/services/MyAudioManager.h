@@ -20,7 +20,7 @@ public:
     engine::Ref<engine::AudioSource> sourceSound;  ///< plays short sounds, overlapping
 
     /// The single sound service.
-    static inline engine::Ref<MyAudioManager> Instance;
+    static inline constinit thread_local engine::Ref<MyAudioManager> Instance;
 
     /// Whether sounds are switched on (missing key: on; only a stored 1 is on).
     [[nodiscard]] bool IsSoundOn() const;

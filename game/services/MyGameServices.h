@@ -15,7 +15,7 @@ public:
     engine::Ref<IGameServicesClient> client;  ///< the game-services client (not owned)
 
     /// The single game-services service.
-    static inline engine::Ref<MyGameServices> Instance;
+    static inline constinit thread_local engine::Ref<MyGameServices> Instance;
 
     /// Whether the sign-in has succeeded (false until its answer arrives, and for good after a failure).
     [[nodiscard]] bool SignedIn() const { return signedIn; }

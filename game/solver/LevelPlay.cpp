@@ -72,6 +72,7 @@ LevelPlay::~LevelPlay() = default;
 void LevelPlay::Boot() {
     GameConfig config;
     config.adsOffline = true;  // an interstitial would stop game time in the middle of a play
+    config.levelSharing = false;
     RegisterScenes(engine_, config);
     engine_.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));
     for (int i = 0; i < kBootTicks && engine_.ActiveScene() != kMenu; ++i) engine_.Tick();

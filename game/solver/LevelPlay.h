@@ -27,14 +27,14 @@ enum class PlayOutcome { Playing, Won, Died };
 /// One play of a level on the real game, in an engine and an in-memory store of its own: the game
 /// is booted to the menu and the level started the way the level lists start it (numbered levels as
 /// the normal list does, custom levels as a card of the own list does), with the shared random
-/// generator seeded with 1 just before the start, advertisements offline, on a screen of the headless
+/// generator seeded with 1 just before the start, advertisements offline, no level sharing, on a screen of the headless
 /// default size. Ticks are counted from the first tick in which the level's body is in play (that
 /// tick is tick 1). The steering buttons are worked through the engine's input queue, one finger per
 /// button as two thumbs would (TraceFinger), so every tick goes through the real input path.
 ///
-/// The game keeps its scene services in static state, so only one engine may run at a time; a play
-/// puts back the mode state it changed (selected level, modes, the level to preview and the preview
-/// counters) when it ends.
+/// The game keeps its scene services per thread, so only one engine may run at a time on a thread (games
+/// on other threads go on undisturbed); a play puts back the mode state it changed (selected level, modes, the level to
+/// preview and the preview counters) when it ends.
 class LevelPlay {
 public:
     explicit LevelPlay(const LevelSource& level);

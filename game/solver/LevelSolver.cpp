@@ -143,8 +143,8 @@ private:
     // Plans that ended in a death from a place: a state arriving there later tries them last, since
     // states on one block with the same stars are much alike.
     std::map<Place, std::unordered_set<uint64_t>> died_;
-    // The one play kept standing at a state (the game's scene services are static, so only one engine
-    // may live at a time): the state last reached, so a climb that goes on from there replays nothing.
+    // The one play kept standing at a state (a thread's scene services belong to one engine at a time):
+    // the state last reached, so a climb that goes on from there replays nothing.
     std::unique_ptr<LevelPlay> parked_;
     int parkedNode_ = -1;
     int64_t ticksDone_ = 0;

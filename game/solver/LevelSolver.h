@@ -17,8 +17,8 @@ namespace game::solver {
 /// replays nothing. A run found is replayed once more, alone, before it is returned.
 ///
 /// It runs on the calling thread and reports through SolveControl; it is given a budget of ticks and
-/// of wall time. The game keeps its scene services in static state, so no other engine may run while
-/// it does (see LevelPlay).
+/// of wall time. The game's scene services are per thread, so a game on another thread (the player's,
+/// while the editor verifies a level) may run meanwhile, but no other engine on the calling thread.
 [[nodiscard]] SolveResult SolveLevel(const SolveRequest& request, const SolveControl& control = {});
 
 }  // namespace game::solver

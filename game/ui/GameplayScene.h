@@ -8,7 +8,7 @@ namespace game {
 class GameplayScene : public engine::Component {
 public:
     /// The controls of the loaded gameplay scene.
-    static inline engine::Ref<GameplayScene> Instance;
+    static inline constinit thread_local engine::Ref<GameplayScene> Instance;
 
     /// Shows or hides the on-screen controls.
     void SetGameplayUIActive(bool isActive) { gameObject().SetActive(isActive); }

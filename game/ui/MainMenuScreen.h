@@ -49,7 +49,7 @@ private:
     void PlacePlayButton();
     engine::Routine EnableLeaderboardWhenSignedIn();
 
-    static inline bool playingBgMusic = false;
+    static inline constinit thread_local bool playingBgMusic = false;
 };
 
 }  // namespace game

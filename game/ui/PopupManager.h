@@ -16,7 +16,7 @@ public:
     const PopupPrefabConfig* config = nullptr;  ///< the popup templates
 
     /// The newest manager created.
-    static inline engine::Ref<PopupManager> Instance;
+    static inline constinit thread_local engine::Ref<PopupManager> Instance;
 
     /// Shows the popup of class T (reusing its instance) and returns it for the caller to fill;
     /// null if the catalogue has no template for T.

@@ -78,7 +78,7 @@ public:
 private:
     static engine::Routine WaitFramesThenRun(int64_t startFrame, int frameCount, std::function<void()> action);
 
-    static inline engine::Ref<engine::Camera> s_mainCamera;
+    static inline constinit thread_local engine::Ref<engine::Camera> s_mainCamera;
 };
 
 }  // namespace game

@@ -11,7 +11,7 @@ public:
     engine::Ref<ObjectPool> turretBulletPool;  ///< the turret bullets (its default template is the bullet)
 
     /// The manager created last; reads null once its object is destroyed.
-    static inline engine::Ref<PoolsManager> Instance;
+    static inline constinit thread_local engine::Ref<PoolsManager> Instance;
 
     /// Deactivates every pooled object (nothing happens for a pool that is gone).
     void DespawnAll();

@@ -19,6 +19,13 @@ using benchreport::Median;
 using benchreport::ProcessRun;
 using benchreport::RunProcess;
 
+// The solver's goals: the catalogue proven within five seconds, and a pace of search that keeps the editor's
+// Verify quick: a state is a leg of steering played on the real game (a few hundred ticks, and a replay from the
+// level's start when the search branches), and at 1,000 a second the 20 s of a Verify reach some 20,000 of them,
+// far more than any numbered level needs (the hardest takes under a hundred).
+constexpr double kSolveAllGoalS = 5.0;
+constexpr double kSolverStatesPerSecondGoal = 1000.0;
+
 struct Settings {
     std::string bench = "build/release/upbounce-bench";
     std::string game = "build/release/upbounce";
@@ -26,7 +33,8 @@ struct Settings {
     bool window = true;  // needs DISPLAY
 };
 
-/// One row of the table: lower is better for every figure, and it is met at or below the goal.
+/// One row of the table: lower is better, and the figure is met at or below the goal, unless higher is better
+/// (a rate), when it is met at or above it.
 struct Row {
     std::string figure;
     double measured = 0.0;
@@ -34,6 +42,7 @@ struct Row {
     std::string unit;
     std::string note;
     bool missing = false;
+    bool higherIsBetter = false;
 };
 
 std::string Format(double value, const std::string& unit) {
@@ -51,8 +60,9 @@ std::string Format(double value, const std::string& unit) {
 void PrintTable(const std::vector<Row>& rows) {
     std::printf("| figure | measured | goal | measured / goal |\n|---|---|---|---|\n");
     for (const Row& r : rows) {
+        const char* bound = r.higherIsBetter ? ">=" : "<=";
         if (r.missing) {
-            std::printf("| %s | not measured | <= %s | %s |\n", r.figure.c_str(), Format(r.goal, r.unit).c_str(),
+            std::printf("| %s | not measured | %s %s | %s |\n", r.figure.c_str(), bound, Format(r.goal, r.unit).c_str(),
                         r.note.c_str());
             continue;
         }
@@ -62,10 +72,11 @@ void PrintTable(const std::vector<Row>& rows) {
         } else {
             char ratio[32];
             std::snprintf(ratio, sizeof(ratio), "%.2f", r.measured / r.goal);
-            verdict = std::string(ratio) + (r.measured <= r.goal ? " met" : " NOT MET");
+            const bool met = r.higherIsBetter ? r.measured >= r.goal : r.measured <= r.goal;
+            verdict = std::string(ratio) + (met ? " met" : " NOT MET");
         }
         if (!r.note.empty()) verdict += " (" + r.note + ")";
-        std::printf("| %s | %s | <= %s | %s |\n", r.figure.c_str(), Format(r.measured, r.unit).c_str(),
+        std::printf("| %s | %s | %s %s | %s |\n", r.figure.c_str(), Format(r.measured, r.unit).c_str(), bound,
                     Format(r.goal, r.unit).c_str(), verdict.c_str());
     }
 }
@@ -195,6 +206,18 @@ int main(int argc, char** argv) {
     rows.push_back({"allocations per steady frame (BM_SteadyFrame200Sprites)",
                     counted ? steady->counters.at("allocsPerFrame") : 0.0, 0.0, "allocs", counted ? "" : "not counted",
                     !counted});
+
+    // The solver on the whole catalogue, every level with all its stars, one after the other.
+    const BenchResult* solved = time("BM_SolveAllLevels");
+    const auto counter = [&](const char* key) {
+        return solved != nullptr && solved->counters.count(key) > 0 ? solved->counters.at(key) : 0.0;
+    };
+    const int levelsFound = static_cast<int>(counter("found"));
+    const std::string foundNote = levelsFound == 30 ? "" : "found " + std::to_string(levelsFound) + " of 30";
+    rows.push_back({"solver: all 30 levels with every star (BM_SolveAllLevels)", solved ? solved->us / 1e6 : 0.0,
+                    kSolveAllGoalS, "s", solved ? foundNote : "benchmark missing", solved == nullptr});
+    rows.push_back({"solver: states explored per second (BM_SolveAllLevels)", counter("states/s"),
+                    kSolverStatesPerSecondGoal, "states/s", "", solved == nullptr, true});
 
     const std::string botDir = MakeDataDir("bot");
     const Whole bot = Measure(

@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "game/online/SharedLevelValidator.h"
+#include "tools/levelshare-server/VerifiedMarks.h"
 
 namespace levelshare {
 
@@ -144,6 +145,12 @@ Query ReadQuery(const httplib::Request& request) {
     return query;
 }
 
+/// The values of a write, their verified marks checked (see VerifiedMarks.h).
+std::vector<PathValue> Gated(std::vector<PathValue> values) {
+    if (std::string refusal = GateVerifiedMarks(values); !refusal.empty()) throw BadRequest{refusal};
+    return values;
+}
+
 std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
     if (!body.is_object()) throw BadRequest{"a PATCH body is an object of paths and values"};
     std::vector<PathValue> values;
@@ -226,20 +233,20 @@ void LevelShareServer::Handle(const httplib::Request& request, httplib::Response
             auto store = stores_->Acquire();
             Answer(response, 200, query.orderBy ? store->Query(path, *query.orderBy, query.limit) : store->Read(path));
         } else if (method == "PUT") {
-            DbJson value = RequestValue(request, path.Depth());
-            stores_->Acquire()->Write({{path, value}}, CheckSharedLevels);
-            Answer(response, 200, value);
+            std::vector<PathValue> values = Gated({{path, RequestValue(request, path.Depth())}});
+            stores_->Acquire()->Write(values, CheckSharedLevels);
+            Answer(response, 200, values.front().value);
         } else if (method == "POST") {
             const std::string key = keys_.Next();
             auto child = path.Child(key);
             if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
             DbJson value = RequestValue(request, child->Depth());
             if (value.is_null()) throw BadRequest{"nothing to add"};
-            stores_->Acquire()->Write({{*child, std::move(value)}}, CheckSharedLevels);
+            stores_->Acquire()->Write(Gated({{*child, std::move(value)}}), CheckSharedLevels);
             Answer(response, 200, DbJson{{"name", key}});
         } else if (method == "PATCH") {
             const DbJson body = RequestJson(request);
-            stores_->Acquire()->Write(PatchValues(path, body), CheckSharedLevels);
+            stores_->Acquire()->Write(Gated(PatchValues(path, body)), CheckSharedLevels);
             Answer(response, 200, body);
         } else if (method == "DELETE") {
             stores_->Acquire()->Write({{path, DbJson()}}, CheckSharedLevels);

@@ -6,6 +6,7 @@
 
 #include "engine/data/Random.h"
 #include "game/data/MyStorage.h"
+#include "game/online/SharedLevelValidator.h"
 #include "tests/game/data/StorageTestSupport.h"
 
 namespace {
@@ -221,6 +222,63 @@ TEST_F(LevelRecordsTest, SetListBlocksCopiesWorldPositionsInOrderAndSkipsGoneObj
     EXPECT_EQ(level->listBlocks, expected);
     EXPECT_EQ(settings.WritesTo(kCustomKey), 1);
     EXPECT_NE(Text(kCustomKey).find(R"({"id":14,"pos":{"x":0.0,"y":6.5}})"), std::string::npos);
+}
+
+TEST_F(LevelRecordsTest, TheVerifiedMarkIsStoredWithItsProofAndClearedByAChangeOfTheBlocks) {
+    MyStorage& storage = Start();
+    auto level = storage.CustomLevelData().AddALevel("Sky");
+    engine::GameObject& block = engine.CreateObject("Block");
+    block.transform().SetPosition({1.0f, 2.0f, 0.0f});
+    const std::vector<game::PlacedBlock> placed = {{BuildingBlockId::BounceBlockAzure, &block}};
+    level->SetListBlocks(placed);
+    EXPECT_EQ(Text(kCustomKey).find("verified"), std::string::npos);  // an unverified level is stored as before
+
+    level->MarkVerified("PROOF");
+    game::CustomLevelData reread;
+    ASSERT_TRUE(engine::TryFromJsonText(Text(kCustomKey), reread));
+    ASSERT_EQ(reread.listLevels.size(), 1u);
+    EXPECT_TRUE(reread.listLevels[0]->verified);
+    EXPECT_EQ(reread.listLevels[0]->proof, "PROOF");
+
+    // Shared, the level carries the mark and the proof; read back from the server, it keeps them.
+    const std::string upload = level->ToJson();
+    const auto uploaded = nlohmann::ordered_json::parse(upload);
+    EXPECT_EQ(uploaded["verified"], true);
+    EXPECT_EQ(uploaded["proof"], "PROOF");
+    EXPECT_EQ(game::SharedLevelValidator::CheckUpload(uploaded), std::nullopt);
+    std::vector<std::string> notes;
+    const auto downloaded = game::SharedLevelValidator::Sanitise(upload, notes);
+    ASSERT_TRUE(downloaded);
+    EXPECT_TRUE(downloaded->verified);
+    EXPECT_EQ(downloaded->proof, "PROOF");
+
+    level->SetListBlocks(placed);  // the same blocks saved again: the proof still holds
+    EXPECT_TRUE(level->verified);
+    block.transform().SetPosition({1.0f, 2.5f, 0.0f});
+    level->SetListBlocks(placed);
+    EXPECT_FALSE(level->verified);
+    EXPECT_EQ(level->proof, "");
+    EXPECT_EQ(Text(kCustomKey).find("verified"), std::string::npos);
+    EXPECT_EQ(level->ToJson().find("verified"), std::string::npos);  // sent as before the mark existed
+
+    // A record of a game that had no mark yet reads as unverified.
+    CustomLevelDataItem old;
+    ASSERT_TRUE(
+        engine::TryFromJsonText(R"({"uid":"","name":"Old","listBlocks":[],"author":"","collectedStars":2})", old));
+    EXPECT_FALSE(old.verified);
+    EXPECT_EQ(old.proof, "");
+}
+
+TEST(LevelRecords, TheContentHashFollowsTheBlocksNotTheName) {
+    CustomLevelDataItem a = LevelOf({BuildingBlockId::BounceBlockAzure, BuildingBlockId::RopeWin});
+    CustomLevelDataItem b = a;
+    b.name = "Other";
+    EXPECT_EQ(a.ContentHash(), b.ContentHash());
+    b.listBlocks[1].pos.x += 0.25f;
+    EXPECT_NE(a.ContentHash(), b.ContentHash());
+    b = a;
+    std::swap(b.listBlocks[0], b.listBlocks[1]);
+    EXPECT_NE(a.ContentHash(), b.ContentHash());
 }
 
 TEST(LevelRecords, WithoutAStoreOperationsOnlyChangeMemory) {

@@ -16,6 +16,7 @@
 #include "game/gameplay/ListBlockConfig.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
+#include "game/online/MyOnlineDb.h"
 #include "game/online/PopupNotEligibleShare.h"
 #include "game/online/PopupShareLevel.h"
 #include "game/ui/PopupConfirm.h"
@@ -143,6 +144,33 @@ TEST_F(OwnLevels, TheListFillsOnceItHasStartedAndEndsWithTheAddItem) {
     EXPECT_TRUE(engine_.Find("AddLevelCard")->ActiveInHierarchy());
 }
 
+TEST_F(OwnLevels, TheButtonsKeepAMarginFromTheCardsEdge) {
+    Open();
+    AddLevel("Five", Blocks(5, true));
+    ShowTab();
+    engine_.Tick();
+    const auto corners = [](engine::Transform* obj, engine::Vector3(&out)[4]) {
+        ASSERT_NE(obj, nullptr);
+        obj->gameObject().GetComponent<engine::RectTransform>()->GetWorldCorners(out);
+    };
+    engine::Transform* face = Card(1).transform().Find("Card");
+    engine::Vector3 card[4];
+    corners(face, card);
+    const float scale = (card[2].x - card[0].x) / face->gameObject().GetComponent<engine::RectTransform>()->Width();
+    // In the card's own units: the row along the bottom as far from the right edge as the thumbnail is from the
+    // left one, the corner button a little less.
+    const struct {
+        const char* name;
+        float right;
+    } cases[] = {{"BtnPlay", 28}, {"BtnEdit", 28}, {"BtnShare", 28}, {"BtnCopyCode", 28}, {"BtnDelete", 14}};
+    for (const auto& c : cases) {
+        engine::Vector3 button[4];
+        corners(Card(1).transform().Find(std::string("Card/") + c.name), button);
+        EXPECT_GE((card[2].x - button[2].x) / scale, c.right) << c.name;
+        EXPECT_GE((button[0].y - card[0].y) / scale, 14.0f) << c.name;
+    }
+}
+
 TEST_F(OwnLevels, NamesAreDrawnAsTheyWereTypedNotAsMarkup) {
     Open();
     AddLevel("<color=red>Red</color>");
@@ -168,6 +196,11 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     engine_.Step(20);
     EXPECT_EQ(Top<game::PopupNotEligibleShare>(), nullptr);
 
+    // The game's own database starts on its worker thread; a share before it is ready fails (and says so).
+    for (int i = 0; i < 10000 && !game::MyOnlineDb::Instance->IsReady(); ++i) {
+        engine_.Tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     Press(2, "BtnShare");
     game::PopupShareLevel* share = Top<game::PopupShareLevel>();
     ASSERT_NE(share, nullptr);
@@ -182,6 +215,30 @@ TEST_F(OwnLevels, TheShareButtonOpensTheSharePopupOnlyForAnEligibleLevel) {
     Click("PopupShareLevel/Content/BtnOk");
     engine_.Step(20);
     EXPECT_NE(OpenModes(), nullptr) << "only the share popup closed";
+}
+
+TEST_F(OwnLevels, TheSharePopupSaysWhetherTheLevelWasVerified) {
+    Open();
+    AddLevel("Plain", Blocks(5, true));
+    AddLevel("Proven", Blocks(5, true))->verified = true;
+    ShowTab();
+    const struct {
+        int card;
+        const char* text;
+    } cases[] = {{1, game::PopupShareLevel::kNotVerified}, {2, game::PopupShareLevel::kVerified}};
+    for (const auto& c : cases) {
+        Press(c.card, "BtnShare");
+        game::PopupShareLevel* share = Top<game::PopupShareLevel>();
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->txtVerified->text, c.text);
+        EXPECT_TRUE(share->txtVerified->gameObject().ActiveInHierarchy());
+        for (int i = 0; i < 10000 && share->objSharing->ActiveSelf(); ++i) {
+            engine_.Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        Click("PopupShareLevel/Content/BtnOk");
+        engine_.Step(20);
+    }
 }
 
 TEST_F(OwnLevels, ResetStarsAsksThenEmptiesTheBarAndStoresZero) {

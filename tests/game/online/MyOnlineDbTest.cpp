@@ -3,12 +3,15 @@
 
 #include <algorithm>
 #include <set>
+#include <thread>
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/db/DbPath.h"
 #include "game/GameSetup.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/online/SharedLevelsDatabase.h"
+#include "game/solver/LevelProof.h"
+#include "game/solver/LevelSolver.h"
 #include "tests/game/online/OnlineFixture.h"
 
 namespace {
@@ -16,6 +19,9 @@ namespace {
 using namespace onlinetest;
 
 class SharingService : public OnlineFixture {};
+
+constexpr game::BuildingBlockId A = game::BuildingBlockId::BounceBlockAzure;
+constexpr game::BuildingBlockId Win = game::BuildingBlockId::RopeWin;
 
 /// prefix followed by n ("k107"), built by appending: GCC 12 at -O2 warns wrongly about "literal" + string.
 std::string Numbered(const char* prefix, int n) {
@@ -47,6 +53,36 @@ TEST_F(SharingService, ALevelGoesToANewKeyAndLaterUploadsReplaceThatSameNode) {
     ASSERT_EQ(all.size(), 1u) << "the node was replaced, not added to";
     EXPECT_EQ(all[key]["name"], "Sky 2");
     EXPECT_TRUE(all[key]["magicNumber"].is_number_integer());
+}
+
+TEST_F(SharingService, WhereTheGameWritesTheLevelsItselfOnlyAProofThatWinsKeepsTheMark) {
+    StartOnline();
+    Service().checksProofs = true;  // as for the embedded database: no server checks the marks there
+    const Level level = AddLevel("Steps", {{A, {0, 0}}, {A, {1.5f, 3}}, {A, {3, 6}}, {A, {-2, 6}}, {Win, {3, 9}}});
+    game::solver::SolveRequest request;
+    request.level = game::solver::LevelSource::Custom(*level);
+    request.budgetMs = 120'000.0;
+    game::solver::SolveResult found;
+    std::thread([&] { found = game::solver::SolveLevel(request); }).join();  // this thread's game is the player's
+    ASSERT_TRUE(found.found) << found.message;
+    const std::string real = game::solver::ProofText(*level, found);
+
+    const struct {
+        const char* what;
+        std::string proof;
+        bool kept;
+    } cases[] = {{"the run found", real, true}, {"no proof", "", false}, {"a damaged proof", real.substr(7), false}};
+    for (const auto& c : cases) {
+        level->uid.clear();
+        level->verified = true;
+        level->proof = c.proof;
+        ASSERT_TRUE(Share(level)) << c.what;
+        const Json node = Node("custom-levels/" + level->uid);
+        EXPECT_EQ(node.value("verified", false), c.kept) << c.what;
+        EXPECT_EQ(node.contains("proof"), c.kept) << c.what;
+        EXPECT_TRUE(level->verified) << c.what << ": the player's own level keeps its mark";
+    }
+    EXPECT_TRUE(Logged("[OnlineDb] verified mark cleared reason=the proof does not win the level"));
 }
 
 TEST_F(SharingService, ACopyOfADownloadedLevelIsSharedAsANewNode) {

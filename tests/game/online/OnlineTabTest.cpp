@@ -5,14 +5,22 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "engine/data/JsonRecord.h"
 #include "engine/db/JsonTreeStore.h"
 #include "engine/db/SqliteRowStore.h"
 #include "engine/ui/Text.h"
+#include "game/data/CustomLevelDataItem_Online.h"
 #include "game/editor/LV_CustomLevel.h"
+#include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/editor/PreviewModeController.h"
+#include "game/gameplay/ReplayWatchBar.h"
 #include "game/online/ChooseOnlineLvlItem.h"
 #include "game/online/TabCustomOnlineMode.h"
+#include "game/solver/LevelProof.h"
+#include "game/solver/LevelSolver.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/util/ObjectPool.h"
 #include "tests/game/online/OnlineFixture.h"
@@ -188,6 +196,46 @@ TEST_F(OnlineTab, PlayStartsAPreviewThatReturnsToTheOnlineTab) {
     engine_.Step(60);
     ASSERT_NE(OpenModes(), nullptr);
     EXPECT_TRUE(Listing()) << "the game-modes popup reopened on the online tab";
+}
+
+TEST_F(OnlineTab, AVerifiedLevelShowsItsBadgeAndItsProofPlaysToTheWin) {
+    StartOnline();
+    game::CustomLevelDataItem steps;
+    steps.name = "Steps";
+    steps.listBlocks = {{Id::BounceBlockAzure, {0, 0}},
+                        {Id::BounceBlockAzure, {1.5f, 3}},
+                        {Id::BounceBlockAzure, {3, 6}},
+                        {Id::BounceBlockAzure, {-2, 6}},
+                        {Id::RopeWin, {3, 9}}};
+    game::solver::SolveRequest request;
+    request.level = game::solver::LevelSource::Custom(steps);
+    request.budgetMs = 120'000.0;
+    game::solver::SolveResult found;
+    std::thread([&] { found = game::solver::SolveLevel(request); }).join();  // this thread's game is the player's
+    ASSERT_TRUE(found.found) << found.message;
+    const game::CustomLevelDataItem_Online online{
+        steps.name, steps.listBlocks, "Ann", 1, true, game::solver::ProofText(steps, found)};
+    Put("a", engine::ToJsonText(online));
+    Put("b", LevelJson("Plain", 4, 2));
+    ShowTab();
+    ASSERT_TRUE(UntilListed());
+    ASSERT_EQ(Names(), (std::vector<std::string>{"Steps", "Plain"}));
+    EXPECT_TRUE(Card(1).objVerified->ActiveSelf());
+    EXPECT_TRUE(Card(1).btnWatchProof->ActiveSelf());
+    EXPECT_FALSE(Card(2).objVerified->ActiveSelf());
+    EXPECT_FALSE(Card(2).btnWatchProof->ActiveSelf());
+
+    Press(1, "BtnWatchProof");
+    ASSERT_TRUE(StepUntilScene(menutest::kGameplay));
+    auto* preview = engine_.FindComponent<game::PreviewModeController>();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(StepUntil([&] { return preview->Watching(); }, 600));
+    EXPECT_TRUE(game::ReplayWatchBar::Instance->gameObject().ActiveInHierarchy());
+    // The proof steers the body to the win rope on its own: the pass popup opens with no finger down.
+    EXPECT_TRUE(StepUntil([] { return Top<game::PopupPlayPassPreviewMode>() != nullptr; }, 3000));
+    EXPECT_FALSE(preview->Watching());
+    game::GameModeController::ExitGame();
+    ASSERT_TRUE(StepUntilScene(menutest::kMenu));
 }
 
 /// Writes a row of the tree straight into a SQLite file, as damage or a hostile writer would leave it.

@@ -10,6 +10,8 @@
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/normal/NormalModeController.h"
+#include "game/online/MyOnlineDb.h"
+#include "game/solver/LevelPlay.h"
 #include "game/solver/LevelSolver.h"
 #include "tests/game/solver/GameReplay.h"
 
@@ -205,7 +207,7 @@ TEST(LevelSolver, BudgetsCancelAndProgressEndTheSearchAsAsked) {
 
 TEST(LevelSolver, RunsOnAWorkerThreadReportingToAndStoppedByAnother) {
     // As the editor will run it: on a thread of its own, the progress read and the cancel set from the
-    // main thread (which runs no engine meanwhile: the game's scene services are still static).
+    // main thread (two games at once are in tests/game/threads).
     const auto level = MakeLevel("out of reach", {{A, 0, 0}, {A, 2, 0}, {A, -2, 0}, {Win, 0, 10}});
     std::atomic<bool> cancel{false};
     std::atomic<int64_t> states{0};
@@ -225,6 +227,13 @@ TEST(LevelSolver, RunsOnAWorkerThreadReportingToAndStoppedByAnother) {
     EXPECT_EQ(result.stop, SolveStop::Cancelled);
     EXPECT_GE(result.statesExplored, 3);
     EXPECT_EQ(states.load(), result.statesExplored);
+}
+
+TEST(LevelSolver, ItsGamesRunWithoutTheLevelSharingService) {
+    // A play needs no database: none is opened (nor seeded with sample levels) for each of the many plays.
+    game::solver::LevelPlay play(game::solver::LevelSource::Numbered(1));
+    ASSERT_TRUE(play.Started()) << play.Error();
+    EXPECT_EQ(play.GetEngine().FindComponent<game::MyOnlineDb>(), nullptr);
 }
 
 TEST(LevelSolver, SolvingLeavesTheCallersLevelAndTheGamesModesAsTheyWere) {
