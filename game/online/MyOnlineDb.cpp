@@ -63,6 +63,13 @@ engine::WaitUntil Done(const std::shared_ptr<CallState<T>>& state) {
     return engine::WaitUntil{[state] { return state->isTaskDone.load(std::memory_order_acquire); }};
 }
 
+/// Whether a failed upload is a server's refusal of the verified mark's members (one that knows no such mark).
+bool RefusesVerifiedForm(const std::string& error) {
+    return error.find("HTTP 400") != std::string::npos &&
+           (error.find("unknown member 'verified'") != std::string::npos ||
+            error.find("unknown member 'proof'") != std::string::npos);
+}
+
 /// A key as far as it is harmless to show in a log line.
 std::string Shown(const std::string& key) {
     std::string shown = key.substr(0, kShownKeyLength);
@@ -229,8 +236,16 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     // A uid that is not a key (a damaged save) cannot name a node: the level goes to a new one.
     const bool isNew = model->uid.empty() || !engine::db::DbPath::IsValidKey(model->uid);
     const engine::db::DbReference target = isNew ? dbCustomLvl.Push() : dbCustomLvl.Child(model->uid);
-    const auto upload = Watch(target.SetRawJsonValue(json));
+    auto upload = Watch(target.SetRawJsonValue(json));
     co_await Done(upload);
+    if (!upload->isTaskSuccess && uploaded.contains("verified") && RefusesVerifiedForm(upload->error)) {
+        // A server older than the verified mark refuses its two members: the level goes out as it did then.
+        Log("[OnlineDb] the server does not take the verified mark; shared without it");
+        uploaded.erase("verified");
+        uploaded.erase("proof");
+        upload = Watch(target.SetRawJsonValue(uploaded.dump()));
+        co_await Done(upload);
+    }
     if (!upload->isTaskSuccess) {
         Log("[OnlineDb] upload fail reason=" + upload->error);
         finish(false);

@@ -85,6 +85,26 @@ TEST_F(SharingService, WhereTheGameWritesTheLevelsItselfOnlyAProofThatWinsKeepsT
     EXPECT_TRUE(Logged("[OnlineDb] verified mark cleared reason=the proof does not win the level"));
 }
 
+TEST_F(SharingService, AServerThatKnowsNoVerifiedMarkGetsTheLevelAsBeforeOtherRefusalsStayFailures) {
+    StartOnline();
+    const Level level = AddLevel("Steps", EligibleBlocks());
+    level->verified = true;
+    level->proof = "a proof";
+    db_->failNextSet =
+        R"(PUT /custom-levels/k.json answered HTTP 400: {"error":"custom-levels/k: unknown member 'verified'"})";
+    ASSERT_TRUE(Share(level));
+    EXPECT_TRUE(Logged("[OnlineDb] the server does not take the verified mark; shared without it"));
+    const Json node = Node("custom-levels/" + level->uid);
+    EXPECT_EQ(node["name"], "Steps");
+    EXPECT_FALSE(node.contains("verified"));
+    EXPECT_FALSE(node.contains("proof"));
+    EXPECT_TRUE(level->verified) << "the player's own level keeps its mark";
+
+    level->uid.clear();
+    db_->failNextSet = R"(PUT /custom-levels/k.json answered HTTP 400: {"error":"custom-levels/k: too many blocks"})";
+    EXPECT_FALSE(Share(level)) << "only the mark's refusal is tried again";
+}
+
 TEST_F(SharingService, ACopyOfADownloadedLevelIsSharedAsANewNode) {
     StartOnline([](ControlledDatabase&) {});
     Put("theirs", LevelJson("Theirs", 4, 10));
