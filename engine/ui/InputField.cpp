@@ -70,8 +70,8 @@ void InputField::RefreshDisplay() {
             shown->text = text;
         }
     }
-    if (Text* hint = placeholder.Get()) {
-        if (hint->Enabled() != text.empty()) hint->SetEnabled(text.empty());
+    if (Text* hintText = hint.Get()) {
+        if (hintText->Enabled() != text.empty()) hintText->SetEnabled(text.empty());
     }
 }
 

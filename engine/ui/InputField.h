@@ -19,7 +19,7 @@ class InputField final : public Component, public IPointerClickHandler {
 public:
     std::string text;                            ///< the entered text, UTF-8
     Ref<Text> textComponent;                     ///< shows the text (switched to plain mode)
-    Ref<Text> placeholder;                       ///< shown while the text is empty
+    Ref<Text> hint;                              ///< shown while the text is empty
     int characterLimit = 0;                      ///< most characters (code points) accepted; 0 for no limit
     bool interactable = true;                    ///< whether a click focuses it
     UiEvent<const std::string&> onValueChanged;  ///< called with the text after each change by typing

@@ -61,7 +61,7 @@ void BuildPasteLevelCode(GameObject& root) {
     const engine::Ref<PopupPasteLevelCode> self(&popup);
     engine::InputField& field =
         popupkit::MakeTextField(card, "InputCode", Place::At({0.5f, 1.0f}, {0, -360}, kFieldSize), kFieldFont);
-    if (engine::Text* hint = field.placeholder.Get()) hint->text = std::string(LevelShareCode::kPrefix) + "...";
+    if (engine::Text* shown = field.hint.Get()) shown->text = std::string(LevelShareCode::kPrefix) + "...";
     field.onValueChanged.AddListener([self](const std::string& text) {
         if (self) self->OnChangedCode(text);
     });

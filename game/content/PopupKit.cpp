@@ -73,12 +73,12 @@ engine::InputField& MakeTextField(engine::GameObject& card, const std::string& n
                                        engine::TextAlignment::MiddleLeft, true);
     text.richText = false;
     text.wordWrap = false;
-    engine::Text& hint = kit::MakeText(clip, "Placeholder", Place::Stretch(), "", fontSize, palette::kIconGrey,
+    engine::Text& hint = kit::MakeText(clip, "Hint", Place::Stretch(), "", fontSize, palette::kIconGrey,
                                        engine::TextAlignment::MiddleLeft);
     hint.richText = false;
     hint.wordWrap = false;
     field.textComponent = &text;
-    field.placeholder = &hint;
+    field.hint = &hint;
     face.raycastTarget = true;
     return field;
 }

@@ -43,9 +43,9 @@ void PopupChangeName::SetData(const std::string& msg, const std::string& positiv
     if (engine::Text* title = txtMsg.Get()) title->text = msg;
     if (engine::InputField* field = inputName.Get()) {
         field->characterLimit = MAX_NAME_LENGTH;
-        if (engine::Text* hint = field->placeholder.Get()) {
-            hint->richText = false;
-            hint->text = hintText;
+        if (engine::Text* shown = field->hint.Get()) {
+            shown->richText = false;
+            shown->text = hintText;
         }
         field->SetTextWithoutNotify(oldName);  // an older, longer name is cut to the limit
         field->ActivateInputField();           // the keyboard comes up with the dialog

@@ -25,7 +25,7 @@ public:
     static constexpr int MAX_NAME_LENGTH = 24;
 
     engine::Ref<engine::Text> txtMsg;             ///< the dialog's title line
-    engine::Ref<engine::InputField> inputName;    ///< the name being typed; its placeholder shows the hint
+    engine::Ref<engine::InputField> inputName;    ///< the name being typed; its hint shows what to type
     engine::Ref<engine::GameObject> objHasAds;    ///< shown when confirming needs an advertisement
     engine::Ref<engine::GameObject> objNoAds;     ///< shown when confirming is free
     engine::Ref<engine::Button> btnChangeHasAds;  ///< watch an advertisement, then confirm

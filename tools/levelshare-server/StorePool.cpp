@@ -18,21 +18,21 @@ StorePool::Lease::~Lease() {
 
 StorePool::StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores) : free_(std::move(stores)) {}
 
-bool StorePool::IsPostgres(const std::string& spec) {
-    return spec.starts_with("postgresql://") || spec.starts_with("postgres://");
+bool StorePool::IsPostgres(const std::string& storeName) {
+    return storeName.starts_with("postgresql://") || storeName.starts_with("postgres://");
 }
 
-std::unique_ptr<StorePool> StorePool::Open(const std::string& spec, std::size_t connections, std::string& error) {
+std::unique_ptr<StorePool> StorePool::Open(const std::string& storeName, std::size_t connections, std::string& error) {
     const auto indexed = engine::db::DbPath::Parse(kIndexedChild).value();
     std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores;
     try {
-        const std::size_t count = IsPostgres(spec) ? std::max<std::size_t>(connections, 1) : 1;
+        const std::size_t count = IsPostgres(storeName) ? std::max<std::size_t>(connections, 1) : 1;
         for (std::size_t i = 0; i < count; ++i) {
             std::unique_ptr<engine::db::RowStore> rows;
-            if (IsPostgres(spec)) {
-                rows = std::make_unique<PostgresRowStore>(spec);
+            if (IsPostgres(storeName)) {
+                rows = std::make_unique<PostgresRowStore>(storeName);
             } else {
-                rows = std::make_unique<engine::db::SqliteRowStore>(spec);
+                rows = std::make_unique<engine::db::SqliteRowStore>(storeName);
             }
             auto store = std::make_unique<engine::db::JsonTreeStore>(std::move(rows), indexed);
             if (i == 0) store->Open();

@@ -36,12 +36,12 @@ public:
     /// A pool of opened stores.
     explicit StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores);
 
-    /// Opens the store named by spec: a postgresql:// (or postgres://) URL, else a SQLite file. Nothing, with
+    /// Opens the store that storeName names: a postgresql:// (or postgres://) URL, else a SQLite file. Nothing, with
     /// the reason in error, when it cannot be opened.
-    [[nodiscard]] static std::unique_ptr<StorePool> Open(const std::string& spec, std::size_t connections,
+    [[nodiscard]] static std::unique_ptr<StorePool> Open(const std::string& storeName, std::size_t connections,
                                                          std::string& error);
-    /// Whether spec names a PostgreSQL database.
-    [[nodiscard]] static bool IsPostgres(const std::string& spec);
+    /// Whether storeName is a PostgreSQL database.
+    [[nodiscard]] static bool IsPostgres(const std::string& storeName);
 
     /// Waits for a free store and lends it.
     [[nodiscard]] Lease Acquire();

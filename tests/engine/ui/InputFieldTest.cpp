@@ -24,7 +24,7 @@ protected:
         hint = &AddRect(obj, "Hint", {0, 0}, {0, 0}, {0, 0}, {1, 1}).gameObject().AddComponent<engine::Text>();
         hint->text = "Your name";
         field->textComponent = shown;
-        field->placeholder = hint;
+        field->hint = hint;
         field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
         field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
         engine.ui().SetTextInputHandler([this](bool on) { keyboard.push_back(on); });
@@ -86,7 +86,7 @@ TEST_F(InputFieldTest, CharacterLimitCountsCharactersAndControlCharactersAreDrop
     EXPECT_EQ(changes.size(), 1u);  // the refused key changed nothing
 }
 
-TEST_F(InputFieldTest, ShowsTheTextVerbatimAndThePlaceholderOnlyWhenEmpty) {
+TEST_F(InputFieldTest, ShowsTheTextVerbatimAndTheHintOnlyWhenEmpty) {
     EXPECT_TRUE(hint->Enabled());
     Tap(Center(field->gameObject()));
     Type("<color=red>x");

@@ -57,7 +57,7 @@ TEST_F(NameDialog, ANewLevelsNameIsFreeTrimmedAndNeedsMoreThanSpaces) {
     EXPECT_TRUE(Dialog().objNoAds->ActiveSelf());
     EXPECT_FALSE(Dialog().objHasAds->ActiveSelf());
     EXPECT_EQ(Typed(), "");
-    EXPECT_EQ(Dialog().inputName->placeholder->text, "Enter level name...");
+    EXPECT_EQ(Dialog().inputName->hint->text, "Enter level name...");
     EXPECT_FALSE(Usable(Dialog().btnChangeNoAds));
     Type("   ");
     EXPECT_FALSE(Usable(Dialog().btnChangeNoAds)) << "nothing but spaces is no name";
