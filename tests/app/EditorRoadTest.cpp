@@ -39,11 +39,6 @@ protected:
     static std::filesystem::path DataDir() {
         return std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" / ("editor-road-" + std::to_string(::getpid()));
     }
-    static std::string Shot(const std::string& file) {
-        const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        return (dir / file).string();
-    }
     static game::EditModeController& Editor() { return *game::EditModeController::Instance; }
     static float CameraY() { return game::MyCamera::Instance->transform().Position().y; }
     static Vector2 ScreenOf(Vector3 world) {
@@ -153,7 +148,7 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         const float pixelsPerUnit = 960.0f / game::MyUtils::WindowSizeInWorld().y;
         const Vector2 grip = ScreenOf(placedAt) + Vector2{12.0f, 4.0f};
         Drag(run, grip, grip - Vector2{2.5f * pixelsPerUnit, 0.0f});
-        run.Shot(Shot("road-editor-move.png"));
+        run.Shot(test::ScreenshotPath("road-editor-move.png"));
         ASSERT_EQ(run.Click("BtnEndMove")["ok"], true);
         run.Step(5);
         const Vector3 movedTo = wobbly->transform().Position();
@@ -171,7 +166,7 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         ScrollUp(run, 4.0f);
         Place(run, "TileMine");
         ScrollUp(run, -6.0f);
-        run.Shot(Shot("road-editor.png"));
+        run.Shot(test::ScreenshotPath("road-editor.png"));
 
         const Json level = StoredLevels(run)["listLevels"][0];
         EXPECT_EQ(level["name"], "Sky") << "the name is stored without the spaces typed around it";
@@ -200,7 +195,7 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         ASSERT_TRUE(run.StepUntil([&] { return run.HasPopup("PopupPlayPassPreviewMode"); }, 600));
         run.Step(150);  // the star flies into the bar
         EXPECT_EQ(run.Find("PopupPlayPassPreviewMode/Content/StarBar/Track/Value")["text"], "1/1");
-        run.Shot(Shot("preview-pass.png"));
+        run.Shot(test::ScreenshotPath("preview-pass.png"));
         ASSERT_EQ(run.Click("PopupPlayPassPreviewMode/Content/BtnHome")["ok"], true);
         ASSERT_TRUE(run.StepUntil([&] { return run.State()["gameMode"] == 2 && game::EditModeController::Instance; }));
         run.Step(40);
@@ -232,13 +227,13 @@ TEST_F(EditorRoad, CreateALevelPlayItToAWinAndFindItsCardAfterARestart) {
         size_t pictures = 0;
         for (const auto& child : card->poolBlocks->gameObject().Children()) pictures += child->ActiveSelf() ? 1 : 0;
         EXPECT_EQ(pictures, 5u) << "the thumbnail shows every block";
-        again.Shot(Shot("road-custom-list.png"));
+        again.Shot(test::ScreenshotPath("road-custom-list.png"));
 
         // The player's name: the dialog waits for an advertisement before its confirm is usable.
         ASSERT_EQ(again.Click("ObjUserName")["ok"], true);
         again.Step(90);
         EXPECT_EQ(again.Find("BtnChangeHasAds")["interactable"], true);
-        again.Shot(Shot("rename-dialog.png"));
+        again.Shot(test::ScreenshotPath("rename-dialog.png"));
     }
     std::filesystem::remove_all(DataDir());
 }

@@ -41,11 +41,6 @@ constexpr const char* kLevels = R"({"listLevels":[
 /// The editor and the own-levels list with a maker's levels, at several screen sizes.
 class EditorShowcase : public ::testing::TestWithParam<Vector2> {
 protected:
-    static std::string Shot(const std::string& file) {
-        const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        return (dir / file).string();
-    }
     static void Seed(const std::filesystem::path& dir) {
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
@@ -84,7 +79,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
         for (const char* button : {"BtnPasteCode", "CustomLevel1/Card/BtnCopyCode", "CustomLevel1/Card/BtnShare"}) {
             EXPECT_TRUE(OnScreen(run, button, screen)) << button << " at " << size;
         }
-        run.Shot(Shot("custom-list" + suffix + ".png"));
+        run.Shot(test::ScreenshotPath("custom-list" + suffix + ".png"));
 
         // Edit the first level; scroll up a little so its middle is in sight.
         const Json edit = run.Click("CustomLevel1/Card/BtnEdit");
@@ -108,7 +103,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
                                    "TileBounce", "TileOrbitMine", "GameplayUI/BtnPause", "TxtLevelName"}) {
             EXPECT_TRUE(OnScreen(run, button, screen)) << button << " at " << size;
         }
-        run.Shot(Shot("editor" + suffix + ".png"));
+        run.Shot(test::ScreenshotPath("editor" + suffix + ".png"));
 
         // Move mode for the falling block: the others turn grey while it is dragged.
         engine::GameObject* fall = editor.ListEditBlocks()[3].block.Get();
@@ -129,7 +124,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
         }
         run.Step(10);
         EXPECT_TRUE(editor.IsDragBlock());
-        run.Shot(Shot("editor-move" + suffix + ".png"));
+        run.Shot(test::ScreenshotPath("editor-move" + suffix + ".png"));
         run.Touch("up", at.x - 1.5f * pixelsPerUnit, at.y + 0.8f * pixelsPerUnit);
         run.Step(5);
         EXPECT_TRUE(OnScreen(run, "BtnEndMove", screen)) << size;

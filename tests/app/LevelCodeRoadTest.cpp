@@ -32,11 +32,6 @@ protected:
         return std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" /
                ("level-code-road-" + std::to_string(::getpid()));
     }
-    static std::string Shot(const std::string& file) {
-        const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        return (dir / file).string();
-    }
     void SetUp() override {
         std::filesystem::remove_all(DataDir());
         std::filesystem::create_directories(DataDir());
@@ -111,7 +106,7 @@ TEST_F(LevelCodeRoad, ACopiedCodeAddsItsLevelADamagedOneIsExplained) {
     run.Send({{"cmd", "key"}, {"key", "paste"}});
     run.Step(2);
     EXPECT_EQ(run.Find("InputCode/Inside/Text")["text"], code);
-    run.Shot(Shot("paste-code.png"));
+    run.Shot(test::ScreenshotPath("paste-code.png"));
     ASSERT_EQ(run.Click("PopupPasteLevelCode/Content/BtnAdd")["ok"], true);
     EXPECT_EQ(ConfirmMessage(run), "Level added: it is the last one of My Levels.");
     EXPECT_FALSE(run.HasPopup("PopupPasteLevelCode"));

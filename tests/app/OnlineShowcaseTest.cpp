@@ -47,23 +47,6 @@ protected:
         store.SetString("KEY_USER_NAME", "Maya");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    static std::string Shot(const std::string& file) {
-        const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        return (dir / file).string();
-    }
-    static bool Shown(ProgramRun& run, const std::string& target) {
-        const Json found = run.Find(target);
-        return found["found"] == true && found["activeInHierarchy"] == true;
-    }
-    /// Steps in real time too: the database answers from its own thread.
-    static bool Await(ProgramRun& run, const std::function<bool()>& done) {
-        for (int i = 0; i < 10000 && !done(); ++i) {
-            run.Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
 
     std::filesystem::path dir_;
 };
@@ -76,34 +59,34 @@ TEST_F(OnlineShowcase, TheOnlineListAndTheSharePopups) {
     run.Step(20);
     ASSERT_EQ(run.Click("TabOnline")["ok"], true);
     run.Step(10);
-    EXPECT_TRUE(Shown(run, "TxtDownloading")) << "half a second of the waiting message at least";
-    run.Shot(Shot("online-waiting.png"));
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "OnlineLevel1/Card/TxtLvlName"); }));
+    EXPECT_TRUE(run.IsShown("TxtDownloading")) << "half a second of the waiting message at least";
+    run.Shot(test::ScreenshotPath("online-waiting.png"));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("OnlineLevel1/Card/TxtLvlName"); }, 10000));
     run.Step(30);
     EXPECT_EQ(run.Find("OnlineLevel1/Card/TxtAuthor")["text"], "Upbounce");
-    run.Shot(Shot("online-tab.png"));
+    run.Shot(test::ScreenshotPath("online-tab.png"));
 
     ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
     run.Step(30);
     ASSERT_EQ(run.Click("CustomLevel1/Card/BtnShare")["ok"], true);
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "PopupShareLevel/Content/ShareSuccess"); }));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("PopupShareLevel/Content/ShareSuccess"); }, 10000));
     run.Step(40);
-    run.Shot(Shot("share-success.png"));
+    run.Shot(test::ScreenshotPath("share-success.png"));
     ASSERT_EQ(run.Click("PopupShareLevel/Content/BtnOk")["ok"], true);
     run.Step(40);
 
     ASSERT_EQ(run.Click("CustomLevel2/Card/BtnShare")["ok"], true);
     run.Step(40);
     ASSERT_TRUE(run.HasPopup("PopupNotEligibleShare"));
-    run.Shot(Shot("share-not-eligible.png"));
+    run.Shot(test::ScreenshotPath("share-not-eligible.png"));
     ASSERT_EQ(run.Click("PopupNotEligibleShare/Content/BtnOk")["ok"], true);
     run.Step(40);
 
     // A level the level-share server refuses (more than 2000 blocks): the fail panel.
     ASSERT_EQ(run.Click("CustomLevel3/Card/BtnShare")["ok"], true);
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "PopupShareLevel/Content/ShareFail"); }));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("PopupShareLevel/Content/ShareFail"); }, 10000));
     run.Step(40);
-    run.Shot(Shot("share-fail.png"));
+    run.Shot(test::ScreenshotPath("share-fail.png"));
 }
 
 }  // namespace

@@ -39,23 +39,6 @@ protected:
         store.SetString("KEY_USER_NAME", "Maya");
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
-    static std::string Shot(const std::string& file) {
-        const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-        std::filesystem::create_directories(dir);
-        return (dir / file).string();
-    }
-    static bool Shown(ProgramRun& run, const std::string& target) {
-        const Json found = run.Find(target);
-        return found["found"] == true && found["activeInHierarchy"] == true;
-    }
-    /// Steps in real time too: the search and the database work on threads of their own.
-    static bool Await(ProgramRun& run, const std::function<bool()>& done) {
-        for (int i = 0; i < 20000 && !done(); ++i) {
-            run.Step(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return done();
-    }
 
     std::filesystem::path dir_;
 };
@@ -69,35 +52,35 @@ TEST_F(VerifyRoad, VerifyMarksTheLevelSharingKeepsTheMarkAndTheOnlineCardShowsTh
     ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
     run.Step(30);
     ASSERT_EQ(run.Click("CustomLevel1/Card/BtnEdit")["ok"], true);
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "EditorHUD/BtnVerify"); }));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("EditorHUD/BtnVerify"); }, 20000));
     run.Step(40);
     EXPECT_EQ(run.Find("TxtBlockCount")["text"], "6 blocks");
 
     ASSERT_EQ(run.Click("EditorHUD/BtnVerify")["ok"], true);
     ASSERT_TRUE(run.HasPopup("PopupVerifyLevel"));
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "PopupVerifyLevel/Content/BtnOk"); }));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("PopupVerifyLevel/Content/BtnOk"); }, 20000));
     run.Step(30);
     EXPECT_EQ(run.Find("PopupVerifyLevel/Content/TxtStatus")["text"],
               "Verified! A winning run was found; it is kept with the level.");
     EXPECT_EQ(run.Find("TxtBlockCount")["text"], "6 blocks - verified");
-    run.Shot(Shot("verify.png"));
+    run.Shot(test::ScreenshotPath("verify.png"));
     ASSERT_EQ(run.Click("PopupVerifyLevel/Content/BtnOk")["ok"], true);
     run.Step(40);
 
     ASSERT_EQ(run.Click("GameplayUI/BtnPause")["ok"], true);
     run.Step(30);
     ASSERT_EQ(run.Click("PopupPause/Content/BtnHome")["ok"], true);
-    ASSERT_TRUE(run.StepUntil([&] { return Shown(run, "CustomLevel1/Card/BtnShare"); }));
+    ASSERT_TRUE(run.StepUntil([&] { return run.IsShown("CustomLevel1/Card/BtnShare"); }));
     run.Step(40);
     ASSERT_EQ(run.Click("CustomLevel1/Card/BtnShare")["ok"], true);
-    ASSERT_TRUE(Await(run, [&] { return !Shown(run, "PopupShareLevel/Content/Sharing"); }));
-    EXPECT_TRUE(Shown(run, "PopupShareLevel/Content/ShareSuccess"));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return !run.IsShown("PopupShareLevel/Content/Sharing"); }, 20000));
+    EXPECT_TRUE(run.IsShown("PopupShareLevel/Content/ShareSuccess"));
     EXPECT_EQ(run.Find("PopupShareLevel/Content/TxtVerified")["text"], "Verified: its winning run goes with it.");
     ASSERT_EQ(run.Click("PopupShareLevel/Content/BtnOk")["ok"], true);
     run.Step(40);
 
     ASSERT_EQ(run.Click("TabOnline")["ok"], true);
-    ASSERT_TRUE(Await(run, [&] { return Shown(run, "OnlineLevel1/Card/TxtLvlName"); }));
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return run.IsShown("OnlineLevel1/Card/TxtLvlName"); }, 20000));
     run.Step(30);
     // The shared level among the sample levels, in the order of their sort numbers: the list is scrolled (a finger
     // dragging it up) until its card shows.
@@ -117,11 +100,11 @@ TEST_F(VerifyRoad, VerifyMarksTheLevelSharingKeepsTheMarkAndTheOnlineCardShowsTh
         run.Step(60);
     }
     ASSERT_FALSE(card.empty()) << "the shared level is listed";
-    EXPECT_TRUE(Shown(run, card + "/Card/Verified"));
-    EXPECT_TRUE(Shown(run, card + "/Card/BtnWatchProof"));
-    EXPECT_FALSE(Shown(run, "OnlineLevel" + std::string(card == "OnlineLevel1" ? "2" : "1") + "/Card/Verified"))
+    EXPECT_TRUE(run.IsShown(card + "/Card/Verified"));
+    EXPECT_TRUE(run.IsShown(card + "/Card/BtnWatchProof"));
+    EXPECT_FALSE(run.IsShown("OnlineLevel" + std::string(card == "OnlineLevel1" ? "2" : "1") + "/Card/Verified"))
         << "a sample level is not verified";
-    run.Shot(Shot("online-verified.png"));
+    run.Shot(test::ScreenshotPath("online-verified.png"));
 }
 
 }  // namespace

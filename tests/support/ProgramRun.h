@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "app/Driver.h"
 #include "app/GameSession.h"
@@ -14,6 +16,13 @@
 #include "game/content/Levels.h"
 
 namespace test {
+
+/// Where a test's screenshot `file` goes: the build's screenshots folder, made when missing.
+inline std::string ScreenshotPath(const std::string& file) {
+    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
+    std::filesystem::create_directories(dir);
+    return (dir / file).string();
+}
 
 /// One run of the program on a data folder, driven only through automation commands. A run
 /// made after another on the same folder is the program started anew.
@@ -60,6 +69,20 @@ public:
             if (p == name) return true;
         }
         return false;
+    }
+    /// Whether the object at `target` exists and is active in the scene.
+    [[nodiscard]] bool IsShown(const std::string& target) {
+        const Json found = Find(target);
+        return found["found"] == true && found["activeInHierarchy"] == true;
+    }
+    /// Steps one frame at a time, each after a millisecond of real time, until `done` holds: for work that
+    /// answers from threads of its own (the database, the solver). False if it never does within `limit`.
+    bool AwaitInRealTime(const std::function<bool()>& done, int limit) {
+        for (int i = 0; i < limit && !done(); ++i) {
+            Step(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
     }
     /// Steps one frame at a time until `done` holds; false if it never does within `limit`.
     template <class F>
