@@ -1,5 +1,7 @@
 #include "game/ui/MainMenuScreen.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/data/SettingsStore.h"
 #include "engine/render/Camera.h"
@@ -42,10 +44,19 @@ void MainMenuScreen::PlacePlayButton() {
     engine::RectTransform* play = btnPlay.Get();
     if (decoration == nullptr || cam == nullptr || play == nullptr) return;
     const engine::Vector3 screen = cam->WorldToScreenPoint(decoration->transform().Position());
-    // The button's world scale is the canvas scale: screen pixels over reference units.
+    // The button's world scale is the canvas scale: screen pixels over reference units. The button is moved
+    // by what still lies between its centre and the decoration, whatever its anchors and parents.
     const float scale = play->transform().LossyScale().x;
     if (scale == 0.0f) return;
-    play->SetAnchoredPosition({screen.x / scale, screen.y / scale});
+    const engine::Vector2 center = play->WorldCenter().XY();
+    const float dx = screen.x - center.x, dy = screen.y - center.y;
+    if (std::fabs(dx) < 0.25f && std::fabs(dy) < 0.25f) return;  // most frames: nothing moved
+    const engine::Vector2 at = play->anchoredPosition;
+    play->SetAnchoredPosition({at.x + dx / scale, at.y + dy / scale});
+}
+
+void MainMenuScreen::Update() {
+    PlacePlayButton();
 }
 
 engine::Routine MainMenuScreen::EnableLeaderboardWhenSignedIn() {

@@ -46,6 +46,9 @@ public:
 
 private:
     void Start() override;
+    /// Keeps the button over the decoration: the camera of a tablet is moved after the menu starts, and the
+    /// screen may change size while the menu shows.
+    void Update() override;
     void PlacePlayButton();
     engine::Routine EnableLeaderboardWhenSignedIn();
 

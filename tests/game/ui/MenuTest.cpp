@@ -95,6 +95,28 @@ TEST_F(MainMenu, EachTabLocksByItsThresholdAndTheNormalTabNever) {
     }
 }
 
+TEST_F(MainMenu, PlayButtonSitsOverTheDecorationOnEveryScreenShape) {
+    // A tablet's camera is moved after the menu starts, and a screen can change size while it shows.
+    for (const auto& [width, height] : {std::pair{768, 1024}, std::pair{540, 1260}, std::pair{1536, 2048}}) {
+        engine_.SetScreenSize(width, height);
+        Launch();
+        EnterMenu();
+        engine_.Step(5);
+        auto* screen = engine_.FindComponent<game::MainMenuScreen>();
+        ASSERT_NE(screen, nullptr);
+        for (const auto& [w, h] : {std::pair{width, height}, std::pair{height, width}}) {
+            engine_.SetScreenSize(w, h);
+            engine_.Step(2);
+            const engine::Vector3 expected =
+                screen->mainCam->WorldToScreenPoint(screen->objRopeCircle->transform().Position());
+            const auto center = engine_.ui().ScreenCenterOf(screen->btnPlay->gameObject());
+            ASSERT_TRUE(center.has_value());
+            EXPECT_NEAR(center->x, expected.x, 1.0f) << w << "x" << h;
+            EXPECT_NEAR(center->y, expected.y, 1.0f) << w << "x" << h;
+        }
+    }
+}
+
 TEST_F(MainMenu, PlayButtonSitsOverTheDecorationWhileTheBodyKeepsBouncingOnIt) {
     Launch();
     EnterMenu();
