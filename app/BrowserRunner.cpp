@@ -16,30 +16,143 @@
 
 // Mounts the browser's lasting storage on the data folder and reads it in; calls
 // upbounce_saves_loaded when done. Copies go back after every settings write and when the page
-// is hidden, one copy at a time (a request during a copy runs once that copy is done).
+// is hidden, one copy at a time; a write asked for during a copy starts another once it ends.
+// IndexedDB is asynchronous, so a page that goes away while a copy runs (a quick reload after a
+// win) would lose the writes not yet in it: when the page is hidden with writes not yet copied,
+// the whole folder is also put in localStorage, which writes at once, and the next visit takes
+// it before it starts. A finished copy with nothing left to copy drops that spare.
 EM_JS(void, UpbounceMountSaves, (const char* folder), {
     const path = UTF8ToString(folder);
-    const saves = {busy : false, again : false, failed : false};
-    saves.flush = function() {
-        if (saves.busy) {
-            saves.again = true;
-            return;
+    const spareKey = "upbounce-unsaved:" + path;
+    // asked counts the writes asked for, kept those a finished copy holds. holdCopies (for the
+    // browser checks) keeps every copy from ending, as a very slow storage would.
+    const saves =
+        {busy : false, asked : 0, kept : 0, failed : false, holdCopies : false, held : [], spareKey : spareKey};
+
+    function filesOf(dir, prefix, out) {
+        for (const name of FS.readdir(dir)) {
+            if (name == "." || name == "..") continue;
+            const full = dir + "/" + name;
+            const mode = FS.stat(full).mode;
+            if (FS.isDir(mode))
+                filesOf(full, prefix + name + "/", out);
+            else if (FS.isFile(mode))
+                out[prefix + name] = full;
         }
+        return out;
+    }
+    function toBase64(bytes) {
+        let text = "";
+        for (let at = 0; at < bytes.length; at += 0x8000) {
+            text += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+        }
+        return btoa(text);
+    }
+    function fromBase64(text) {
+        const binary = atob(text);
+        const bytes = new Uint8Array(binary.length);
+        for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+        return bytes;
+    }
+    // Puts the folder as it is now in localStorage; false when the browser refused it.
+    function keepSpare() {
+        try {
+            const files = {};
+            const found = filesOf(path, "", {});
+            for (const name in found) files[name] = toBase64(FS.readFile(found[name]));
+            localStorage.setItem(spareKey, JSON.stringify({version : 1, files : files}));
+            return true;
+        } catch (e) {
+            console.warn("upbounce: the last progress could not be kept for the next visit (" + e + ")");
+            return false;
+        }
+    }
+    function dropSpare() {
+        try {
+            localStorage.removeItem(spareKey);
+        } catch (e) {
+        }
+    }
+    // Makes the folder what the spare holds (files it does not hold go: a leftover journal beside
+    // a newer database would undo it); true when there was one.
+    function takeSpare() {
+        let spare = null;
+        try {
+            const text = localStorage.getItem(spareKey);
+            if (text == null) return false;
+            spare = JSON.parse(text);
+        } catch (e) {
+            console.warn("upbounce: the progress kept at the last visit's end is unreadable (" + e + ")");
+            return false;
+        }
+        if (!spare || spare.version != 1 || typeof spare.files != "object" || spare.files == null) return false;
+        try {
+            const decoded = {};
+            for (const name in spare.files) {
+                if (!name.split("/").every(function(part) { return part != "" && part != "." && part != ".."; }))
+                    return false;
+                decoded[name] = fromBase64(spare.files[name]);
+            }
+            const found = filesOf(path, "", {});
+            for (const name in found) {
+                if (!(name in decoded)) FS.unlink(found[name]);
+            }
+            for (const name in decoded) {
+                const full = path + "/" + name;
+                FS.mkdirTree(full.substring(0, full.lastIndexOf("/")));
+                FS.writeFile(full, decoded[name]);
+            }
+            return true;
+        } catch (e) {
+            console.warn("upbounce: the progress kept at the last visit's end could not be restored (" + e + ")");
+            return false;
+        }
+    }
+
+    function copy() {
         saves.busy = true;
+        const upTo = saves.asked;
         FS.syncfs(
             false, function(err) {
-                saves.busy = false;
-                if (err && !saves.failed) {
-                    saves.failed = true;
-                    console.warn("upbounce: progress could not be saved in this browser (" + err + ")");
-                    if (Module.upbounceNotice) Module.upbounceNotice("Progress cannot be saved in this browser.");
-                }
-                if (saves.again) {
-                    saves.again = false;
-                    saves.flush();
-                }
+                const end = function() {
+                    saves.busy = false;
+                    if (err) {
+                        if (!saves.failed) {
+                            saves.failed = true;
+                            console.warn("upbounce: progress could not be saved in this browser (" + err + ")");
+                            if (Module.upbounceNotice)
+                                Module.upbounceNotice("Progress cannot be saved in this browser.");
+                        }
+                    } else {
+                        saves.kept = upTo;
+                        if (saves.kept == saves.asked) dropSpare();
+                    }
+                    if (saves.asked > upTo) copy();
+                };
+                if (saves.holdCopies)
+                    saves.held.push(end);
+                else
+                    end();
             });
+    }
+    saves.flush = function() {
+        saves.asked += 1;
+        if (!saves.busy) copy();
     };
+    saves.pending = function() {
+        return saves.kept < saves.asked;
+    };
+    // Lets the held copies end (browser checks).
+    saves.release = function() {
+        saves.holdCopies = false;
+        const ends = saves.held;
+        saves.held = [];
+        for (const end of ends) end();
+    };
+    function leaving() {
+        if (saves.pending()) keepSpare();
+        saves.flush();
+    }
     Module.upbounceSaves = saves;
     try {
         FS.mkdirTree(path);
@@ -51,14 +164,15 @@ EM_JS(void, UpbounceMountSaves, (const char* folder), {
     }
     document.addEventListener(
         "visibilitychange", function() {
-            if (document.visibilityState == "hidden") saves.flush();
+            if (document.visibilityState == "hidden") leaving();
         });
-    window.addEventListener(
-        "pagehide", function() { saves.flush(); });
+    window.addEventListener("pagehide", leaving);
     FS.syncfs(
         true, function(err) {
             if (err) console.warn("upbounce: the saved progress could not be read (" + err + ")");
-            Module._upbounce_saves_loaded(err ? 0 : 1);
+            const spared = takeSpare();
+            if (spared) console.log("upbounce: took the progress kept at the last visit's end");
+            Module._upbounce_saves_loaded(err && !spared ? 0 : 1);
         });
 });
 

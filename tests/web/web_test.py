@@ -140,6 +140,9 @@ def play_level_one(page, trace, shots, checks):
     # From here on the page runs only the ticks the test grants, so the trace meets the same ticks
     # as it does natively; the input still arrives as mouse events on the canvas.
     page.hold(True)
+    # Every copy of the saves to IndexedDB from here on is held from ending, as on a slow device: the
+    # win's save then waits behind a copy in flight when the page reloads.
+    page.b.evaluate("Module.upbounceSaves.holdCopies = true; Module.upbounceSaves.flush(); true")
     page.query(cmd="seed", value=1)
     at = page.press("Level1")
     page.step(1)
@@ -252,11 +255,24 @@ def main():
         print("web: level 1")
         play_level_one(page, load_trace(levels, 1), shots, checks)
 
-        print("web: reloaded at once")
+        print("web: reloaded at once, with the copy to IndexedDB still running")
+        pending = browser.evaluate("Module.upbounceSaves.pending()")
+        checks.expect(pending is True, "the win's save is still on its way to IndexedDB", repr(pending))
         browser.call("Page.reload", ignoreCache=True)
         page = open_game(browser, url)
         stored = page.query(cmd="settings")["settings"].get("KEY_NORMAL_LEVEL_DATA")
         checks.expect(stored == '{"listLevelStar":[3,0]}', "the stars survive the reload", repr(stored))
+        spare = "localStorage.getItem(Module.upbounceSaves.spareKey) === null"
+        try:
+            page.wait_until(lambda: browser.evaluate(spare), 20, "the spare copy to be dropped")
+            dropped = True
+        except AssertionError:
+            dropped = False
+        checks.expect(dropped, "once IndexedDB holds the progress, the spare copy in localStorage goes")
+        browser.call("Page.reload", ignoreCache=True)
+        page = open_game(browser, url)
+        stored = page.query(cmd="settings")["settings"].get("KEY_NORMAL_LEVEL_DATA")
+        checks.expect(stored == '{"listLevelStar":[3,0]}', "IndexedDB alone keeps them at the next reload", repr(stored))
         page.tap("MenuCanvas/BtnPlay")
         page.wait_until(lambda: page.has_popup("PopupGameModes"), 10, "the game-modes popup after a tap")
         checks.expect(True, "a finger's tap opens the game modes")
