@@ -105,8 +105,11 @@ bool NoneMatchHits(std::string_view ifNoneMatch, std::string_view etag) {
         if (ifNoneMatch.empty() || ifNoneMatch.front() != '"') return false;
         const std::size_t close = ifNoneMatch.find('"', 1);
         if (close == std::string_view::npos) return false;
-        if (ifNoneMatch.substr(0, close + 1) == wanted) return true;
-        ifNoneMatch.remove_prefix(close + 1);
+        const std::string_view tag = ifNoneMatch.substr(0, close + 1);
+        ifNoneMatch = Trimmed(ifNoneMatch.substr(close + 1));
+        // Anything but a comma after a tag makes the field malformed: then nothing matches.
+        if (!ifNoneMatch.empty() && ifNoneMatch.front() != ',') return false;
+        if (tag == wanted) return true;
     }
     return false;
 }
