@@ -145,6 +145,11 @@ void WebSite::Answer(const httplib::Request& request, httplib::Response& respons
         response.status = 304;
         return;
     }
+    // Files go out whole. The library would cut a Range out of the body without checking If-Range against the
+    // ETag, so a download resumed across a rebuild could join two builds; the request is the library's own
+    // mutable object, lent here as const.
+    const_cast<httplib::Request&>(request).ranges.clear();
+    response.set_header("Accept-Ranges", "none");
     response.status = 200;
     const std::string type(ContentType(*name));
     if (sent->bytes.empty()) {

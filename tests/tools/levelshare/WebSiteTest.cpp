@@ -202,6 +202,16 @@ TEST_F(WebSiteTest, HeadSendsTheHeadersOfTheChosenCopyWithoutTheBody) {
     EXPECT_EQ(head.Header("content-encoding"), "gzip");
     EXPECT_EQ(head.Header("content-type"), "text/javascript");
     EXPECT_EQ(head.Header("etag"), Send(Get("/upbounce.js", "Accept-Encoding: gzip\r\n")).Header("etag"));
+    EXPECT_EQ(head.Header("accept-ranges"), "none");
+}
+
+TEST_F(WebSiteTest, FilesGoOutWholeWhateverRangeIsAsked) {
+    for (const std::string range : {"bytes=0-3", "bytes=4-", "bytes=-2", "bytes=0-1,3-4", "bytes=99999-"}) {
+        const RawAnswer answer = Send(Get("/upbounce.wasm", "Range: " + range + "\r\n"));
+        EXPECT_EQ(answer.status, 200) << range;
+        EXPECT_EQ(answer.body, "WASM-PLAIN-BYTES") << range;
+        EXPECT_EQ(answer.headers.count("content-range"), 0u) << range;
+    }
 }
 
 TEST_F(WebSiteTest, MissingFilesAre404AndOtherMethods405) {
