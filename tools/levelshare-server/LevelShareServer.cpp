@@ -175,12 +175,17 @@ std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
 
 }  // namespace
 
-LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores)
-    : stores_(std::move(stores)), http_(std::make_unique<httplib::Server>()) {
+LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site,
+                                   CorsPolicy cors)
+    : stores_(std::move(stores)),
+      site_(std::move(site)),
+      cors_(std::move(cors)),
+      http_(std::make_unique<httplib::Server>()) {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        Handle(request, response);
+        Route(request, response);
     };
     http_->Get(".*", handler).Put(".*", handler).Post(".*", handler).Patch(".*", handler).Delete(".*", handler);
+    http_->Options(".*", handler);
     http_->set_payload_max_length(kReadLimitBytes);
     http_->set_tcp_nodelay(true);
     http_->set_read_timeout(kSocketTimeoutSeconds, 0);
@@ -197,6 +202,14 @@ LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores)
         }
         return httplib::Server::HandlerResponse::Handled;
     }));
+    // Runs on every answer, the library's own included, just before it is written.
+    http_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        response.set_header("X-Content-Type-Options", "nosniff");
+        if (IsApi(request)) cors_.Decorate(request, response);
+        // 204 and 304 have no body; the library would announce an empty one, which a 204 must not carry and a
+        // cache could take for the size of the file a 304 stands for.
+        if (response.status == 204 || response.status == 304) response.headers.erase("Content-Length");
+    });
 }
 
 LevelShareServer::~LevelShareServer() {
@@ -219,6 +232,20 @@ void LevelShareServer::Start() {
 void LevelShareServer::Stop() {
     http_->stop();
     if (thread_.joinable()) thread_.join();
+}
+
+bool LevelShareServer::IsApi(const httplib::Request& request) const {
+    return !site_ || request.path.ends_with(".json");
+}
+
+void LevelShareServer::Route(const httplib::Request& request, httplib::Response& response) {
+    if (!IsApi(request)) {
+        site_->Answer(request, response);
+    } else if (request.method == "OPTIONS") {
+        if (!cors_.AnswerPreflight(request, response)) AnswerError(response, 403, "this origin is not allowed");
+    } else {
+        Handle(request, response);
+    }
 }
 
 void LevelShareServer::Handle(const httplib::Request& request, httplib::Response& response) {

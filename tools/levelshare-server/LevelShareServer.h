@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "engine/db/PushKeyGenerator.h"
+#include "tools/levelshare-server/CorsPolicy.h"
 #include "tools/levelshare-server/StorePool.h"
+#include "tools/levelshare-server/WebSite.h"
 
 namespace httplib {
 class Server;
@@ -19,10 +21,14 @@ namespace levelshare {
 /// DELETE of /path.json; GET with orderBy="child"&limitToFirst=n), keeping it in a StorePool. Every write that
 /// touches the shared levels is checked with game::SharedLevelValidator before it commits; a refused request
 /// gets 400 with {"error": "..."} and stores nothing. Requests run on the HTTP library's thread pool.
+///
+/// With a web site, only targets ending in .json are the API and every other path is a file of the site, so one
+/// origin serves the browser game and its sharing. The API's answers carry the CORS headers of cors.
 class LevelShareServer {
 public:
-    /// A server over stores (not yet listening).
-    explicit LevelShareServer(std::unique_ptr<StorePool> stores);
+    /// A server over stores (not yet listening), serving site beside the API when there is one.
+    explicit LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site = nullptr,
+                              CorsPolicy cors = CorsPolicy());
     /// Stops serving and waits for the serving thread.
     ~LevelShareServer();
     LevelShareServer(const LevelShareServer&) = delete;
@@ -38,9 +44,13 @@ public:
     void Stop();
 
 private:
+    [[nodiscard]] bool IsApi(const httplib::Request& request) const;
+    void Route(const httplib::Request& request, httplib::Response& response);
     void Handle(const httplib::Request& request, httplib::Response& response);
 
     std::unique_ptr<StorePool> stores_;
+    std::shared_ptr<const WebSite> site_;
+    CorsPolicy cors_;
     engine::db::PushKeyGenerator keys_;
     std::unique_ptr<httplib::Server> http_;
     std::thread thread_;

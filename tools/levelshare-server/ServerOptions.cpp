@@ -1,6 +1,9 @@
 #include "tools/levelshare-server/ServerOptions.h"
 
 #include <charconv>
+#include <set>
+
+#include "tools/levelshare-server/CorsPolicy.h"
 
 namespace levelshare {
 
@@ -14,16 +17,28 @@ bool ParseNumber(const std::string& text, int low, int high, int& out) {
 }  // namespace
 
 std::string ServerUsage() {
-    return "usage: levelshare-server [--port N] [--store FILE|URL] [--bind ADDR] [--connections N]\n"
-           "  --port N           port to serve on (default 8080; 0 picks a free one)\n"
-           "  --store FILE|URL   a SQLite file (default levelshare.sqlite) or postgresql://user@host/db\n"
-           "                     (put a password in PGPASSWORD or ~/.pgpass rather than in the URL)\n"
-           "  --bind ADDR        address to listen on (default 127.0.0.1, loopback only; 0.0.0.0 serves all)\n"
-           "  --connections N    PostgreSQL connections of this process (default 4)\n"
-           "  --help             this text\n";
+    return "usage: levelshare-server [--port N] [--store FILE|URL] [--bind ADDR] [--connections N] [--web DIR]\n"
+           "                         [--allow-origin ORIGIN]... [--port-file FILE]\n"
+           "  --port N              port to serve on (default 8080; 0 picks a free one)\n"
+           "  --store FILE|URL      a SQLite file (default levelshare.sqlite) or postgresql://user@host/db\n"
+           "                        (put a password in PGPASSWORD or ~/.pgpass rather than in the URL)\n"
+           "  --bind ADDR           address to listen on (default 127.0.0.1, loopback only; 0.0.0.0 serves all)\n"
+           "  --connections N       PostgreSQL connections of this process (default 4)\n"
+           "  --web DIR             also serve the browser build in DIR (e.g. build/web) on the same origin:\n"
+           "                        targets ending in .json are the API, any other path a file of DIR (/ is\n"
+           "                        index.html), sent br- or gzip-compressed when NAME.br or NAME.gz lies beside\n"
+           "                        it. DIR (at most 256 MB) is read at start-up: after rebuilding it, restart\n"
+           "                        the server or send it SIGHUP to read it again\n"
+           "  --allow-origin ORIGIN let pages of ORIGIN (exactly scheme://host[:port], e.g.\n"
+           "                        https://play.example) call the API from a browser (CORS); repeatable.\n"
+           "                        Pages served by --web need none\n"
+           "  --port-file FILE      once listening, write the port taken (a number and a newline) to FILE\n"
+           "  --help                this text\n";
 }
 
 std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& args, std::string& error) {
+    static const std::set<std::string, std::less<>> kValued = {
+        "--port", "--store", "--bind", "--connections", "--web", "--allow-origin", "--port-file"};
     ServerOptions options;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -31,7 +46,7 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             options.help = true;
             continue;
         }
-        if (arg != "--port" && arg != "--store" && arg != "--bind" && arg != "--connections") {
+        if (!kValued.contains(arg)) {
             error = "unknown option '" + arg + "'";
             return std::nullopt;
         }
@@ -48,8 +63,17 @@ std::optional<ServerOptions> ParseServerOptions(const std::vector<std::string>& 
             error = "--connections needs a number from 1 to 64, not '" + value + "'";
             return std::nullopt;
         }
+        if (arg == "--allow-origin") {
+            if (auto problem = CorsPolicy::Problem(value)) {
+                error = "--allow-origin '" + value + "': " + *problem;
+                return std::nullopt;
+            }
+            options.allowOrigins.push_back(value);
+        }
         if (arg == "--store") options.store = value;
         if (arg == "--bind") options.bind = value;
+        if (arg == "--web") options.web = value;
+        if (arg == "--port-file") options.portFile = value;
     }
     return options;
 }

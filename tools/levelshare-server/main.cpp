@@ -1,14 +1,43 @@
 // levelshare-server: serves shared levels over the REST protocol of hosted JSON tree databases, kept in a
-// SQLite file or in PostgreSQL (which lets several server processes behind a balancer share one database).
+// SQLite file or in PostgreSQL (which lets several server processes behind a balancer share one database),
+// and with --web the browser game beside them on the same origin.
 
 #include <signal.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/levelshare-server/LevelShareServer.h"
 #include "tools/levelshare-server/ServerOptions.h"
+
+namespace {
+
+void LogSite(const levelshare::WebSite& site, const std::string& what) {
+    const auto files = site.Files();
+    std::cout << "levelshare-server: " << what << files->Count() << " files, " << (files->TotalBytes() + 1023) / 1024
+              << " KB) from " << site.Dir().string() << std::endl;
+    for (const std::string& note : files->LeftOut()) std::cerr << "levelshare-server: left out " << note << "\n";
+}
+
+// Written whole under another name and renamed, so a reader never sees a part of the number.
+bool WritePortFile(const std::string& path, int port) {
+    const std::string partial = path + ".partial";
+    {
+        std::ofstream out(partial, std::ios::trunc);
+        out << port << "\n";
+        if (!out.flush()) return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(partial, path, ec);
+    if (ec) std::filesystem::remove(partial, ec);
+    return !ec;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -22,12 +51,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    std::shared_ptr<levelshare::WebSite> site;
+    if (!options->web.empty()) {
+        site = std::make_shared<levelshare::WebSite>(options->web);
+        if (!site->Load(error)) {
+            std::cerr << "levelshare-server: cannot serve the game: " << error << "\n";
+            return 1;
+        }
+    }
+
     // Blocked before any thread starts, so every thread inherits the mask and only sigwait below sees them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // SIGHUP reads the game's folder again; without one it stops the server as it always did.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    if (site) sigaddset(&signals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
     signal(SIGPIPE, SIG_IGN);
 
     auto stores = levelshare::StorePool::Open(options->store, static_cast<std::size_t>(options->connections), error);
@@ -36,7 +76,7 @@ int main(int argc, char** argv) {
                   << error << "\n";
         return 1;
     }
-    levelshare::LevelShareServer server(std::move(stores));
+    levelshare::LevelShareServer server(std::move(stores), site, levelshare::CorsPolicy(options->allowOrigins));
     const int port = server.Bind(options->bind, options->port);
     if (port < 0) {
         std::cerr << "levelshare-server: cannot listen on " << options->bind << ":" << options->port << "\n";
@@ -44,10 +84,24 @@ int main(int argc, char** argv) {
     }
     std::cout << "levelshare-server: serving http://" << options->bind << ":" << port << " from "
               << levelshare::RedactStore(options->store) << std::endl;
+    if (site) LogSite(*site, "serving the game at / (");
     server.Start();
+    if (!options->portFile.empty() && !WritePortFile(options->portFile, port)) {
+        std::cerr << "levelshare-server: cannot write the port to " << options->portFile << "\n";
+        server.Stop();
+        return 1;
+    }
 
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    while (true) {
+        int received = 0;
+        sigwait(&signals, &received);
+        if (received != SIGHUP) break;
+        if (site->Load(error)) {
+            LogSite(*site, "read the game again (");
+        } else {
+            std::cerr << "levelshare-server: kept the game served so far: " << error << "\n";
+        }
+    }
     std::cout << "levelshare-server: stopping" << std::endl;
     server.Stop();
     return 0;

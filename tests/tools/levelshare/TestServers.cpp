@@ -1,8 +1,14 @@
 #include "tests/tools/levelshare/TestServers.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdlib>
 
 #include "engine/db/DbValue.h"
 
@@ -31,20 +37,62 @@ std::string FreshStore(StoreKind kind, const TempFolder& folder) {
     return (folder.Path() / ("store-" + std::to_string(files++) + ".sqlite")).string();
 }
 
-RunningServer::RunningServer(const std::string& store) {
+RunningServer::RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site,
+                             levelshare::CorsPolicy cors) {
     std::string error;
     auto stores = levelshare::StorePool::Open(store, 4, error);
     if (!stores) {
         ADD_FAILURE() << "cannot open the store: " << error;
         return;
     }
-    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores));
+    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors));
     port_ = server_->Bind("127.0.0.1", 0);
     if (port_ <= 0) {
         ADD_FAILURE() << "cannot bind a loopback port";
         return;
     }
     server_->Start();
+}
+
+std::string RawAnswer::Header(const std::string& lowerName) const {
+    const auto found = headers.find(lowerName);
+    return found == headers.end() ? std::string() : found->second;
+}
+
+RawAnswer RawExchange(int port, const std::string& request) {
+    RawAnswer answer;
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (socket < 0) return answer;
+    timeval timeout{5, 0};
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string received;
+    if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+        send(socket, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+        char buffer[65536];
+        for (ssize_t n = 0; (n = recv(socket, buffer, sizeof buffer, 0)) > 0;) received.append(buffer, n);
+    }
+    close(socket);
+    const std::size_t headEnd = received.find("\r\n\r\n");
+    if (!received.starts_with("HTTP/1.") || headEnd == std::string::npos) return answer;
+    answer.status = std::atoi(received.c_str() + received.find(' ') + 1);
+    answer.body = received.substr(headEnd + 4);
+    std::size_t line = received.find("\r\n") + 2;
+    while (line < headEnd) {
+        const std::size_t end = received.find("\r\n", line);
+        const std::string field = received.substr(line, end - line);
+        const std::size_t colon = field.find(':');
+        std::string name = field.substr(0, colon);
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        const std::size_t value = field.find_first_not_of(' ', colon + 1);
+        answer.headers.emplace(name, value == std::string::npos ? std::string() : field.substr(value));
+        line = end + 2;
+    }
+    return answer;
 }
 
 std::string Numbered(std::string_view prefix, int n) {
