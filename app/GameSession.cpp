@@ -29,6 +29,9 @@ game::GameConfig MakeGameConfig(const Options& options) {
     config.signInRefused = options.signInRefused;
     config.dbUrl = options.dbUrl;
     config.sharedLevelsFile = (std::filesystem::path(options.dataDir) / game::SharedLevelsDatabase::kFileName).string();
+#ifdef __EMSCRIPTEN__
+    config.sharingNeedsServer = true;
+#endif
     if (!options.now.empty()) config.clockStart = game::Clock::ParseLocal(options.now);
     return config;
 }

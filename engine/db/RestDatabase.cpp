@@ -2,9 +2,7 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-
-#include "engine/db/ChildOrder.h"
+#include "engine/db/RestProtocol.h"
 
 namespace engine::db {
 
@@ -15,40 +13,6 @@ struct Cancelled {};
 
 std::pair<time_t, time_t> SecondsAndMicros(std::chrono::milliseconds ms) {
     return {static_cast<time_t>(ms.count() / 1000), static_cast<time_t>((ms.count() % 1000) * 1000)};
-}
-
-// A short printable excerpt of text a server sent, safe to put in a log line.
-std::string Excerpt(std::string_view text) {
-    std::string shown(text.substr(0, 200));
-    std::replace_if(
-        shown.begin(), shown.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }, ' ');
-    return text.size() > 200 ? shown + "..." : shown;
-}
-
-// What a non-2xx answer says: the "error" text of a JSON body, or the start of the body.
-std::string ErrorOfAnswer(const std::string& body) {
-    std::string ignored;
-    if (auto json = ParseDbJson(body, ignored); json && json->is_object()) {
-        if (auto it = json->find("error"); it != json->end() && it->is_string()) return Excerpt(it->get<std::string>());
-    }
-    return Excerpt(body);
-}
-
-// Hosted databases may send the children of a query in any order: order them as the query asked.
-DbJson OrderChildren(DbJson value, const DbQuerySpec& query) {
-    if (!value.is_object()) return value.is_null() ? value : DbJson();
-    std::vector<std::pair<SortKey, std::string>> order;
-    order.reserve(value.size());
-    for (const auto& [key, child] : value.items()) {
-        order.emplace_back(SortKeyOf(FindDbChild(child, query.orderByChild)), key);
-    }
-    std::sort(order.begin(), order.end());
-    if (query.limitToFirst && static_cast<int64_t>(order.size()) > *query.limitToFirst) {
-        order.resize(static_cast<std::size_t>(*query.limitToFirst));
-    }
-    DbJson ordered = DbJson::object();
-    for (const auto& [sortKey, key] : order) ordered[key] = std::move(value[key]);
-    return ordered.empty() ? DbJson() : ordered;
 }
 
 }  // namespace
@@ -84,38 +48,31 @@ httplib::Client& RestDatabase::Connection() {
     return *client_;
 }
 
-std::string RestDatabase::Send(const char* method, const std::string& target, const std::string& body) {
+RestAnswer RestDatabase::Send(const RestRequest& call) {
     if (closing_.load()) throw Cancelled{};
     httplib::Client& client = Connection();
     httplib::Request request;
-    request.method = method;
-    request.path = target;
-    request.body = body;
-    if (!body.empty()) request.set_header("Content-Type", "application/json");
-    std::string answer;
+    request.method = call.method;
+    request.path = call.target;
+    request.body = call.body;
+    if (!call.body.empty()) request.set_header("Content-Type", "application/json");
+    RestAnswer answer;
     bool tooLarge = false;
     request.content_receiver = [&](const char* data, std::size_t length, uint64_t, uint64_t) {
-        if (answer.size() + length > options_.maxAnswerBytes) {
+        if (answer.body.size() + length > options_.maxAnswerBytes) {
             tooLarge = true;
             return false;
         }
-        answer.append(data, length);
+        answer.body.append(data, length);
         return true;
     };
     httplib::Response response;
     httplib::Error error = httplib::Error::Success;
     const bool sent = client.send(request, response, error);
     if (closing_.load()) throw Cancelled{};
-    const std::string where = std::string(method) + " " + url_->Origin() + target;
-    if (tooLarge) {
-        throw std::runtime_error(where + ": the answer is larger than " + std::to_string(options_.maxAnswerBytes) +
-                                 " bytes");
-    }
-    if (!sent) throw std::runtime_error(where + " failed: " + httplib::to_string(error));
-    if (response.status < 200 || response.status > 299) {
-        throw std::runtime_error(where + " answered HTTP " + std::to_string(response.status) + ": " +
-                                 ErrorOfAnswer(answer));
-    }
+    if (tooLarge) throw RestError(RestProtocol::TooLargeText(call, options_.maxAnswerBytes));
+    if (!sent) throw RestError(call.where + " failed: " + httplib::to_string(error));
+    answer.status = response.status;
     return answer;
 }
 
@@ -149,53 +106,33 @@ DbTask<DbAvailability> RestDatabase::CheckAvailability() {
 }
 
 DbTask<DbUnit> RestDatabase::DoSet(const DbPath& path, DbJson value) {
-    return Run<DbUnit>([this, path, body = DumpDbJson(value)] {
-        (void)Send("PUT", url_->Target(path), body);
+    return Run<DbUnit>([this, path, value = std::move(value)] {
+        const RestRequest request = RestProtocol::Set(*url_, path, value);
+        RestProtocol::ReadWritten(request, Send(request));
         return DbUnit{};
     });
 }
 
 DbTask<std::string> RestDatabase::DoPush(const DbPath& path, DbJson value) {
-    return Run<std::string>([this, path, body = DumpDbJson(value)] {
-        const std::string answer = Send("POST", url_->Target(path), body);
-        std::string error;
-        auto json = ParseDbJson(answer, error);
-        if (json && json->is_object()) {
-            if (auto it = json->find("name");
-                it != json->end() && it->is_string() && DbPath::IsValidKey(it->get_ref<const std::string&>())) {
-                return it->get<std::string>();
-            }
-        }
-        throw std::runtime_error("POST " + url_->Target(path) + ": the answer names no valid key: " + Excerpt(answer));
+    return Run<std::string>([this, path, value = std::move(value)] {
+        const RestRequest request = RestProtocol::Push(*url_, path, value);
+        return RestProtocol::ReadPushKey(request, Send(request));
     });
 }
 
 DbTask<DbUnit> RestDatabase::DoUpdate(const DbPath& base, std::vector<PathValue> values) {
-    DbJson patch = DbJson::object();
-    for (const PathValue& value : values) patch[value.path.ToString()] = value.value;
-    return Run<DbUnit>([this, base, body = DumpDbJson(patch), empty = values.empty()] {
-        if (!empty) (void)Send("PATCH", url_->Target(base), body);
+    return Run<DbUnit>([this, base, values = std::move(values)] {
+        if (const auto request = RestProtocol::Update(*url_, base, values)) {
+            RestProtocol::ReadWritten(*request, Send(*request));
+        }
         return DbUnit{};
     });
 }
 
 DbTask<DataSnapshot> RestDatabase::DoGet(const DbPath& path, std::optional<DbQuerySpec> query) {
     return Run<DataSnapshot>([this, path, query = std::move(query)] {
-        std::string target = url_->Target(path);
-        if (query) {
-            // Keys hold no character that needs escaping; '/' between them is escaped to stay inside the value.
-            std::string child = query->orderByChild.ToString();
-            for (std::size_t at = child.find('/'); at != std::string::npos; at = child.find('/', at)) {
-                child.replace(at, 1, "%2F");
-            }
-            target += "?orderBy=%22" + child + "%22";
-            if (query->limitToFirst) target += "&limitToFirst=" + std::to_string(*query->limitToFirst);
-        }
-        const std::string answer = Send("GET", target, {});
-        std::string error;
-        auto value = ParseDbJson(answer, error);
-        if (!value) throw std::runtime_error("GET " + target + ": " + error);
-        return DataSnapshot(path.Key(), query ? OrderChildren(std::move(*value), *query) : std::move(*value));
+        const RestRequest request = RestProtocol::Get(*url_, path, query);
+        return RestProtocol::ReadSnapshot(request, Send(request), path, query);
     });
 }
 

@@ -18,6 +18,9 @@ class Client;
 
 namespace engine::db {
 
+struct RestAnswer;
+struct RestRequest;
+
 /// Limits of a REST client; every request ends within them.
 struct RestOptions {
     std::chrono::milliseconds connectTimeout{5000};
@@ -29,9 +32,10 @@ struct RestOptions {
 /// A database client speaking the REST protocol of hosted realtime JSON tree databases: GET and PUT of
 /// /path.json, POST answered with {"name": key}, PATCH of several paths, and
 /// GET /path.json?orderBy="child"&limitToFirst=n answered with an object of key -> value (which such servers
-/// may send in any order, so the client orders it again). Requests run one after the other on one worker thread
-/// over one kept-alive connection. A server that is down, a timeout, or an answer other than 2xx is a failed
-/// task whose error text says what happened.
+/// may send in any order, so the client orders it again); RestProtocol makes the requests and reads the answers,
+/// as for FetchDatabase in the browser. Requests run one after the other on one worker thread
+/// over one kept-alive connection. A server that is down, a timeout, an answer other than 2xx or one that is not
+/// the JSON the request expects is a failed task whose error text says what happened.
 class RestDatabase final : public Database {
 public:
     /// A client of the database at baseUrl (see DbUrl); a malformed address shows in CheckAvailability.
@@ -52,8 +56,8 @@ private:
     /// Runs work() on the worker; an exception from it fails the task with its text.
     template <class T, class Work>
     DbTask<T> Run(Work work);
-    /// Sends one request (worker thread) and returns the body of a 2xx answer; throws with the reason otherwise.
-    [[nodiscard]] std::string Send(const char* method, const std::string& target, const std::string& body);
+    /// Sends one request (worker thread) and returns the answer; throws with the reason when none came whole.
+    [[nodiscard]] RestAnswer Send(const RestRequest& request);
     [[nodiscard]] httplib::Client& Connection();
 
     std::string urlError_;  // before url_, which is parsed into it

@@ -130,6 +130,10 @@ void BuildOnlineLevelsContent(GameObject& content, TabCustomOnlineMode& tab) {
     list.itemNamePrefix = "OnlineLevel";
     tab.lvLevels = &list;
     tab.txtDownloading = &BuildWaiting(content);
+    tab.txtNeedsConnection = &kit::MakeText(content, "TxtNeedsConnection", Place::At({0.5f, 0.5f}, {0, 0}, {760, 200}),
+                                            TabCustomOnlineMode::kNeedsConnection, 48.0f, palette::kTextDark,
+                                            engine::TextAlignment::MiddleCenter, true);
+    tab.txtNeedsConnection->gameObject().SetActive(false);
 }
 
 }  // namespace game

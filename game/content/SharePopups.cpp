@@ -13,6 +13,7 @@
 #include "game/gameplay/RotateObject.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/MenuKit.h"
+#include "game/look/OnlineIcons.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"
@@ -78,6 +79,8 @@ void BuildShareLevel(GameObject& root) {
                                        "Your level is online!\nPlayers everywhere\ncan try it now.");
     popup.objShareFail = &MakePanel(card, "ShareFail", palette::kDanger, menukit::IconClose(),
                                     "The level could not be shared.\nPlease try again later.");
+    popup.objNeedsConnection = &MakePanel(card, "ShareNeedsConnection", palette::kAccent, sprites::IconGlobe(),
+                                          PopupShareLevel::kNeedsConnection);
     popup.txtVerified = &kit::MakeText(card, "TxtVerified", Place::At({0.5f, 0.0f}, {0, 268}, {760, 56}), "", 36.0f,
                                        palette::kIconGrey);
     const engine::Ref<PopupShareLevel> self(&popup);

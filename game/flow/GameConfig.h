@@ -32,6 +32,10 @@ struct GameConfig {
     /// Whether the game has its level-sharing service at all: a game that only plays a level (the solver's)
     /// opens no database and seeds none.
     bool levelSharing = true;
+    /// Whether sharing needs a level-share server: without one there is no sharing (the online tab and the share
+    /// popup say so), rather than a database of this device that claims shares no one else can see. The browser
+    /// build sets it: its page would keep such levels for the visit only.
+    bool sharingNeedsServer = false;
     /// Makes the shared-levels database instead of the choice above (tests).
     std::function<std::unique_ptr<engine::db::Database>()> makeDatabase;
     /// What the game's clock reads when the game starts (--now); it runs on from there. Empty: the

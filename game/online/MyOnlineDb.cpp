@@ -124,9 +124,7 @@ void MyOnlineDb::Log(const std::string& line, bool isError) const {
 engine::Routine MyOnlineDb::InitDb() {
     if (!database) {
         startUpEnded = true;
-        Log("[OnlineDb] init fail with status=" +
-                std::string(engine::db::DbStatusName(engine::db::DbStatus::UnavailableOther)),
-            true);
+        Log("[OnlineDb] no level server is set: sharing needs a connection to one");
         co_return;
     }
     const auto check = Watch(database->CheckAvailability());
@@ -189,7 +187,8 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     // rather than failing; only a start-up that failed fails the upload.
     if (!startUpEnded) co_await engine::WaitUntil{[this] { return startUpEnded; }};
     if (!dbCustomLvl.IsValid()) {
-        Log("[OnlineDb] upload fail reason=not init db yet");
+        Log(NeedsConnection() ? "[OnlineDb] upload fail reason=no level server is set"
+                              : "[OnlineDb] upload fail reason=not init db yet");
         finish(false);
         co_return;
     }

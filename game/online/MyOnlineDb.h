@@ -45,8 +45,12 @@ public:
     /// The service created last.
     static inline constinit thread_local engine::Ref<MyOnlineDb> Instance;
 
-    /// The database to use; set once, before the first frame (the start-up check runs then).
+    /// The database to use; set once, before the first frame (the start-up check runs then). None: there is no
+    /// level-share server to share through (see NeedsConnection).
     void SetDatabase(std::unique_ptr<engine::db::Database> db);
+    /// Whether there is no database to share through, as where sharing needs a level-share server and none is
+    /// set: the online tab and the share popup then say that sharing needs a connection.
+    [[nodiscard]] bool NeedsConnection() const { return database == nullptr; }
 
     /// Uploads the level and calls doneCallback (if set) with true on success, on the main thread.
     /// On success the level's uid is its database key and the custom levels are saved.

@@ -11,13 +11,20 @@ void PopupShareLevel::OnShowPopup() {
 }
 
 void PopupShareLevel::SetActivePanel(engine::GameObject* obj) {
-    for (const engine::Ref<engine::GameObject>& panel : {objSharing, objShareSuccess, objShareFail}) {
+    for (const engine::Ref<engine::GameObject>& panel :
+         {objSharing, objShareSuccess, objShareFail, objNeedsConnection}) {
         if (engine::GameObject* p = panel.Get()) p->SetActive(false);
     }
     if (obj != nullptr) obj->SetActive(true);
 }
 
 void PopupShareLevel::SetData(const std::shared_ptr<CustomLevelDataItem>& levelData) {
+    if (const MyOnlineDb* service = MyOnlineDb::Instance.Get(); service != nullptr && service->NeedsConnection()) {
+        // Nowhere to send it: say so, rather than try and fail.
+        SetActivePanel(objNeedsConnection.Get());
+        if (engine::Text* mark = txtVerified.Get()) mark->text.clear();
+        return;
+    }
     SetActivePanel(objSharing.Get());
     if (engine::Text* mark = txtVerified.Get())
         mark->text = levelData && levelData->verified ? kVerified : kNotVerified;

@@ -13,17 +13,21 @@ class Text;
 namespace game {
 
 /// Shares one of the player's levels: shows a "sharing" panel while the level is uploaded, then
-/// the success or the failure panel. The ok button closes it; an upload still running goes on,
+/// the success or the failure panel; where there is no level server to share through, the panel that says
+/// sharing needs a connection, and nothing is sent. The ok button closes it; an upload still running goes on,
 /// and its outcome still switches the panel.
 class PopupShareLevel : public PopupBase {
 public:
-    engine::Ref<engine::GameObject> objSharing;       ///< shown while the upload runs
-    engine::Ref<engine::GameObject> objShareSuccess;  ///< shown after a successful upload
-    engine::Ref<engine::GameObject> objShareFail;     ///< shown after a failed upload
-    engine::Ref<engine::Text> txtVerified;            ///< whether the level goes out verified
+    engine::Ref<engine::GameObject> objSharing;          ///< shown while the upload runs
+    engine::Ref<engine::GameObject> objShareSuccess;     ///< shown after a successful upload
+    engine::Ref<engine::GameObject> objShareFail;        ///< shown after a failed upload
+    engine::Ref<engine::GameObject> objNeedsConnection;  ///< shown at once where there is no server to share through
+    engine::Ref<engine::Text> txtVerified;               ///< whether the level goes out verified
 
     static constexpr const char* kVerified = "Verified: its winning run goes with it.";
     static constexpr const char* kNotVerified = "Not verified: use Verify in the editor.";
+    static constexpr const char* kNeedsConnection =
+        "Sharing levels needs a\nconnection to a level server.\nYour level stays\non this device.";
 
     /// Starts sharing a level: the sharing panel, then the upload's outcome.
     void SetData(const std::shared_ptr<CustomLevelDataItem>& levelData);

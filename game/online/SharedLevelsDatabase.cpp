@@ -3,7 +3,9 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/db/EmbeddedDatabase.h"
 #include "game/flow/GameConfig.h"
-#ifndef __EMSCRIPTEN__
+#ifdef __EMSCRIPTEN__
+#include "engine/db/FetchDatabase.h"
+#else
 #include "engine/db/RestDatabase.h"
 #endif
 
@@ -17,20 +19,20 @@ SharedLevelsDatabase SharedLevelsDatabase::Open(const GameConfig& config, const 
     }
     std::string url = config.dbUrl;
     if (url.empty() && settings != nullptr) url = settings->GetString(SETTING_DB_URL, "");
-#ifndef __EMSCRIPTEN__
     if (!url.empty()) {
         // A malformed address shows in the start-up check, so the service reports it and stays off.
+#ifdef __EMSCRIPTEN__
+        out.database = std::make_unique<engine::db::FetchDatabase>(url);
+#else
         out.database = std::make_unique<engine::db::RestDatabase>(url);
+#endif
         out.address = url;
         return out;
     }
-#else
-    (void)url;
-#endif
+    if (config.sharingNeedsServer) return out;  // no database: sharing needs a connection
 #ifdef __EMSCRIPTEN__
-    // The browser build has no sockets, and keeps its shared levels for the visit only: a database file
-    // beside the saves would make every copy of the saves to the browser's storage slower, and a page
-    // closed right after a win could lose the win.
+    // Not reached in the page, which needs a server; were it, a database file beside the saves would make every
+    // copy of the saves to the browser's storage slower.
     out.address = ":memory:";
 #else
     out.address = config.sharedLevelsFile.empty() ? std::string(":memory:") : config.sharedLevelsFile;

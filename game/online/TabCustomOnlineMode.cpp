@@ -15,6 +15,13 @@ void TabCustomOnlineMode::InitContent() {
 }
 
 engine::Routine TabCustomOnlineMode::WaitHasData() {
+    if (const MyOnlineDb* service = MyOnlineDb::Instance.Get(); service != nullptr && service->NeedsConnection()) {
+        if (LV_CustomLevel* list = lvLevels.Get()) list->gameObject().SetActive(false);
+        if (engine::Text* waiting = txtDownloading.Get()) waiting->gameObject().SetActive(false);
+        if (engine::Text* message = txtNeedsConnection.Get()) message->gameObject().SetActive(true);
+        co_return;
+    }
+    if (engine::Text* message = txtNeedsConnection.Get()) message->gameObject().SetActive(false);
     SetStatusData(std::nullopt);
     co_await engine::WaitSeconds{waitBeforeList};
     co_await engine::WaitUntil{[] {

@@ -31,8 +31,9 @@ public:
     using Json = nlohmann::ordered_json;
 
     /// Advertisements stay offline unless asked for: no interstitial covers a level and stops game time.
+    /// configure (if set) changes the program's configuration before the game is set up.
     explicit ProgramRun(const std::filesystem::path& dataDir, bool adsOffline = true, int screenWidth = 540,
-                        int screenHeight = 960)
+                        int screenHeight = 960, const std::function<void(game::GameConfig&)>& configure = {})
         : settings_(dataDir / "settings.db"),
           engine_(engine::EngineConfig{screenWidth, screenHeight}),
           renderer_(screenWidth, screenHeight) {
@@ -42,7 +43,9 @@ public:
         app::Options options;
         options.dataDir = dataDir.string();
         options.adsOffline = adsOffline;
-        game::SetUpGame(engine_, app::MakeGameConfig(options));
+        game::GameConfig config = app::MakeGameConfig(options);
+        if (configure) configure(config);
+        game::SetUpGame(engine_, config);
         driver_.SetPace([] { return game::TicksPerFrame(); });
     }
     ~ProgramRun() {

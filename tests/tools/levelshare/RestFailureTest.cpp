@@ -111,6 +111,12 @@ TEST(RestDatabaseFailure, AnswersOtherThan2xxOrNotJsonFailWithWhatTheServerSaid)
     const auto read = Await(b.GetReference("custom-levels").GetValue());
     ASSERT_TRUE(read.IsFaulted());
     EXPECT_NE(read.Error().find("invalid JSON"), std::string::npos) << read.Error();
+    // A captive portal's page is no proof that a write happened.
+    const auto write = Await(b.GetReference("custom-levels/k").SetRawJsonValue(R"({"name":"Sky Road"})"));
+    ASSERT_TRUE(write.IsFaulted());
+    EXPECT_NE(write.Error().find("PUT " + garbled.Url() + "/custom-levels/k.json: the answer is not JSON"),
+              std::string::npos)
+        << write.Error();
 
     // An answer larger than the client accepts is cut off, not kept.
     FixedAnswerServer huge(200, test::Quoted(std::string(2u << 20, 'a')));
