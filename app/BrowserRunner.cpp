@@ -149,9 +149,11 @@ EM_JS(void, UpbounceMountSaves, (const char* folder), {
         saves.held = [];
         for (const end of ends) end();
     };
+    // Writes asked for and not yet copied go to the spare; a copy then takes whatever else changed
+    // (it asks for nothing itself, or the next hide would find it pending).
     function leaving() {
         if (saves.pending()) keepSpare();
-        saves.flush();
+        if (!saves.busy) copy();
     }
     Module.upbounceSaves = saves;
     try {
