@@ -1,9 +1,12 @@
 #!/usr/bin/env python3
-"""Serves the browser build on the loopback address, with the types browsers need for it."""
+"""Serves the browser build on the loopback address, with the types browsers need for it and the
+build's compressed copies (NAME.br, NAME.gz) to browsers that take them. It serves no level sharing:
+`levelshare-server --web DIR` serves the page and the sharing together."""
 
 import argparse
 import functools
 import http.server
+import os
 import sys
 
 
@@ -14,7 +17,27 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".data": "application/octet-stream",
         ".html": "text/html; charset=utf-8",
+        ".webmanifest": "application/manifest+json",
     }
+
+    def send_head(self):
+        # The plain file's type, the compressed copy's bytes.
+        path = self.translate_path(self.path)
+        if os.path.isfile(path):
+            accepted = [part.split(";")[0].strip() for part in self.headers.get("Accept-Encoding", "").split(",")
+                        if not part.replace(" ", "").endswith(("q=0", "q=0.0", "q=0.00", "q=0.000"))]
+            for encoding, suffix in (("br", ".br"), ("gzip", ".gz")):
+                if encoding in accepted and os.path.isfile(path + suffix):
+                    with open(path + suffix, "rb") as f:
+                        body = f.read()
+                    self.send_response(200)
+                    self.send_header("Content-Type", self.guess_type(path))
+                    self.send_header("Content-Encoding", encoding)
+                    self.send_header("Content-Length", str(len(body)))
+                    self.send_header("Vary", "Accept-Encoding")
+                    self.end_headers()
+                    return _Bytes(body)
+        return super().send_head()
 
     def end_headers(self):
         # A rebuilt game must not meet an old copy of its other half in the browser's cache.
@@ -24,6 +47,20 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def log_message(self, format, *args):
         if self.server.verbose:
             super().log_message(format, *args)
+
+
+class _Bytes:
+    """What send_head returns for copyfile to send: a file-like view of bytes in memory."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def read(self, size=-1):
+        chunk, self.data = (self.data, b"") if size < 0 else (self.data[:size], self.data[size:])
+        return chunk
+
+    def close(self):
+        pass
 
 
 def main():
