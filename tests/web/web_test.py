@@ -1,13 +1,16 @@
 #!/usr/bin/python3
-"""Plays the browser build in headless Chromium as a player would: the menu appears, level 1 is
-won with its recorded trace through real mouse events on the page, the page is reloaded at once
-and level 2 is unlocked. Writes web-menu.png and web-level.png into the screenshot folder.
+"""Plays the browser build in headless Chromium as a player would, served by the level-share server
+beside its API: the menu appears, level 1 is won with its recorded trace through real mouse events on
+the page while the copy of the saves to IndexedDB is held from ending, the page is reloaded at once
+and level 2 is unlocked; a level shared from one browser shows on another's Online tab; a second
+visit starts with the network off. Writes web-menu.png, web-level.png and web-online-shared.png into
+the screenshot folder.
 
 Also checks that the endless bot gives the same line under node as the native program, that the
-download stays small, that a browser without WebAssembly is told so, and that a high-DPI screen
-gets a sharp canvas.
+download stays small and goes out compressed, that the manifest's icons are there, that a browser
+without WebAssembly is told so, and that a high-DPI screen gets a sharp canvas.
 
-Usage: tests/web/web_test.py BUILD_DIR LEVELS_DIR SCREENSHOT_DIR NATIVE_PROGRAM
+Usage: tests/web/web_test.py BUILD_DIR LEVELS_DIR SCREENSHOT_DIR NATIVE_PROGRAM LEVELSHARE_SERVER
 """
 
 import gzip
@@ -22,115 +25,18 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
+from install_checks import check_compressed, check_manifest, check_offline  # noqa: E402
+from page import Checks, open_game  # noqa: E402
+from sharing_checks import check_sharing  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
-MAX_DOWNLOAD = 3 * 1024 * 1024  # bytes, gzipped
+MAX_DOWNLOAD = 1.5 * 1024 * 1024  # bytes, gzipped
 BOT = ["--headless", "--endless", "--bot", "--frames", "3000", "--seed", "7"]
-SERVER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools", "web", "serve.py")
-
-
-class Page:
-    """The game's page, reached through its automation hooks and real input events."""
-
-    def __init__(self, browser):
-        self.b = browser
-
-    def query(self, **cmd):
-        line = json.dumps(cmd)
-        reply = self.b.evaluate(f"Module.ccall('upbounce_query', 'string', ['string'], [{json.dumps(line)}])")
-        return json.loads(reply)
-
-    def state(self):
-        return self.query(cmd="state")
-
-    def has_popup(self, name):
-        return name in self.state().get("popups", [])
-
-    def wait_until(self, done, timeout, what):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            if done():
-                return
-            time.sleep(0.05)
-        raise AssertionError(f"timed out after {timeout} s waiting for {what}")
-
-    def page_point(self, target):
-        """The page position (CSS pixels) of a UI object's centre."""
-        found = self.query(cmd="find", target=target)
-        if not found.get("found") or "screen" not in found:
-            raise AssertionError(f"{target} is not on the screen: {found}")
-        box = self.b.evaluate(
-            "(() => { const c = document.getElementById('canvas'); const r = c.getBoundingClientRect();"
-            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
-        left, top, width, height, pixels_w, pixels_h = box
-        x = found["screen"]["x"]
-        y = found["screen"]["y"]  # game pixels, origin at the bottom left
-        return left + x * width / pixels_w, top + (pixels_h - y) * height / pixels_h
-
-    def press(self, target):
-        x, y = self.page_point(target)
-        self.b.mouse("mouseMoved", x, y)  # SDL takes a button's position from the last move
-        self.b.mouse("mousePressed", x, y)
-        return x, y
-
-    def release(self, point):
-        self.b.mouse("mouseReleased", point[0], point[1])
-
-    def click(self, target):
-        self.release(self.press(target))
-
-    def tap(self, target):
-        """A finger's tap, as on a phone."""
-        x, y = self.page_point(target)
-        self.b.touch("touchStart", x, y)
-        self.b.touch("touchEnd", x, y)
-
-    def hold(self, held):
-        self.b.evaluate(f"Module._upbounce_hold({1 if held else 0})")
-
-    def step(self, ticks=1):
-        """Runs exactly `ticks` ticks of the held game on the page's own frames."""
-        self.b.evaluate(
-            f"new Promise((done) => {{ Module._upbounce_grant({ticks});"
-            " const wait = () => Module._upbounce_granted() === 0 ? requestAnimationFrame(() => done(true))"
-            " : requestAnimationFrame(wait); requestAnimationFrame(wait); })",
-            await_promise=True)
-
-    def step_until(self, done, limit, what):
-        for _ in range(limit):
-            if done():
-                return
-            self.step(1)
-        if not done():
-            raise AssertionError(f"{what} did not happen within {limit} ticks")
-
-
-class Checks:
-    def __init__(self):
-        self.passed = 0
-        self.failed = 0
-
-    def expect(self, ok, what, detail=""):
-        if ok:
-            self.passed += 1
-            print(f"  ok    {what}")
-        else:
-            self.failed += 1
-            print(f"  FAIL  {what} {detail}")
 
 
 def load_trace(levels, number):
     with open(os.path.join(levels, f"level_{number:02d}.trace.json")) as f:
         return json.load(f)
-
-
-def open_game(browser, url):
-    browser.call("Page.navigate", url=url)
-    browser.wait_for("window.Module !== undefined && Module.upbounceRunning === true", 90, "the game to start")
-    page = Page(browser)
-    page.wait_until(lambda: page.state().get("scene") == 1, 60, "the menu")
-    time.sleep(1.0)  # the scene loader's cover fades out; until then it takes every press
-    return page
 
 
 def play_level_one(page, trace, shots, checks):
@@ -193,7 +99,7 @@ def check_download(build, checks):
     for name in ["index.html", "upbounce.js", "upbounce.wasm", "upbounce.data"]:
         with open(os.path.join(build, name), "rb") as f:
             total += len(gzip.compress(f.read(), compresslevel=9))
-    checks.expect(total < MAX_DOWNLOAD, f"the download is {total / 1048576:.2f} MB gzipped (under 3 MB)")
+    checks.expect(total <= MAX_DOWNLOAD, f"the download is {total / 1048576:.2f} MB gzipped (at most 1.5 MB)")
 
 
 def check_without_webassembly(browser, url, checks):
@@ -217,8 +123,22 @@ def check_high_dpi(browser, page, checks):
     checks.expect(ok, "a high-DPI screen gets a canvas of its own pixels", str(browser.evaluate(sizes)))
 
 
+def start_server(server_program, build, work):
+    """The level-share server, serving the page beside its API on one origin; returns it and its address."""
+    port_file = os.path.join(work, "port")
+    server = subprocess.Popen([server_program, "--web", build, "--port", "0", "--port-file", port_file,
+                               "--store", os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not (os.path.exists(port_file) and open(port_file).read().strip()):
+        if time.monotonic() > deadline or server.poll() is not None:
+            server.kill()
+            raise RuntimeError("the level-share server did not start")
+        time.sleep(0.05)
+    return server, f"http://127.0.0.1:{open(port_file).read().strip()}"
+
+
 def main():
-    build, levels, shots, native = sys.argv[1:5]
+    build, levels, shots, native, server_program = sys.argv[1:6]
     started = time.monotonic()
     os.makedirs(shots, exist_ok=True)
     checks = Checks()
@@ -226,16 +146,13 @@ def main():
     check_bot_under_node(build, native, checks)
     check_download(build, checks)
     work = tempfile.mkdtemp(prefix="upbounce-web-test-")
-    port_file = os.path.join(work, "port")
-    server = subprocess.Popen([sys.executable, SERVER, "--port", "0", "--port-file", port_file, "--quiet", build])
+    server = None
     browser = None
     try:
-        deadline = time.monotonic() + 10
-        while not (os.path.exists(port_file) and open(port_file).read().strip()):
-            if time.monotonic() > deadline or server.poll() is not None:
-                raise RuntimeError("the page server did not start")
-            time.sleep(0.05)
-        url = f"http://127.0.0.1:{open(port_file).read().strip()}/index.html?ads=offline"
+        server, origin = start_server(server_program, build, work)
+        url = f"{origin}/index.html?ads=offline"
+        check_compressed(origin, checks)
+        check_manifest(origin, checks)
         browser = Browser(WIDTH, HEIGHT, os.path.join(work, "chromium.log"))
         browser.call("Runtime.enable")
         browser.call("Page.enable")
@@ -248,9 +165,9 @@ def main():
         play = page.query(cmd="find", target="MenuCanvas/BtnPlay")
         checks.expect(play.get("activeInHierarchy") is True, "the play button shows", json.dumps(play))
         browser.screenshot(os.path.join(shots, "web-menu.png"))
-        # The level sharing runs on a database of the page's own (no threads, no sockets there).
-        checks.expect("[OnlineDb] seeded 5 sample levels" in browser.console,
-                      "the shared-levels database starts with its sample levels", " | ".join(browser.console[-5:]))
+        # The page's own origin is its level-share server.
+        checks.expect("[OnlineDb] init success" in browser.console, "the page shares levels through its server",
+                      " | ".join(browser.console[-5:]))
 
         print("web: level 1")
         play_level_one(page, load_trace(levels, 1), shots, checks)
@@ -282,6 +199,14 @@ def main():
         refused = page.query(cmd="step", frames=10)
         checks.expect(refused.get("ok") is False, "the page refuses automation input", json.dumps(refused))
         check_high_dpi(browser, page, checks)
+        browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
+                     mobile=False)
+
+        print("web: sharing between two browsers")
+        page = check_sharing(browser, page, url, origin, work, shots, checks)
+
+        print("web: installed")
+        page = check_offline(browser, url, checks)
 
         print("web: the page elsewhere")
         check_without_webassembly(browser, url, checks)
@@ -292,8 +217,9 @@ def main():
     finally:
         if browser is not None:
             browser.close()
-        server.terminate()
-        server.wait()
+        if server is not None:
+            server.terminate()
+            server.wait()
         shutil.rmtree(work, ignore_errors=True)
     print(f"web: the checks took {time.monotonic() - started:.0f} s")
     print(f"web: {checks.passed} passed, {checks.failed} failed")

@@ -1,0 +1,92 @@
+"""Level sharing between two browsers through the level-share server that also serves the page: one
+player shares a level of their own from its card, another (a fresh browser: another device) finds it
+on the Online tab. Writes web-online-shared.png."""
+
+import json
+import os
+import time
+import urllib.request
+
+from cdp import Browser
+from page import open_game, start_from_saves
+
+LEVEL_NAME = "Cloud Steps"
+# Five blocks with the finish rope among them: a level that may be shared.
+LEVELS = {"listLevels": [{"uid": "", "name": LEVEL_NAME, "author": "Maya", "collectedStars": 0, "listBlocks": [
+    {"id": 0, "pos": {"x": 0.0, "y": -6.0}}, {"id": 0, "pos": {"x": 0.0, "y": -3.0}},
+    {"id": 13, "pos": {"x": 0.0, "y": -1.5}}, {"id": 0, "pos": {"x": 0.0, "y": 0.0}},
+    {"id": 14, "pos": {"x": 0.0, "y": 6.0}}]}]}
+UNLOCKED = '{"listLevelStar":[3,3,3,2]}'  # enough stars for the Online tab
+
+
+def shared_names(origin):
+    """The names of the levels the server lists, as a stranger's client would read them."""
+    with urllib.request.urlopen(f"{origin}/custom-levels.json", timeout=10) as reply:
+        levels = json.load(reply) or {}
+    return [level.get("name") for level in levels.values() if isinstance(level, dict)]
+
+
+def tap_when_shown(page, target):
+    page.wait_until(lambda: page.query(cmd="find", target=target).get("interactable") is True, 10, target)
+    time.sleep(0.3)  # past the list's slide-in, whose positions the tap would otherwise miss
+    page.tap(target)
+
+
+def share_from_first(browser, page, url, checks):
+    page = start_from_saves(browser, page, url, {"KEY_NORMAL_LEVEL_DATA": UNLOCKED,
+                                                 "KEY_CUSTOM_LEVEL_DATA": json.dumps(LEVELS),
+                                                 "KEY_USER_NAME": "Maya"})
+    page.tap("MenuCanvas/BtnPlay")
+    page.wait_until(lambda: page.has_popup("PopupGameModes"), 10, "the game-modes popup")
+    tap_when_shown(page, "TabMyLevels")
+    tap_when_shown(page, "CustomLevel1/Card/BtnShare")
+    shown = lambda panel: page.query(cmd="find", target=f"PopupShareLevel/Content/{panel}").get("activeInHierarchy")
+    page.wait_until(lambda: shown("ShareSuccess") or shown("ShareFail") or shown("ShareNeedsConnection"), 20,
+                    "the share's outcome")
+    checks.expect(shown("ShareSuccess") is True, "a level shared from its card is online",
+                  " | ".join(browser.console[-5:]))
+    stored = json.loads(page.query(cmd="settings")["settings"]["KEY_CUSTOM_LEVEL_DATA"])
+    checks.expect(stored["listLevels"][0]["uid"] != "", "the level keeps the key the server knows it by")
+    return page
+
+
+def see_on_second(url, origin, work, shots, checks):
+    browser = Browser(540, 960, os.path.join(work, "chromium-second.log"))
+    try:
+        browser.call("Runtime.enable")
+        browser.call("Page.enable")
+        browser.call("Emulation.setDeviceMetricsOverride", width=540, height=960, deviceScaleFactor=1, mobile=False)
+        page = open_game(browser, url)
+        page = start_from_saves(browser, page, url, {"KEY_NORMAL_LEVEL_DATA": UNLOCKED})
+        page.tap("MenuCanvas/BtnPlay")
+        page.wait_until(lambda: page.has_popup("PopupGameModes"), 10, "the game-modes popup")
+        tap_when_shown(page, "TabOnline")
+
+        def names():
+            found = []
+            for n in range(1, 26):
+                card = page.query(cmd="find", target=f"OnlineLevel{n}/Card/TxtLvlName")
+                if not card.get("found"):
+                    break
+                found.append(card.get("text"))
+            return found
+
+        try:
+            page.wait_until(lambda: LEVEL_NAME in names(), 20, "the shared level on the Online tab")
+            seen = True
+        except AssertionError:
+            seen = False
+        checks.expect(seen, "another browser finds the level on its Online tab", repr(names()))
+        time.sleep(0.5)
+        browser.screenshot(os.path.join(shots, "web-online-shared.png"))
+    finally:
+        browser.close()
+
+
+def check_sharing(browser, page, url, origin, work, shots, checks):
+    """Returns the first browser's page, which has been reloaded."""
+    checks.expect(LEVEL_NAME not in shared_names(origin), "the server starts without the level")
+    page = share_from_first(browser, page, url, checks)
+    checks.expect(LEVEL_NAME in shared_names(origin), "the server lists the shared level")
+    see_on_second(url, origin, work, shots, checks)
+    return page
