@@ -22,6 +22,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
+from text_checks import check_text_input  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
 MAX_DOWNLOAD = 3 * 1024 * 1024  # bytes, gzipped
@@ -266,6 +267,8 @@ def main():
         refused = page.query(cmd="step", frames=10)
         checks.expect(refused.get("ok") is False, "the page refuses automation input", json.dumps(refused))
         check_high_dpi(browser, page, checks)
+        print("web: typing and the clipboard on a phone")
+        check_text_input(browser, page, checks, shots)
 
         print("web: the page elsewhere")
         check_without_webassembly(browser, url, checks)
