@@ -40,7 +40,8 @@ EM_JS(void, UpbounceClipboardRead, (int ask), {
         ccall("upbounce_clipboard_read", null, [ "number", "string", "number" ], [ ask, text, ok ]);
     };
     if (!navigator.clipboard || !navigator.clipboard.readText) {
-        setTimeout(function() { answer("", 0); }, 0);
+        setTimeout(
+            function() { answer("", 0); }, 0);
         return;
     }
     navigator.clipboard.readText().then(

@@ -22,14 +22,16 @@ EM_JS(void, UpbounceTextEntryShow,
               entry.typed = function(value) {
                   if (value.length > 0) ccall("upbounce_text_typed", null, ["string"], [value]);
               };
-              entry.key = function(code) { ccall("upbounce_text_key", null, ["number"], [code]); };
+              entry.key = function(code) {
+                  ccall("upbounce_text_key", null, ["number"], [code]);
+              };
               entry.deliver = function() {
                   const el = entry.el;
                   if (!el) return;
                   const now = Array.from(el.value);
                   const before = Array.from(entry.known);
                   let same = 0;
-                  while (same < now.length && same < before.length && now[same] === before[same]) same++;
+                  while (same < now.length && same < before.length && now[same] == before[same]) same++;
                   for (let i = same; i < before.length; i++) entry.key(8);
                   entry.typed(now.slice(same).join(""));
                   entry.known = el.value;
@@ -60,18 +62,18 @@ EM_JS(void, UpbounceTextEntryShow,
                                      "z-index:5;";
                   el.addEventListener(
                       "input", function() {
-                          if (entry.el === el) entry.deliver();
+                          if (entry.el == el) entry.deliver();
                       });
                   el.addEventListener(
                       "compositionstart", function() { entry.composing = true; });
                   el.addEventListener(
                       "compositionend", function() {
                           entry.composing = false;
-                          if (entry.el === el) entry.deliver();
+                          if (entry.el == el) entry.deliver();
                       });
                   el.addEventListener(
                       "beforeinput", function(e) {
-                          if (e.inputType === "insertLineBreak" || e.inputType === "insertParagraph") {
+                          if (e.inputType == "insertLineBreak" || e.inputType == "insertParagraph") {
                               e.preventDefault();
                               entry.key(13);
                           }
@@ -82,20 +84,22 @@ EM_JS(void, UpbounceTextEntryShow,
                           if (pasted) ccall("upbounce_clipboard_pasted", null, ["string"], [pasted]);
                       });
                   const keys = function(e) {
-                      if (e.key === "Escape") return;
+                      if (e.key == "Escape") return;
                       e.stopPropagation();
-                      if (e.type === "keydown" && e.key === "Enter" && !e.isComposing && e.keyCode !== 229) {
+                      if (e.type == "keydown" && e.key == "Enter" && !e.isComposing && e.keyCode != 229) {
                           e.preventDefault();
                           entry.key(13);
                       }
                   };
-                  ["keydown", "keyup", "keypress"].forEach(function(type) { el.addEventListener(type, keys); });
+                  [ "keydown", "keyup", "keypress" ].forEach(function(type) { el.addEventListener(type, keys); });
                   el.addEventListener(
                       "blur", function() {
-                          setTimeout(function() {
-                              if (entry.el === el && document.activeElement !== el && document.hasFocus())
-                                  entry.key(13);
-                          }, 0);
+                          setTimeout(
+                              function() {
+                                  if (entry.el == el && document.activeElement != el && document.hasFocus())
+                                      entry.key(13);
+                              },
+                              0);
                       });
                   document.body.appendChild(el);
                   entry.el = el;
@@ -112,7 +116,7 @@ EM_JS(void, UpbounceTextEntryShow,
           const created = !el;
           if (created) el = entry.create(UTF8ToString(label), value, limit);
           const box = [ left, top, width, height, font ].map(function(v) { return Math.round(v * 100) / 100; });
-          if (box.join() !== entry.box.join()) {
+          if (box.join() != entry.box.join()) {
               entry.box = box;
               el.style.left = box[0] + "px";
               el.style.top = box[1] + "px";
@@ -126,7 +130,7 @@ EM_JS(void, UpbounceTextEntryShow,
                   el.setSelectionRange(el.value.length, el.value.length);
               } catch (e) {
               }
-          } else if (!entry.composing && value !== entry.known && performance.now() - entry.changed > 400) {
+          } else if (!entry.composing && value != entry.known && performance.now() - entry.changed > 400) {
               el.value = value;
               entry.known = value;
           }

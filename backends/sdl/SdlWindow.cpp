@@ -165,8 +165,8 @@ void SdlWindow::PlaceTextInput(const TextField& field) {
     int width = 0;
     int height = 0;
     SDL_GetWindowSize(window_, &width, &height);
-    const TextEntryLayout::Box box =
-        TextEntryLayout::Place(field.screen, Size(), {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+    const TextEntryLayout::Box box = TextEntryLayout::Place(
+        field.screen, Size(), {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
     const SDL_Rect rect{static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(box.top)),
                         static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
     if (fresh || rect.x != imeRect_.x || rect.y != imeRect_.y || rect.w != imeRect_.w || rect.h != imeRect_.h) {

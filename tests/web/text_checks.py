@@ -132,11 +132,17 @@ def check_rename(browser, page, checks, shots):
     page.wait_until(lambda: not page.has_popup("PopupChangeName"), 10, "the name dialog to close")
 
 
-def own_level(page, checks):
-    """Makes the first own level: a new one in the editor, and back home to the own-levels tab."""
-    if page.query(cmd="find", target="CustomLevel1/Card/BtnCopyCode").get("activeInHierarchy"):
-        return True
+def own_level(browser, page):
+    """Makes the first own level, named by typing: a new one in the editor, and back home to the
+    own-levels tab. Its name, or None when it could not be made."""
     page.tap("BtnAddLevel")
+    page.wait_until(lambda: page.has_popup("PopupChangeName"), 10, "the new level's name dialog")
+    time.sleep(0.6)
+    page.wait_until(lambda: (entry_state(browser) or {}).get("focused") is True, 5, "the page's text entry")
+    browser.call("Input.insertText", text="Sky 7")
+    if not wait_text(page, "InputName", "Sky 7", "the level's name"):
+        return None
+    page.tap("BtnChangeNoAds")
     page.wait_until(lambda: page.state().get("gameMode") == 2, 30, "the editor")
     time.sleep(1.0)
     page.tap("GameplayUI/BtnPause")
@@ -145,7 +151,7 @@ def own_level(page, checks):
     page.tap("PopupPause/Content/BtnHome")
     page.wait_until(lambda: page.state().get("scene") == 1, 30, "the menu")
     time.sleep(1.5)
-    return page.query(cmd="find", target="CustomLevel1/Card/BtnCopyCode").get("activeInHierarchy") is True
+    return page.query(cmd="find", target="CustomLevel1/Card/TxtLvlName").get("text")
 
 
 def check_clipboard(browser, page, checks, origin):
@@ -155,7 +161,8 @@ def check_clipboard(browser, page, checks, origin):
     write = "(text) => navigator.clipboard.writeText(text).then(() => true)"
     browser.evaluate(f"({write})('not a level code')", await_promise=True)
 
-    checks.expect(own_level(page, checks), "an own level to copy")
+    name = own_level(browser, page)
+    checks.expect(name == "Sky 7", "a new level is named by typing", repr(name))
     page.tap("CustomLevel1/Card/BtnCopyCode")
     message = close_confirm(page)
     code = browser.evaluate(read, await_promise=True)
