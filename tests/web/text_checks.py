@@ -111,6 +111,13 @@ def check_rename(browser, page, checks, shots):
     browser.call("Input.insertText", text="Zoé")
     checks.expect(wait_text(page, field, before + "Zoé", "the typed text"), "text from the phone keyboard is typed",
                   repr(field_text(page, field)))
+    # An IME's composition shows as it grows and gives way to what it commits.
+    browser.call("Input.imeSetComposition", text="ni", selectionStart=2, selectionEnd=2)
+    composing = wait_text(page, field, before + "Zoéni", "the composition")
+    browser.call("Input.insertText", text="你")
+    checks.expect(composing and wait_text(page, field, before + "Zoé你", "the committed composition"),
+                  "an IME's composition is shown and replaced by what it commits", repr(field_text(page, field)))
+    key(browser, "Backspace", "Backspace", 8)
     # A desktop key with text types it once: SDL does not type it a second time.
     key(browser, "k", "KeyK", 75, text="k")
     checks.expect(wait_text(page, field, before + "Zoék", "a key's text"), "a desktop key types its letter once",
