@@ -32,7 +32,6 @@ engine::InputField& MakeField(GameObject& card) {
     engine::InputField& field =
         popupkit::MakeTextField(card, "InputName", Place::At({0.5f, 1.0f}, {0, -290}, kFieldSize), kFieldFont);
     field.characterLimit = PopupChangeName::MAX_NAME_LENGTH;
-    field.label = "Player name";
     return field;
 }
 

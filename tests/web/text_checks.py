@@ -62,24 +62,24 @@ def wait_text(page, target, want, what):
         return False
 
 
-def check_entry_over_field(browser, page, checks, target, label):
-    """The entry is there, focused, unseen and over the field, with the field's name."""
+def check_entry_over_field(browser, page, checks, target, what, label):
+    """The entry is there, focused, unseen and over the field, named `label`."""
     try:
         page.wait_until(lambda: (entry_state(browser) or {}).get("focused") is True, 5, "the page's text entry")
     except AssertionError:
         pass
     entry = entry_state(browser)
-    checks.expect(entry is not None and entry["focused"], f"{label}: the page's text entry is there and focused",
+    checks.expect(entry is not None and entry["focused"], f"{what}: the page's text entry is there and focused",
                   json.dumps(entry))
     if entry is None:
         return False
     box, found = field_page_box(browser, page, target)
     near = all(abs(entry[k] - box[k]) <= 1.5 for k in ("left", "top", "width", "height"))
     checks.expect(found.get("focused") is True and near and box["width"] > 100,
-                  f"{label}: it lies over the game's focused field", f"entry {json.dumps(entry)} field {box}")
+                  f"{what}: it lies over the game's focused field", f"entry {json.dumps(entry)} field {box}")
     checks.expect(entry["label"] == label and entry["font"] >= 16 and entry["opacity"] < 0.05 and
                   entry["enterkeyhint"] == "done" and entry["autocapitalize"] == "off" and
-                  entry["autocorrect"] == "off", f"{label}: it is named, unseen and does not zoom the page",
+                  entry["autocorrect"] == "off", f"{what}: it is named, unseen and does not zoom the page",
                   json.dumps(entry))
     return True
 
@@ -102,7 +102,8 @@ def close_confirm(page):
 def check_rename(browser, page, checks, shots):
     field = "InputName"
     open_popup(page, "ObjUserName", "PopupChangeName")
-    if not check_entry_over_field(browser, page, checks, field, "Player name"):
+    title = page.query(cmd="find", target="PopupChangeName/Content/Title").get("text")
+    if not check_entry_over_field(browser, page, checks, field, "the name", title or "(no title)"):
         return
     browser.screenshot(os.path.join(shots, "web-keyboard.png"))
     before = field_text(page, field)
@@ -180,7 +181,7 @@ def check_clipboard(browser, page, checks, origin):
 
     field = "InputCode"
     open_popup(page, "BtnPasteCode", "PopupPasteLevelCode")
-    if not check_entry_over_field(browser, page, checks, field, "Level code"):
+    if not check_entry_over_field(browser, page, checks, field, "the level code", "Level code"):
         return
     # The keyboard's paste into the page's entry brings the system clipboard's text.
     browser.evaluate(f"({write})('UB:pasted')", await_promise=True)
