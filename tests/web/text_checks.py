@@ -208,6 +208,11 @@ def check_text_input(browser, page, checks, shots):
     page.wait_until(lambda: abs(browser.evaluate("document.getElementById('canvas').width") - want[0]) <= 2, 10,
                     "the canvas to follow the phone screen")
     time.sleep(0.5)
+    # The own-levels tab opens with level 1's stars: when the reload lost them, say so rather than time out.
+    tab = page.query(cmd="find", target="TabMyLevels")
+    if tab.get("interactable") is not True:
+        checks.expect(False, "the own-levels tab opens for the text checks (it needs level 1's stars)", json.dumps(tab))
+        return
     page.tap("TabMyLevels")
     page.wait_until(lambda: page.query(cmd="find", target="TabCustomLocalMode").get("activeInHierarchy"), 10,
                     "the own-levels tab")
