@@ -209,9 +209,9 @@ def check_text_input(browser, page, checks, shots):
                     "the canvas to follow the phone screen")
     time.sleep(0.5)
     # The own-levels tab opens with level 1's stars: when the reload lost them, say so rather than time out.
-    tab = page.query(cmd="find", target="TabMyLevels")
-    if tab.get("interactable") is not True:
-        checks.expect(False, "the own-levels tab opens for the text checks (it needs level 1's stars)", json.dumps(tab))
+    stars = page.query(cmd="settings")["settings"].get("KEY_NORMAL_LEVEL_DATA")
+    if stars != '{"listLevelStar":[3,0]}':
+        checks.expect(False, "the own-levels tab can open for the text checks (it needs level 1's stars)", repr(stars))
         return
     page.tap("TabMyLevels")
     page.wait_until(lambda: page.query(cmd="find", target="TabCustomLocalMode").get("activeInHierarchy"), 10,
