@@ -13,6 +13,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/render/IRenderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
@@ -268,6 +269,13 @@ Driver::Json Driver::DescribeObject(engine::GameObject& obj) {
     if (auto* text = obj.GetComponent<engine::Text>()) j["text"] = text->text;
     if (auto* button = obj.GetComponent<engine::Button>()) j["interactable"] = button->interactable;
     if (const auto center = engine_->ui().ScreenCenterOf(obj)) j["screen"] = {{"x", center->x}, {"y", center->y}};
+    if (const auto* field = obj.GetComponent<engine::InputField>()) {
+        j["text"] = field->text;
+        j["focused"] = field->IsFocused();
+        if (const auto rect = engine_->ui().ScreenRectOf(obj)) {
+            j["rect"] = {{"x", rect->x}, {"y", rect->y}, {"width", rect->width}, {"height", rect->height}};
+        }
+    }
     return j;
 }
 

@@ -4,6 +4,8 @@
 
 #include "backends/sdl/SdlWindow.h"
 #include "engine/core/Engine.h"
+#include "engine/ui/InputField.h"
+#include "engine/ui/UiSystem.h"
 
 namespace app {
 
@@ -41,7 +43,15 @@ bool FrameLoop::RunFrame() {
         ticksRun_ += ticks;
     }
     engine_->Render(window_->Renderer());
+    PlaceTextInput();
     return open && !engine_->QuitRequested();
+}
+
+void FrameLoop::PlaceTextInput() {
+    const engine::InputField* field = engine_->ui().FocusedField();
+    if (field == nullptr) return;
+    const auto rect = engine_->ui().ScreenRectOf(field->gameObject());
+    if (rect) window_->PlaceTextInput({*rect, field->text, field->label, field->characterLimit});
 }
 
 void FrameLoop::Hold(bool held) {

@@ -44,6 +44,9 @@ public:
 private:
     using Clock = std::chrono::steady_clock;
 
+    /// Tells the window where the focused text field is, as drawn this frame.
+    void PlaceTextInput();
+
     engine::Engine* engine_;
     backends::SdlWindow* window_;
     std::vector<engine::InputEvent> events_;

@@ -6,8 +6,12 @@
 #include "app/FrameLoop.h"
 #include "app/Options.h"
 #include "backends/sdl/SdlAudioOutput.h"
-#include "backends/sdl/SdlClipboard.h"
 #include "backends/sdl/SdlWindow.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/BrowserClipboard.h"
+#else
+#include "backends/sdl/SdlClipboard.h"
+#endif
 
 namespace engine {
 class Engine;
@@ -39,7 +43,11 @@ private:
     engine::Engine* engine_;
     std::unique_ptr<backends::SdlWindow> window_;
     backends::SdlAudioOutput audio_;
+#ifdef __EMSCRIPTEN__
+    backends::BrowserClipboard clipboard_;  // SDL's browser driver keeps a clipboard of its own
+#else
     backends::SdlClipboard clipboard_;
+#endif
     FrameLoop loop_;
 };
 

@@ -80,15 +80,9 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         case SDL_KEYUP:
             TranslateKey(event, out);
             break;
-        case SDL_TEXTINPUT: {
-            InputEvent text;
-            text.type = InputEvent::Type::TextInput;
-            const std::size_t length = std::min(std::strlen(event.text.text), text.text.size() - 1);
-            std::memcpy(text.text.data(), event.text.text, length);
-            text.text[length] = '\0';
-            out.push_back(text);
+        case SDL_TEXTINPUT:
+            AppendText(std::string_view(event.text.text, strnlen(event.text.text, sizeof(event.text.text))), out);
             break;
-        }
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelPointers(out);
             if (event.window.event != SDL_WINDOWEVENT_CLOSE) break;
@@ -165,6 +159,36 @@ void SdlEventTranslator::TranslateKey(const SDL_Event& event, std::vector<InputE
     keyEvent.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     keyEvent.key = key;
     out.push_back(keyEvent);
+}
+
+void SdlEventTranslator::AppendText(std::string_view utf8, std::vector<InputEvent>& out) {
+    constexpr std::size_t kRoom = std::tuple_size_v<decltype(InputEvent::text)> - 1;  // one byte for the NUL
+    while (!utf8.empty()) {
+        const std::size_t length = CutText(utf8, kRoom).size();
+        InputEvent text;
+        text.type = InputEvent::Type::TextInput;
+        std::memcpy(text.text.data(), utf8.data(), length);
+        text.text[length] = '\0';
+        out.push_back(text);
+        utf8.remove_prefix(length);
+    }
+}
+
+std::string_view SdlEventTranslator::CutText(std::string_view utf8, std::size_t most) {
+    if (utf8.size() <= most) return utf8;
+    // A cut inside a character moves back to its lead byte.
+    std::size_t lead = most;
+    while (lead > 0 && (static_cast<unsigned char>(utf8[lead]) & 0xC0) == 0x80) --lead;
+    return utf8.substr(0, lead > 0 ? lead : most);
+}
+
+void SdlEventTranslator::AppendKeyPress(KeyCode key, std::vector<InputEvent>& out) {
+    InputEvent press;
+    press.type = InputEvent::Type::KeyDown;
+    press.key = key;
+    out.push_back(press);
+    press.type = InputEvent::Type::KeyUp;
+    out.push_back(press);
 }
 
 void SdlEventTranslator::CancelPointers(std::vector<InputEvent>& out) {

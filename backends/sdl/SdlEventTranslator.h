@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <string_view>
 #include <vector>
 
 #include "engine/input/InputEvent.h"
@@ -21,6 +22,13 @@ public:
     void Translate(const SDL_Event& event, std::vector<engine::InputEvent>& out);
     /// Ends every held pointer with PointerCancel, e.g. when the window loses focus.
     void CancelPointers(std::vector<engine::InputEvent>& out);
+    /// Appends typed UTF-8 text of any length as TextInput events, each cut at a character boundary.
+    static void AppendText(std::string_view utf8, std::vector<engine::InputEvent>& out);
+    /// The longest start of a UTF-8 text within `most` bytes that does not cut a character in two
+    /// (a run of stray continuation bytes is cut anyway, so a text of any bytes gets somewhere).
+    [[nodiscard]] static std::string_view CutText(std::string_view utf8, std::size_t most);
+    /// Appends a key's press and release.
+    static void AppendKeyPress(engine::KeyCode key, std::vector<engine::InputEvent>& out);
 
 private:
     struct Touch {

@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+
+#include "backends/sdl/TextEntryLayout.h"
+#ifdef __EMSCRIPTEN__
+#include "backends/sdl/BrowserTextInput.h"
+#endif
 
 namespace backends {
 namespace {
@@ -123,15 +129,51 @@ bool SdlWindow::PollEvents(std::vector<engine::InputEvent>& out) {
             open_ = false;
         }
     }
+#ifdef __EMSCRIPTEN__
+    BrowserTextInput::TakeInput(out);
+#endif
     return open_;
 }
 
+// In the browser SDL's text input stays off: the page's text entry delivers the typing, and keys
+// that reach SDL then never become text a second time.
 void SdlWindow::StartTextInput() {
+    textInput_ = true;
+    textFieldFresh_ = true;
+#ifndef __EMSCRIPTEN__
     SDL_StartTextInput();
+#endif
 }
 
 void SdlWindow::StopTextInput() {
+    textInput_ = false;
+#ifdef __EMSCRIPTEN__
+    BrowserTextInput::Hide();
+#else
     SDL_StopTextInput();
+#endif
+}
+
+void SdlWindow::PlaceTextInput(const TextField& field) {
+    if (!textInput_) return;
+    const bool fresh = textFieldFresh_;
+    textFieldFresh_ = false;
+#ifdef __EMSCRIPTEN__
+    const TextEntryLayout::Box box = TextEntryLayout::Place(field.screen, Size(), BrowserTextInput::CanvasBox());
+    BrowserTextInput::Show({box, field.text, field.label, field.characterLimit}, fresh);
+#else
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    const TextEntryLayout::Box box = TextEntryLayout::Place(
+        field.screen, Size(), {0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)});
+    const SDL_Rect rect{static_cast<int>(std::lround(box.left)), static_cast<int>(std::lround(box.top)),
+                        static_cast<int>(std::lround(box.width)), static_cast<int>(std::lround(box.height))};
+    if (fresh || rect.x != imeRect_.x || rect.y != imeRect_.y || rect.w != imeRect_.w || rect.h != imeRect_.h) {
+        imeRect_ = rect;
+        SDL_SetTextInputRect(&imeRect_);
+    }
+#endif
 }
 
 bool SdlWindow::OpenUrl(const std::string& url) {

@@ -39,10 +39,22 @@ public:
     [[nodiscard]] engine::IRenderer& Renderer() { return *canvas_; }
     /// Appends the input since the last call (y up, renderer pixels); false once the window was closed.
     bool PollEvents(std::vector<engine::InputEvent>& out);
-    /// Starts delivering TextInput events (and shows an on-screen keyboard where there is one).
+    /// The focused text field as the platform's text entry needs it.
+    struct TextField {
+        engine::Rect screen;     ///< renderer pixels, origin at the bottom left
+        std::string_view text;   ///< what it holds
+        std::string_view label;  ///< what it asks for
+        int characterLimit = 0;  ///< most characters; 0 for no limit
+    };
+
+    /// Starts delivering TextInput events (and shows an on-screen keyboard where there is one). In
+    /// the browser the page's text entry takes the typing, from the next PlaceTextInput on.
     void StartTextInput();
-    /// Stops delivering TextInput events.
+    /// Stops delivering TextInput events (and takes the page's text entry away).
     void StopTextInput();
+    /// Where the focused field is, each frame while text input runs: a desktop IME shows its
+    /// candidates by it, the page puts its text entry over it.
+    void PlaceTextInput(const TextField& field);
     /// Opens an http(s) URL in the browser; anything else is refused. False when refused or failed.
     bool OpenUrl(const std::string& url);
     /// The screen size in renderer pixels, following resizes.
@@ -60,6 +72,11 @@ private:
     bool open_ = true;
     std::unique_ptr<SdlCanvasRenderer> canvas_;
     SdlEventTranslator translator_;
+    bool textInput_ = false;       // between StartTextInput and StopTextInput
+    bool textFieldFresh_ = false;  // a field took the keyboard since the last placement
+#ifndef __EMSCRIPTEN__
+    SDL_Rect imeRect_{};  // the last rect handed to SDL, window points
+#endif
 };
 
 }  // namespace backends

@@ -22,6 +22,7 @@ public:
     Ref<Text> hint;                              ///< shown while the text is empty
     int characterLimit = 0;                      ///< most characters (code points) accepted; 0 for no limit
     bool interactable = true;                    ///< whether a click focuses it
+    std::string label;                           ///< what the field asks for, named to assistive technology
     UiEvent<const std::string&> onValueChanged;  ///< called with the text after each change by typing
     UiEvent<const std::string&> onEndEdit;       ///< called with the text when editing ends
 

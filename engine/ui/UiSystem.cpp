@@ -89,6 +89,24 @@ std::optional<Vector2> UiSystem::ScreenCenterOf(GameObject& obj) const {
     return rt->WorldCenter().XY();
 }
 
+std::optional<Rect> UiSystem::ScreenRectOf(GameObject& obj) const {
+    const RectTransform* rt = obj.GetComponent<RectTransform>();
+    if (!rt || !rt->FindCanvas()) return std::nullopt;
+    Vector3 corners[4];
+    rt->GetWorldCorners(corners);
+    float left = corners[0].x;
+    float right = corners[0].x;
+    float bottom = corners[0].y;
+    float top = corners[0].y;
+    for (const Vector3& c : corners) {
+        left = std::min(left, c.x);
+        right = std::max(right, c.x);
+        bottom = std::min(bottom, c.y);
+        top = std::max(top, c.y);
+    }
+    return Rect{left, bottom, right - left, top - bottom};
+}
+
 void UiSystem::Focus(InputField& field) {
     if (focused_.Get() == &field) return;
     if (InputField* previous = focused_.Get()) {

@@ -42,6 +42,9 @@ public:
     [[nodiscard]] GameObject* RaycastTopmost(Vector2 screenPoint);
     /// The screen centre (bottom-left pixels) of an object's rect, or nothing when it is not under a canvas.
     [[nodiscard]] std::optional<Vector2> ScreenCenterOf(GameObject& obj) const;
+    /// The screen rectangle (bottom-left pixels, axis-aligned around its corners) of an object's rect, or
+    /// nothing when it is not under a canvas.
+    [[nodiscard]] std::optional<Rect> ScreenRectOf(GameObject& obj) const;
     /// Whether some finger is pressed on a UI element now.
     [[nodiscard]] bool IsPointerPressedOnUi() const;
 

@@ -62,6 +62,7 @@ void BuildPasteLevelCode(GameObject& root) {
     engine::InputField& field =
         popupkit::MakeTextField(card, "InputCode", Place::At({0.5f, 1.0f}, {0, -360}, kFieldSize), kFieldFont);
     if (engine::Text* shown = field.hint.Get()) shown->text = std::string(LevelShareCode::kPrefix) + "...";
+    field.label = "Level code";
     field.onValueChanged.AddListener([self](const std::string& text) {
         if (self) self->OnChangedCode(text);
     });

@@ -43,6 +43,8 @@ void PopupChangeName::SetData(const std::string& msg, const std::string& positiv
     if (engine::Text* title = txtMsg.Get()) title->text = msg;
     if (engine::InputField* field = inputName.Get()) {
         field->characterLimit = MAX_NAME_LENGTH;
+        // The dialog names a player or a level: its message says which.
+        field->label = msg.ends_with(':') ? msg.substr(0, msg.size() - 1) : msg;
         if (engine::Text* shown = field->hint.Get()) {
             shown->richText = false;
             shown->text = hintText;

@@ -16,6 +16,7 @@ void PopupPasteLevelCode::OnShowPopup() {
 
 void PopupPasteLevelCode::SetData() {
     answered = false;
+    ++pasteAsks;  // an answer still on its way from an earlier use of the dialog is dropped
     if (engine::InputField* field = inputCode.Get()) {
         field->SetTextWithoutNotify({});
         field->ActivateInputField();
@@ -25,9 +26,20 @@ void PopupPasteLevelCode::SetData() {
 
 void PopupPasteLevelCode::OnBtnClicked_paste() {
     if (answered || IsClosing()) return;
+    if (inputCode.Get() == nullptr) return;
+    // A browser asks the system for its clipboard and answers in a later frame.
+    const int asked = ++pasteAsks;
+    const engine::Ref<PopupPasteLevelCode> self(this);
+    engine().clipboard().RequestText([self, asked](const std::string& text) {
+        if (self) self->TakePastedText(asked, text);
+    });
+}
+
+void PopupPasteLevelCode::TakePastedText(int asked, const std::string& text) {
+    if (asked != pasteAsks || answered || IsClosing()) return;
     engine::InputField* field = inputCode.Get();
     if (field == nullptr) return;
-    field->SetTextWithoutNotify(engine().clipboard().GetText());
+    field->SetTextWithoutNotify(text);
     RefreshAdd();
 }
 

@@ -21,7 +21,7 @@ public:
 
     /// An empty field, focused, for one use.
     void SetData();
-    /// The clipboard's text into the field (replacing what it held).
+    /// Asks for the clipboard's text, which goes into the field (replacing what it held) when it comes.
     void OnBtnClicked_paste();
     /// Adds the code's level and closes, or explains why the code holds none.
     void OnBtnClicked_add();
@@ -34,8 +34,11 @@ public:
 
 private:
     void RefreshAdd();
+    /// The clipboard's answer to the paste asked for as `asked`; a later ask or the dialog's end drops it.
+    void TakePastedText(int asked, const std::string& text);
 
     bool answered = false;  // added or closed: later presses during the closing do nothing
+    int pasteAsks = 0;      // counts the pastes asked for, so only the last one's answer is taken
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -191,6 +192,47 @@ TEST_F(SdlEventTranslatorTest, TextInputAndQuit) {
     EXPECT_EQ(out[0].type, Type::TextInput);
     EXPECT_STREQ(out[0].text.data(), "é1");
     EXPECT_EQ(out[1].type, Type::Quit) << "closing the window and quitting is one Quit";
+}
+
+TEST(SdlEventTranslatorText, TextOfAnyLengthBecomesEventsCutBetweenCharacters) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t events;
+    };
+    const std::string code = "UB:" + std::string(297, 'A');  // a level code's length
+    const Case cases[] = {
+        {"a level code", code, 10},
+        {"a two-byte character across the 31-byte room", std::string(30, 'a') + "\xC3\xA9" + "b", 2},
+        {"four-byte characters", std::string(29, 'x') + "\xF0\x9F\x98\x80\xF0\x9F\x98\x80", 2},
+        {"stray continuation bytes still get through", std::string(40, '\x80'), 2},
+        {"nothing", "", 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<InputEvent> out;
+        backends::SdlEventTranslator::AppendText(c.text, out);
+        EXPECT_EQ(out.size(), c.events) << c.what;
+        std::string joined;
+        for (const InputEvent& e : out) {
+            EXPECT_EQ(e.type, Type::TextInput) << c.what;
+            const std::string_view piece(e.text.data(), strnlen(e.text.data(), e.text.size()));
+            ASSERT_LT(piece.size(), e.text.size()) << c.what << ": room for the NUL";
+            if ((static_cast<unsigned char>(c.text[0]) & 0xC0) != 0x80) {
+                EXPECT_NE(static_cast<unsigned char>(piece[0]) & 0xC0, 0x80) << c.what << ": starts a character";
+            }
+            joined += piece;
+        }
+        EXPECT_EQ(joined, c.text) << c.what;
+    }
+}
+
+TEST(SdlEventTranslatorText, AKeyPressIsItsDownAndUp) {
+    std::vector<InputEvent> out;
+    backends::SdlEventTranslator::AppendKeyPress(KeyCode::Return, out);
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::KeyDown);
+    EXPECT_EQ(out[1].type, Type::KeyUp);
+    EXPECT_EQ(out[1].key, KeyCode::Return);
 }
 
 TEST(SdlWindowUrlTest, OnlyWebUrlsAreOpened) {

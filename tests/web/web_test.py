@@ -28,6 +28,7 @@ from cdp import Browser  # noqa: E402
 from install_checks import check_compressed, check_manifest, check_offline  # noqa: E402
 from page import Checks, open_game  # noqa: E402
 from sharing_checks import check_sharing  # noqa: E402
+from text_checks import check_text_input  # noqa: E402
 
 WIDTH, HEIGHT = 540, 960
 MAX_DOWNLOAD = 1.5 * 1024 * 1024  # bytes, gzipped
@@ -199,6 +200,9 @@ def main():
         refused = page.query(cmd="step", frames=10)
         checks.expect(refused.get("ok") is False, "the page refuses automation input", json.dumps(refused))
         check_high_dpi(browser, page, checks)
+
+        print("web: typing and the clipboard on a phone")
+        check_text_input(browser, page, checks, shots)
         browser.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1,
                      mobile=False)
 

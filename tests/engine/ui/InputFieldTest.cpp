@@ -141,6 +141,29 @@ TEST_F(InputFieldTest, ThePasteKeyAppendsTheClipboardsTextToTheFocusedFieldOnly)
     EXPECT_EQ(engine.clipboard().GetText(), "UB:abc\r\ndef");
 }
 
+TEST_F(InputFieldTest, TheScreenRectFollowsTheFieldThroughScaleAndIsNoneOffACanvas) {
+    // 600 x 100 canvas units at scale 0.5, centred 200 units above the middle of 540 x 960.
+    auto rect = engine.ui().ScreenRectOf(field->gameObject());
+    ASSERT_TRUE(rect);
+    EXPECT_FLOAT_EQ(rect->x, 120.0f);
+    EXPECT_FLOAT_EQ(rect->y, 555.0f);
+    EXPECT_FLOAT_EQ(rect->width, 300.0f);
+    EXPECT_FLOAT_EQ(rect->height, 50.0f);
+
+    // A popup growing in scales the field about its centre.
+    field->gameObject().transform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    rect = engine.ui().ScreenRectOf(field->gameObject());
+    ASSERT_TRUE(rect);
+    EXPECT_FLOAT_EQ(rect->x, 195.0f);
+    EXPECT_FLOAT_EQ(rect->y, 567.5f);
+    EXPECT_FLOAT_EQ(rect->width, 150.0f);
+    EXPECT_FLOAT_EQ(rect->height, 25.0f);
+
+    GameObject& loose = engine.CreateObject("Loose");
+    loose.AddComponent<engine::RectTransform>();
+    EXPECT_FALSE(engine.ui().ScreenRectOf(loose));
+}
+
 class SliderTest : public uitest::UiFixture {};
 
 TEST_F(SliderTest, PressAndDragSetTheValueAndTheFillFollows) {

@@ -58,6 +58,7 @@ TEST_F(NameDialog, ANewLevelsNameIsFreeTrimmedAndNeedsMoreThanSpaces) {
     EXPECT_FALSE(Dialog().objHasAds->ActiveSelf());
     EXPECT_EQ(Typed(), "");
     EXPECT_EQ(Dialog().inputName->hint->text, "Enter level name...");
+    EXPECT_EQ(Dialog().inputName->label, "Create new level with name") << "what the page's text entry is named";
     EXPECT_FALSE(Usable(Dialog().btnChangeNoAds));
     Type("   ");
     EXPECT_FALSE(Usable(Dialog().btnChangeNoAds)) << "nothing but spaces is no name";
