@@ -35,6 +35,8 @@ public:
     [[nodiscard]] FrameLoop& Loop() { return loop_; }
     /// The window.
     [[nodiscard]] backends::SdlWindow& Window() { return *window_; }
+    /// The sound output.
+    [[nodiscard]] backends::SdlAudioOutput& Audio() { return audio_; }
 
 private:
     WindowGame(engine::Engine& engine, std::unique_ptr<backends::SdlWindow> window,

@@ -45,6 +45,10 @@ SdlAudioOutput::SdlAudioOutput(Opening opening) {
         available_ = OpenDevice();
         return;
     }
+    if (opening == Opening::OnUnlock) {
+        locked_ = true;
+        return;
+    }
     opening_ = true;
     opener_ = std::thread([this] {
         openResult_ = OpenDevice();
@@ -72,6 +76,15 @@ bool SdlAudioOutput::OpenDevice() {
     Mix_AllocateChannels(kMixerChannels);
     Mix_ReserveChannels(kReservedChannels);
     return true;
+}
+
+void SdlAudioOutput::Unlock() {
+    if (!locked_) return;
+    locked_ = false;
+    available_ = OpenDevice();
+    std::vector<WaitingLoop> loops;
+    loops.swap(waitingLoops_);
+    for (const WaitingLoop& loop : loops) Play(loop.channel, *loop.clip, true, loop.volume);
 }
 
 bool SdlAudioOutput::Ready(bool wait) {
@@ -214,6 +227,12 @@ int SdlAudioOutput::SlotFor(int engineChannel) {
 }
 
 void SdlAudioOutput::Play(int channel, const engine::AudioClip& clip, bool loop, float volume) {
+    if (locked_) {
+        // The channel's clip is replaced either way; only a loop is still sounding by the unlock.
+        std::erase_if(waitingLoops_, [channel](const WaitingLoop& w) { return w.channel == channel; });
+        if (loop) waitingLoops_.push_back({channel, &clip, volume});
+        return;
+    }
     if (!Ready(true)) return;
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr) {
@@ -241,6 +260,7 @@ void SdlAudioOutput::PlayOneShot(int /*channel*/, const engine::AudioClip& clip,
 }
 
 void SdlAudioOutput::Stop(int channel) {
+    std::erase_if(waitingLoops_, [channel](const WaitingLoop& w) { return w.channel == channel; });
     if (!Ready(false)) return;  // not open yet: nothing plays
     const int slot = FindSlot(channel);
     if (slot >= 0) Mix_HaltChannel(slot);

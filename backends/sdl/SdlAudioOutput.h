@@ -31,6 +31,9 @@ public:
         InBackground,  ///< on a thread of its own (opening one can take a tenth of a second, more where
                        ///< there is none): the first sound waits for it, a Stop before it finished has
                        ///< nothing to stop
+        OnUnlock,      ///< at Unlock(), the player's first touch: a browser lets a page sound only from then,
+                       ///< so opening earlier only costs start-up time. Until then every sound is silent,
+                       ///< and the loop each channel was last told to play starts at the unlock
     };
 
     /// Opens the default audio device (44.1 kHz, 16 bit, mono); reports once and stays silent when that fails.
@@ -42,6 +45,8 @@ public:
     void Play(int channel, const engine::AudioClip& clip, bool loop, float volume) override;
     void PlayOneShot(int channel, const engine::AudioClip& clip, float volume) override;
     void Stop(int channel) override;
+    /// Opens the device of an OnUnlock output (once; nothing otherwise) and starts the loops asked for before.
+    void Unlock();
 
     /// Whether a device is open (only one SdlAudioOutput can hold it at a time); false while it is
     /// still being opened in the background.
@@ -78,7 +83,15 @@ private:
     void EvictOverLimits();
     static void FreeChunk(CachedChunk& cached);
 
+    struct WaitingLoop {
+        int channel = 0;
+        const engine::AudioClip* clip = nullptr;  // clips outlive their playing, as for the chunk cache
+        float volume = 1.0f;
+    };
+
     bool available_ = false;
+    bool locked_ = false;  // an OnUnlock output before its Unlock
+    std::vector<WaitingLoop> waitingLoops_;
     bool holdsMixer_ = false;  // this output claimed the one mixer
     bool opening_ = false;     // a background opening has not been finished yet
     bool openResult_ = false;  // written by the opener thread before openerDone_

@@ -150,6 +150,33 @@ TEST_F(SdlAudioOutputTest, ADeviceOpenedInTheBackgroundPlaysTheFirstSoundOnceRea
     EXPECT_TRUE(audio.IsPlaying(0));
 }
 
+// Before the unlock nothing sounds and no device is open; the loop a channel was last told to play (not one
+// replaced or stopped since, nor a one-shot) starts at the unlock.
+TEST_F(SdlAudioOutputTest, AnOutputOpenedOnUnlockStartsTheLoopsAskedForBefore) {
+    SdlAudioOutput audio(SdlAudioOutput::Opening::OnUnlock);
+    const engine::AudioClip music = MakeClip("music", 0.5f);
+    const engine::AudioClip other = MakeClip("other", 0.5f);
+    const engine::AudioClip blip = MakeClip("blip", 0.1f);
+    audio.Play(0, other, true, 1.0f);
+    audio.Play(0, music, true, 1.0f);  // replaces the channel's loop
+    audio.Play(1, music, true, 1.0f);
+    audio.Stop(1);
+    audio.Play(2, blip, false, 1.0f);  // over long before anyone could hear it
+    audio.PlayOneShot(3, blip, 1.0f);
+    EXPECT_FALSE(audio.Available());
+    EXPECT_FALSE(audio.IsPlaying(0));
+
+    audio.Unlock();
+    ASSERT_TRUE(audio.Available());
+    EXPECT_TRUE(audio.IsPlaying(0));
+    EXPECT_FALSE(audio.IsPlaying(1));
+    EXPECT_FALSE(audio.IsPlaying(2));
+    EXPECT_EQ(audio.OneShotsPlaying(), 0);
+    EXPECT_EQ(audio.CachedClipCount(), 1u) << "only the music was made";
+    audio.Unlock();  // once only: the loop plays on
+    EXPECT_TRUE(audio.IsPlaying(0));
+}
+
 TEST_F(SdlAudioOutputTest, ASecondOutputIsSilentWhileTheFirstHoldsTheDevice) {
     SdlAudioOutput first;
     ASSERT_TRUE(first.Available());
