@@ -32,6 +32,7 @@ game::GameConfig MakeGameConfig(const Options& options) {
 #ifdef __EMSCRIPTEN__
     config.sharingNeedsServer = true;
 #endif
+    config.loadingShownSeconds = options.loadingShownSeconds;
     if (!options.now.empty()) config.clockStart = game::Clock::ParseLocal(options.now);
     return config;
 }

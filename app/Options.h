@@ -26,6 +26,8 @@ struct Options {
     bool endless = false;
     bool bot = false;
     bool gizmos = false;
+    /// Not a switch: seconds the web page had shown its own loading cover when the game started.
+    float loadingShownSeconds = 0.0f;
     bool timings = false;  ///< report how long each start-up step took
     /// --replay: a replay file to play headless, printing its outcome.
     std::string replayFile;

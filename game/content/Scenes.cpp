@@ -105,6 +105,7 @@ void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {
     AddTitle(canvas, 0.62f);
     auto& loading = canvas.AddComponent<LoadingScreen>();
     loading.loadingTime = 1.5f;
+    loading.shownBefore = config.loadingShownSeconds;
     engine::GameObject& track = kit::MakeImage(canvas, "LoadingBar", Place::At({0.5f, 0.3f}, {0, 0}, {640, 44}),
                                                palette::kInk, kit::RoundedSprite(0.5f))
                                     .gameObject();

@@ -36,6 +36,9 @@ struct GameConfig {
     /// popup say so), rather than a database of this device that claims shares no one else can see. The browser
     /// build sets it: its page would keep such levels for the visit only.
     bool sharingNeedsServer = false;
+    /// Seconds the platform already showed a loading screen of its own before the game ran: the web page's
+    /// download cover. The loading scene's wait counts them, so the player does not watch two in a row.
+    float loadingShownSeconds = 0.0f;
     /// Makes the shared-levels database instead of the choice above (tests).
     std::function<std::unique_ptr<engine::db::Database>()> makeDatabase;
     /// What the game's clock reads when the game starts (--now); it runs on from there. Empty: the

@@ -10,7 +10,7 @@ void LoadingScreen::Start() {
 }
 
 engine::Routine LoadingScreen::OpenMenuAfterWait() {
-    co_await engine::WaitSeconds{loadingTime};
+    if (loadingTime > shownBefore) co_await engine::WaitSeconds{loadingTime - shownBefore};
     if (UILocker* locker = UILocker::Instance.Get()) locker->LoadScene(SceneIdEnum::MENU);
 }
 

@@ -8,9 +8,12 @@ namespace game {
 class LoadingScreen : public engine::Component {
 public:
     float loadingTime = 1.5f;  ///< seconds of game time the loading scene is shown
+    /// Seconds of that time the platform already showed a loading screen of its own before the game
+    /// ran (the web page's download cover); the scene waits only for the rest.
+    float shownBefore = 0.0f;
 
-    /// Seconds waited so far, for the progress indication.
-    [[nodiscard]] float Elapsed() const { return elapsed; }
+    /// Seconds of the loading time gone so far, for the progress indication.
+    [[nodiscard]] float Elapsed() const { return elapsed + shownBefore; }
 
 private:
     void Start() override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "engine/ui/Image.h"
 #include "game/content/ModeTable.h"
 #include "game/flow/GameModeController.h"
@@ -80,6 +82,23 @@ TEST_F(GameFlow, LoadingSceneOpensTheMenuAfterItsWaitBehindTheCover) {
     ASSERT_NE(game::UILocker::Instance.Get(), nullptr);
     EXPECT_NE(game::PoolsManager::Instance.Get(), nullptr);  // services survived the load
 }
+
+// A page that showed its download cover for 1 s leaves the loading scene 0.5 s to wait; one that showed
+// it longer than the whole wait opens the menu at the first frame's end.
+class GameFlowLoading : public test::GameFixture, public ::testing::WithParamInterface<std::pair<float, int>> {};
+
+TEST_P(GameFlowLoading, TheWaitCountsALoadingScreenThePlatformShowedBefore) {
+    const auto [shown, ticks] = GetParam();
+    game::GameConfig config;
+    config.loadingShownSeconds = shown;
+    StartGame(config);
+    engine_.Step(ticks - 1);
+    EXPECT_EQ(engine_.ActiveScene(), static_cast<int>(SceneIdEnum::LOADING));
+    engine_.Step(1);
+    EXPECT_EQ(engine_.ActiveScene(), kMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, GameFlowLoading, ::testing::Values(std::pair{1.0f, 31}, std::pair{4.0f, 1}));
 
 TEST_F(GameFlow, StartGameCreatesTheControllerOfTheModeFromTheFirstMatchingEntry) {
     ASSERT_TRUE(StepUntilScene(kMenu));
