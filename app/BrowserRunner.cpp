@@ -242,11 +242,15 @@ EMSCRIPTEN_KEEPALIVE void upbounce_saves_loaded(int ok) {
     app::BrowserGame* browser = app::Game().get();
     if (browser == nullptr || browser->session) return;
     if (ok == 0) std::cerr << "upbounce: playing without saved progress\n";
+    // The page's cover with its loading bar has been up since the navigation: the loading scene waits
+    // only for what is left of its time.
+    browser->options.loadingShownSeconds = static_cast<float>(emscripten_get_now() / 1000.0);
     browser->session = std::make_unique<app::GameSession>(browser->options, [] { UpbounceFlushSaves(); });
     std::string error;
-    // The page has no threads of its own, so the sound device opens right away.
+    // The page lets sound play only after the player's first touch, which opens the device
+    // (upbounce_unlock_audio): opening it before would only lengthen the start.
     browser->window = app::WindowGame::Open(browser->options, browser->session->engine(),
-                                            backends::SdlAudioOutput::Opening::Now, error);
+                                            backends::SdlAudioOutput::Opening::OnUnlock, error);
     if (!browser->window) {
         std::cerr << "upbounce: the game cannot be shown (" << error << ")\n";
         browser->session.reset();
@@ -259,6 +263,12 @@ EMSCRIPTEN_KEEPALIVE void upbounce_saves_loaded(int ok) {
     UpbounceFlushSaves();  // a fresh or recovered settings file is kept from the start
     emscripten_set_main_loop_arg(app::RunOneFrame, nullptr, 0, 0);
     UpbounceGameStarted();
+}
+
+/// Called by the page at the player's first touch, inside its event: opens the sound device.
+EMSCRIPTEN_KEEPALIVE void upbounce_unlock_audio() {
+    app::BrowserGame* browser = app::Game().get();
+    if (browser != nullptr && browser->window) browser->window->Audio().Unlock();
 }
 
 /// Automation: while held, only granted ticks run (see FrameLoop::Hold).

@@ -56,6 +56,11 @@ void SdlCanvasRenderer::ReleaseTextures() {
 }
 
 void SdlCanvasRenderer::UseFrameTexture() {
+#ifdef __EMSCRIPTEN__
+    // The page takes no screenshots, and in WebGL the detour costs a whole-screen copy and a render-target
+    // switch that waits on the GPU every frame: the frame is drawn straight to the canvas.
+    return;
+#endif
     if (output_ != Output::Window || !SDL_RenderTargetSupported(renderer_) || width_ <= 0 || height_ <= 0) return;
     if (frame_ == nullptr || frameWidth_ != width_ || frameHeight_ != height_) {
         if (frame_ != nullptr) SDL_DestroyTexture(frame_);
