@@ -2,6 +2,9 @@
 worker whose copy starts the game again without a network, and lasting storage asked for."""
 
 import json
+import os
+import re
+import time
 import urllib.request
 
 from page import open_game
@@ -33,6 +36,34 @@ def check_manifest(origin, checks):
             sizes.add(icon["sizes"])
     checks.expect(manifest.get("name") == "Upbounce" and {"192x192", "512x512"} <= sizes,
                   "the manifest names the game and its icons are there", json.dumps(manifest)[:300])
+
+
+def check_loading_bar(browser, url, build, checks):
+    """On a slow line the bar counts against what the files unpack to, not the compressed length."""
+    unpacked = sum(os.path.getsize(os.path.join(build, name)) for name in ["upbounce.wasm", "upbounce.data"])
+    browser.call("Network.enable")
+    browser.call("Network.setCacheDisabled", cacheDisabled=True)
+    browser.call("Network.setBypassServiceWorker", bypass=True)  # a first visit's download
+    browser.call("Network.emulateNetworkConditions", offline=False, latency=40, downloadThroughput=1_125_000,
+                 uploadThroughput=1_125_000)
+    shown = []
+    try:
+        browser.call("Page.navigate", url=url)
+        deadline = time.monotonic() + 30
+        while time.monotonic() < deadline and not browser.evaluate("!!(window.Module && Module.upbounceRunning)"):
+            text = browser.evaluate("(document.getElementById('status') || {}).textContent || ''")
+            match = re.search(r"([0-9.]+) of ([0-9.]+) MB", text)
+            if match:
+                shown.append((float(match.group(1)), float(match.group(2))))
+            time.sleep(0.02)
+    finally:
+        browser.call("Network.emulateNetworkConditions", offline=False, latency=0, downloadThroughput=-1,
+                     uploadThroughput=-1)
+        browser.call("Network.setCacheDisabled", cacheDisabled=False)
+        browser.call("Network.setBypassServiceWorker", bypass=False)
+    want = round(unpacked / 1048576, 1)
+    checks.expect(len(shown) > 0 and all(total == want and done <= total for done, total in shown),
+                  f"the loading bar counts to the {want} MB the files unpack to", repr(shown[:3] + shown[-3:]))
 
 
 def check_offline(browser, url, checks):

@@ -25,7 +25,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
-from install_checks import check_compressed, check_manifest, check_offline  # noqa: E402
+from install_checks import check_compressed, check_loading_bar, check_manifest, check_offline  # noqa: E402
 from page import Checks, open_game  # noqa: E402
 from sharing_checks import check_sharing  # noqa: E402
 from text_checks import check_text_input  # noqa: E402
@@ -210,6 +210,7 @@ def main():
         page = check_sharing(browser, page, url, origin, work, shots, checks)
 
         print("web: installed")
+        check_loading_bar(browser, url, build, checks)
         page = check_offline(browser, url, checks)
 
         print("web: the page elsewhere")
