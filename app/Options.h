@@ -7,6 +7,12 @@
 
 namespace app {
 
+/// How much the program writes to stderr: only warnings and errors by default, quiet for a player.
+enum class LogLevel { Trace, Debug, Info, Warn, Error, Off };
+
+/// The level's name on the command line ("trace" ... "off").
+[[nodiscard]] const char* LogLevelName(LogLevel level);
+
 /// What the command line asked for.
 struct Options {
     bool headless = false;
@@ -14,6 +20,9 @@ struct Options {
     int frames = -1;  ///< headless: frames to run, -1 until the program quits
     std::string screenshot;
     std::string dataDir;
+    /// --bot without --data-dir: the run gets a temporary data folder (dataDir is empty until the program
+    /// makes it), so a bot never plays on the player's own data.
+    bool tempDataDir = false;
     /// Address of a level-share database ("http://host:port"); empty: the embedded one in the data folder.
     std::string dbUrl;
     /// What the game's clock reads at start, "YYYY-MM-DD HH:MM:SS" local time; empty: the system clock.
@@ -34,6 +43,10 @@ struct Options {
     /// --export-replay: which stored replay to write ("level-N", "endless", "daily") and where.
     std::string exportWhich;
     std::string exportFile;
+    /// --export-level: the player's own level number N (1-based, in the order of their list) and where to write it.
+    int exportLevel = 0;
+    std::string exportLevelFile;
+    LogLevel logLevel = LogLevel::Warn;
     bool help = false;
     /// --solve: search a level for a winning run and print one JSON line.
     bool solve = false;
@@ -43,7 +56,8 @@ struct Options {
     double solveBudgetMs = 60000.0;  ///< wall time the search may take
 };
 
-/// Parses the arguments (without the program name); on a bad argument returns nothing and sets `error`.
+/// Parses the arguments (without the program name); on a bad argument returns nothing and sets `error` to
+/// one line naming the problem.
 [[nodiscard]] std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
 
 /// The usage text.

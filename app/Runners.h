@@ -28,6 +28,10 @@ int RunReplay(const Options& options, std::ostream& out);
 /// Writes a replay kept in the data folder to a file as its text form and prints one JSON line; 0 when
 /// it was written.
 int ExportReplay(const Options& options, std::ostream& out);
+/// Writes the player's own level options.exportLevel (1-based, as listed) from the data folder to
+/// options.exportLevelFile as the record --solve reads, and prints one JSON line; 0 when it was written, 1 with
+/// the reason on `err` when there is no such level or the file cannot be written.
+int ExportLevel(const Options& options, std::ostream& out, std::ostream& err);
 /// Answers automation commands on stdin/stdout.
 int RunDriver(const Options& options, engine::Engine& engine, engine::SettingsStore& settings);
 /// Draws what the screen shows now, off-screen, into options.screenshot; returns the exit code.

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -7,6 +8,7 @@
 #include "app/Runners.h"
 #include "engine/data/JsonRecord.h"
 #include "game/content/Levels.h"
+#include "game/data/BuildingBlockId.h"
 #include "game/data/CustomLevelRules.h"
 #include "game/solver/LevelSolver.h"
 
@@ -48,13 +50,24 @@ bool ReadLevelFile(const std::string& path, game::CustomLevelDataItem& level, st
         error = "'" + path + "' is larger than a level can be (1 MB)";
         return false;
     }
-    std::string why;
-    if (!engine::TryFromJsonText(text, level, &why)) {
-        error = "'" + path + "' is not a level record: " + why;
+    // One plain sentence for a file that is no level: the parser's own account says nothing to a player.
+    if (!nlohmann::json::accept(text)) {
+        error = "'" + path + "' is not JSON, so it is no level";
+        return false;
+    }
+    if (!engine::TryFromJsonText(text, level)) {
+        error = "'" + path + "' is JSON but not a level record";
         return false;
     }
     if (const auto fault = game::CustomLevelRules::FindFault(level)) {
         error = "'" + path + "' is not a level the game can play: " + *fault;
+        return false;
+    }
+    // Without the finish rope nothing can be won: no level, rather than a search that cannot succeed.
+    const bool hasRope = std::any_of(level.listBlocks.begin(), level.listBlocks.end(),
+                                     [](const auto& block) { return block.id == game::BuildingBlockId::RopeWin; });
+    if (!hasRope) {
+        error = "'" + path + "' is no level: it has no finish rope";
         return false;
     }
     return true;

@@ -1,4 +1,5 @@
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,14 +8,15 @@
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "app/StartupTimings.h"
+#include "app/TempDataDir.h"
 
 int main(int argc, char** argv) {
     std::string error;
     const std::vector<std::string> args(argv + 1, argv + argc);
-    const auto options = app::ParseOptions(args, error);
+    auto options = app::ParseOptions(args, error);
     app::StartupTimings::Start(options && options->timings);
     if (!options) {
-        std::cerr << "upbounce: " << error << "\n" << app::UsageText();
+        std::cerr << "upbounce: " << error << " (see upbounce --help)\n";
         return 2;
     }
     if (options->help) {
@@ -23,6 +25,16 @@ int main(int argc, char** argv) {
     }
     // The solver makes engines of its own, and touches no player's data.
     if (options->solve) return app::RunSolve(*options, std::cout, std::cerr);
+    // A bot's data folder lives as long as the run: removed on every return below.
+    std::optional<app::TempDataDir> botData;
+    if (options->tempDataDir) {
+        botData.emplace(error);
+        if (botData->Path().empty()) {
+            std::cerr << "upbounce: no temporary data folder for the bot: " << error << "\n";
+            return 1;
+        }
+        options->dataDir = botData->Path();
+    }
 #ifdef __EMSCRIPTEN__
     // The page: the saves load asynchronously, so the game starts later and main returns now.
     if (!options->headless && !options->driver) return app::RunBrowser(*options);
@@ -30,6 +42,7 @@ int main(int argc, char** argv) {
 
     if (!options->replayFile.empty()) return app::RunReplay(*options, std::cout);
     if (!options->exportWhich.empty()) return app::ExportReplay(*options, std::cout);
+    if (options->exportLevel > 0) return app::ExportLevel(*options, std::cout, std::cerr);
 
     app::GameSession session(*options);
     if (options->headless && !options->driver) return app::RunHeadless(*options, session.engine());

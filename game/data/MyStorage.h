@@ -23,6 +23,9 @@ namespace game {
 /// different backup is already there). Star counts outside 0 to 3 are clamped, the text kept the same way.
 class MyStorage : public engine::Component {
 public:
+    /// Where the player's own levels are kept: the program's --export-level reads them from there.
+    static constexpr std::string_view KEY_CUSTOM_LEVEL_DATA = "KEY_CUSTOM_LEVEL_DATA";
+
     /// The player's own custom levels.
     [[nodiscard]] game::CustomLevelData& CustomLevelData() { return customLevelData_; }
     /// Stars per numbered level.
@@ -78,7 +81,6 @@ protected:
     void Awake() override;
 
 private:
-    static constexpr std::string_view KEY_CUSTOM_LEVEL_DATA = "KEY_CUSTOM_LEVEL_DATA";
     static constexpr std::string_view KEY_NORMAL_LEVEL_DATA = "KEY_NORMAL_LEVEL_DATA";
     static constexpr std::string_view KEY_ONLINE_LEVEL_DATA = "KEY_ONLINE_LEVEL_DATA";
     static constexpr std::string_view KEY_ENDLESS_RECORD = "KEY_ENDLESS_RECORD";

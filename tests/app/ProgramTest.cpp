@@ -5,8 +5,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+
+#include "app/Options.h"
+#include "engine/data/SqliteSettingsStore.h"
 
 namespace {
 
@@ -27,15 +31,22 @@ protected:
         if (!dir_.empty()) fs::remove_all(dir_);
     }
 
-    /// Runs a shell command line, its error stream kept in `err`; returns the exit status.
-    int Run(const std::string& commandLine, std::string& err) const {
+    /// Runs a shell command line, its error stream kept in `err` (and its output in `out` if given); returns the
+    /// exit status.
+    int Run(const std::string& commandLine, std::string& err, std::string* out = nullptr) const {
         const fs::path errFile = dir_ / "stderr.txt";
-        const int status = std::system((commandLine + " </dev/null >/dev/null 2>" + errFile.string()).c_str());
-        std::ifstream in(errFile);
+        const fs::path outFile = dir_ / "stdout.txt";
+        const int status =
+            std::system((commandLine + " </dev/null >" + outFile.string() + " 2>" + errFile.string()).c_str());
+        err = Read(errFile);
+        if (out) *out = Read(outFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    static std::string Read(const fs::path& file) {
+        std::ifstream in(file);
         std::stringstream text;
         text << in.rdbuf();
-        err = text.str();
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return text.str();
     }
 
     fs::path program_;
@@ -66,6 +77,96 @@ TEST_F(ProgramTest, WithoutTheModuleHeadlessRunsStillWorkAndTheRestSaysWhy) {
     EXPECT_FALSE(fs::exists(dir_ / "no.png"));
     EXPECT_EQ(Run(alone.string() + " --driver" + data, err), 2);
     EXPECT_NE(err.find("needs the SDL module"), std::string::npos) << err;
+}
+
+TEST_F(ProgramTest, ABadCommandLineIsOneLinePointingToHelp) {
+    std::string err;
+    std::string out;
+    // The value of --data-dir is never the next option.
+    EXPECT_EQ(Run(program_.string() + " --data-dir --data-dir drv", err, &out), 2);
+    EXPECT_EQ(err, "upbounce: --data-dir needs a folder (see upbounce --help)\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run(program_.string() + " --log-level loud", err, &out), 2);
+    EXPECT_EQ(err,
+              "upbounce: --log-level takes trace, debug, info, warn, error or off, not 'loud' (see upbounce --help)\n");
+    EXPECT_EQ(Run(program_.string() + " -h", err, &out), 0) << err;
+    EXPECT_EQ(out, app::UsageText());
+}
+
+TEST_F(ProgramTest, ABotRunLeavesThePlayersDataAlone) {
+    // The player's data would be under HOME or XDG_DATA_HOME; the bot's folder goes under TMPDIR.
+    for (const char* sub : {"home", "xdg", "tmp"}) fs::create_directories(dir_ / sub);
+    const std::string env = "HOME=" + (dir_ / "home").string() + " XDG_DATA_HOME=" + (dir_ / "xdg").string() +
+                            " TMPDIR=" + (dir_ / "tmp").string() + " ";
+    const std::string bot = " --headless --endless --bot --frames 120 --seed 3";
+    std::string err;
+    std::string out;
+    ASSERT_EQ(Run(env + program_.string() + bot, err, &out), 0) << err;
+    EXPECT_EQ(nlohmann::json::parse(out)["frames"], 120);
+    EXPECT_TRUE(fs::is_empty(dir_ / "home"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "xdg"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "tmp"));  // its own folder is gone at the end
+    // Asked for, it plays on that folder.
+    ASSERT_EQ(Run(env + program_.string() + bot + " --data-dir " + (dir_ / "mine").string(), err, &out), 0) << err;
+    EXPECT_TRUE(fs::exists(dir_ / "mine" / "settings.db"));
+    EXPECT_TRUE(fs::is_empty(dir_ / "home"));
+}
+
+TEST_F(ProgramTest, AnOwnLevelExportedIsTheFileSolveReads) {
+    const fs::path data = dir_ / "data";
+    fs::create_directories(data);
+    {
+        engine::SqliteSettingsStore store(data / "settings.db");
+        store.SetString(
+            "KEY_CUSTOM_LEVEL_DATA",
+            R"({"listLevels":[{"uid":"","name":"Flat","author":"Maya","collectedStars":0,"listBlocks":[)"
+            R"({"id":0,"pos":{"x":0.0,"y":0.0}}]},{"uid":"","name":"Stack","author":"Maya","collectedStars":0,)"
+            R"("listBlocks":[{"id":0,"pos":{"x":0.0,"y":0.0}},{"id":0,"pos":{"x":0.0,"y":3.0}},)"
+            R"({"id":14,"pos":{"x":0.0,"y":6.0}}]}]})");
+    }
+    const std::string dataDir = " --data-dir " + data.string();
+    const fs::path file = dir_ / "stack.json";
+    std::string err;
+    std::string out;
+    ASSERT_EQ(Run(program_.string() + " --export-level 2 " + file.string() + dataDir, err, &out), 0) << err;
+    const nlohmann::json line = nlohmann::json::parse(out);
+    EXPECT_EQ(line["ok"], true);
+    EXPECT_EQ(line["name"], "Stack");
+    EXPECT_EQ(line["blocks"], 3);
+    EXPECT_EQ(Run(program_.string() + " --solve " + file.string(), err, &out), 0) << err;
+    EXPECT_EQ(nlohmann::json::parse(out)["found"], true);
+
+    // Level 1 has no finish rope: written as it is, and refused by --solve as no level, not searched.
+    const fs::path flat = dir_ / "flat.json";
+    ASSERT_EQ(Run(program_.string() + " --export-level 1 " + flat.string() + dataDir, err, &out), 0) << err;
+    EXPECT_EQ(Run(program_.string() + " --solve " + flat.string(), err, &out), 2);
+    EXPECT_EQ(err, "upbounce: --solve: '" + flat.string() + "' is no level: it has no finish rope\n");
+    EXPECT_EQ(out, "");
+
+    // No such level, or no data at all: one plain line, nothing written.
+    const fs::path none = dir_ / "none.json";
+    EXPECT_EQ(Run(program_.string() + " --export-level 3 " + none.string() + dataDir, err, &out), 1);
+    EXPECT_EQ(err, "upbounce: --export-level 3: your levels are 1 to 2\n");
+    EXPECT_EQ(out, "");
+    EXPECT_EQ(Run(program_.string() + " --export-level 1 " + none.string() + " --data-dir " + (dir_ / "empty").string(),
+                  err, &out),
+              1);
+    EXPECT_NE(err.find("there is no saved data in"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(none));
+}
+
+TEST_F(ProgramTest, SolveAnswersAFileThatIsNoLevelInOneSentence) {
+    const fs::path notJson = dir_ / "notes.txt";
+    std::ofstream(notJson) << "{\"name\": \"Sky\", \"listBlocks\": [";
+    std::string err;
+    std::string out;
+    EXPECT_EQ(Run(program_.string() + " --solve " + notJson.string(), err, &out), 2);
+    EXPECT_EQ(err, "upbounce: --solve: '" + notJson.string() + "' is not JSON, so it is no level\n");
+    const fs::path notLevel = dir_ / "list.json";
+    std::ofstream(notLevel) << "[1, 2, 3]";
+    EXPECT_EQ(Run(program_.string() + " --solve " + notLevel.string(), err, &out), 2);
+    EXPECT_EQ(err, "upbounce: --solve: '" + notLevel.string() + "' is JSON but not a level record\n");
+    EXPECT_EQ(out, "");
 }
 
 }  // namespace

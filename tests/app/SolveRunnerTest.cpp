@@ -64,16 +64,6 @@ TEST(SolveCommand, ALevelFileIsSolvedOrItsFaultNamed) {
     SolveRun run = Solve({"--solve", level.string()});
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(Json::parse(run.out)["found"], true);
-
-    // A level without its rope is read, searched and not found: exit code 1 and the reason in the line.
-    const auto noRope = folder.Path() / "no-rope.json";
-    Write(noRope, R"({"name":"Flat","listBlocks":[{"id":0,"pos":{"x":0.0,"y":0.0}}]})");
-    run = Solve({"--solve", noRope.string()});
-    EXPECT_EQ(run.code, 1);
-    const Json line = Json::parse(run.out);
-    EXPECT_EQ(line["found"], false);
-    EXPECT_EQ(line["stop"], "unplayable");
-    EXPECT_EQ(line["message"], "the level has no win rope");
 }
 
 TEST(SolveCommand, AFileThatIsNoPlayableLevelIsRefusedWithItsReason) {
@@ -84,10 +74,14 @@ TEST(SolveCommand, AFileThatIsNoPlayableLevelIsRefusedWithItsReason) {
         const char* reason;
     };
     const std::vector<Case> cases{
-        {"not-json.json", "{\"name\": \"Sky\", \"listBlocks\": [", "is not a level record"},
-        {"wrong-type.json", R"({"name":"Sky","listBlocks":{"id":0}})", "is not a level record"},
+        {"not-json.json", "{\"name\": \"Sky\", \"listBlocks\": [", "' is not JSON, so it is no level\n"},
+        {"wrong-type.json", R"({"name":"Sky","listBlocks":{"id":0}})", "' is JSON but not a level record\n"},
+        // Nothing to win without the finish rope: refused at once, not searched.
+        {"no-rope.json", R"({"name":"Flat","listBlocks":[{"id":0,"pos":{"x":0.0,"y":0.0}}]})",
+         "' is no level: it has no finish rope\n"},
         {"unknown-kind.json", R"({"name":"Sky","listBlocks":[{"id":15,"pos":{"x":0,"y":0}}]})", "unknown kind (15)"},
-        {"too-far.json", R"({"name":"Sky","listBlocks":[{"id":0,"pos":{"x":1e39,"y":0}}]})", "is not a level record"},
+        {"too-far.json", R"({"name":"Sky","listBlocks":[{"id":0,"pos":{"x":1e39,"y":0}}]})",
+         "is JSON but not a level record"},
         {"too-big.json", std::string(2 << 20, ' '), "larger than a level can be"},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (options->frames < -1 || options->frames > 100000000) __builtin_trap();
     if (options->screenWidth < 64 || options->screenWidth > 8192) __builtin_trap();
     if (options->screenHeight < 64 || options->screenHeight > 8192) __builtin_trap();
-    if (options->dataDir.empty()) __builtin_trap();
+    // A data folder always: named, the default, or (a bot's run) one the program makes.
+    if (options->dataDir.empty() != options->tempDataDir) __builtin_trap();
+    if (options->tempDataDir && !options->bot) __builtin_trap();
+    if (options->exportLevel < 0 || (options->exportLevel > 0) == options->exportLevelFile.empty()) __builtin_trap();
     // A search is of exactly one level, within a budget.
     if (options->solve && options->solveFile.empty() == (options->solveLevel == 0)) __builtin_trap();
     if (options->solveStars < 0 || options->solveBudgetMs < 1.0) __builtin_trap();
