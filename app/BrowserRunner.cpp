@@ -3,7 +3,6 @@
 
 #include <emscripten.h>
 
-#include <iostream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -12,6 +11,7 @@
 #include "app/GameSession.h"
 #include "app/Runners.h"
 #include "app/WindowGame.h"
+#include "engine/log/Log.h"
 #include "game/GameSetup.h"
 
 // Mounts the browser's lasting storage on the data folder and reads it in; calls
@@ -241,7 +241,7 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void upbounce_saves_loaded(int ok) {
     app::BrowserGame* browser = app::Game().get();
     if (browser == nullptr || browser->session) return;
-    if (ok == 0) std::cerr << "upbounce: playing without saved progress\n";
+    if (ok == 0) engine::log::Warn("settings", "playing without saved progress");
     // The page's cover with its loading bar has been up since the navigation: the loading scene waits
     // only for what is left of its time.
     browser->options.loadingShownSeconds = static_cast<float>(emscripten_get_now() / 1000.0);
@@ -252,7 +252,7 @@ EMSCRIPTEN_KEEPALIVE void upbounce_saves_loaded(int ok) {
     browser->window = app::WindowGame::Open(browser->options, browser->session->engine(),
                                             backends::SdlAudioOutput::Opening::OnUnlock, error);
     if (!browser->window) {
-        std::cerr << "upbounce: the game cannot be shown (" << error << ")\n";
+        engine::log::Error("window", "the game cannot be shown (", error, ")");
         browser->session.reset();
         UpbounceGameEnded();
         return;

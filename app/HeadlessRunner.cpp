@@ -8,6 +8,7 @@
 #include "backends/headless/HeadlessAudioOutput.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
 #include "game/endless/EndlessBot.h"
@@ -68,7 +69,7 @@ int RunHeadless(const Options& options, engine::Engine& engine) {
         if (const Backend* backend = LoadBackend(error)) {
             code = backend->saveScreenshot(options, engine);
         } else {
-            std::cerr << "upbounce: no screenshot: " << error << "\n";
+            engine::log::Error("screenshot", "no screenshot: ", error);
             code = 1;
         }
     }

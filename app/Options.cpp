@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/db/DbUrl.h"
+#include "engine/log/Log.h"
 #include "game/data/Clock.h"
 
 namespace app {
@@ -18,9 +19,6 @@ bool ParseInt(const std::string& s, long long& out) {
     auto [ptr, ec] = std::from_chars(s.data(), end, out);
     return ec == std::errc() && ptr == end;
 }
-
-constexpr std::array<LogLevel, 6> kLogLevels{LogLevel::Trace, LogLevel::Debug, LogLevel::Info,
-                                             LogLevel::Warn,  LogLevel::Error, LogLevel::Off};
 
 /// A refused value: CLI11 reports the message as it is.
 [[noreturn]] void Refuse(const std::string& message) {
@@ -114,24 +112,6 @@ std::string OptionNamed(const std::string& message) {
 
 }  // namespace
 
-const char* LogLevelName(LogLevel level) {
-    switch (level) {
-        case LogLevel::Trace:
-            return "trace";
-        case LogLevel::Debug:
-            return "debug";
-        case LogLevel::Info:
-            return "info";
-        case LogLevel::Warn:
-            return "warn";
-        case LogLevel::Error:
-            return "error";
-        case LogLevel::Off:
-            return "off";
-    }
-    return "warn";
-}
-
 std::string UsageText() {
     return "usage: upbounce [options]\n"
            "  (no options)             play in a window\n"
@@ -212,13 +192,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     p.Flag("--timings", o.timings);
     p.Flag("-h,--help", o.help);
     p.Value("--log-level", "trace, debug, info, warn, error or off", [&](const std::string& v) {
-        for (const LogLevel level : kLogLevels) {
-            if (v == LogLevelName(level)) {
-                o.logLevel = level;
-                return;
-            }
-        }
-        Refuse("--log-level takes trace, debug, info, warn, error or off, not '" + v + "'");
+        o.logLevel = engine::log::ParseLevel(v);
+        if (!o.logLevel) Refuse("--log-level takes trace, debug, info, warn, error or off, not '" + v + "'");
     });
     p.Value("--replay", "a replay file", [&](const std::string& v) { o.replayFile = v; });
     p.Pair("--export-replay", "which replay (level-N, endless or daily) and a file to write",

@@ -5,13 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/Log.h"
+
 namespace app {
-
-/// How much the program writes to stderr: only warnings and errors by default, quiet for a player.
-enum class LogLevel { Trace, Debug, Info, Warn, Error, Off };
-
-/// The level's name on the command line ("trace" ... "off").
-[[nodiscard]] const char* LogLevelName(LogLevel level);
 
 /// What the command line asked for.
 struct Options {
@@ -46,7 +42,7 @@ struct Options {
     /// --export-level: the player's own level number N (1-based, in the order of their list) and where to write it.
     int exportLevel = 0;
     std::string exportLevelFile;
-    LogLevel logLevel = LogLevel::Warn;
+    std::optional<engine::log::Level> logLevel;  ///< --log-level; unset keeps the build's own default
     bool help = false;
     /// --solve: search a level for a winning run and print one JSON line.
     bool solve = false;

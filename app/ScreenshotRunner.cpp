@@ -1,8 +1,7 @@
-#include <iostream>
-
 #include "app/Runners.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "engine/ui/UiSystem.h"
 
 namespace app {
@@ -12,7 +11,7 @@ int SaveScreenshot(const Options& options, engine::Engine& engine) {
     engine.Render(renderer);
     int code = 0;
     if (!renderer.SavePng(options.screenshot)) {
-        std::cerr << "upbounce: could not write the screenshot '" << options.screenshot << "'\n";
+        engine::log::Error("screenshot", "could not write the screenshot '", options.screenshot, "'");
         code = 1;
     }
     engine.ui().SetMeasureRenderer(nullptr);  // the renderer goes before the engine

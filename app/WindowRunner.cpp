@@ -1,11 +1,11 @@
 #include <chrono>
-#include <iostream>
 #include <thread>
 
 #include "app/Runners.h"
 #include "app/StartupTimings.h"
 #include "app/WindowGame.h"
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 
 namespace app {
 
@@ -15,8 +15,8 @@ int RunWindow(const Options& options, engine::Engine& engine) {
     std::unique_ptr<WindowGame> game =
         WindowGame::Open(options, engine, backends::SdlAudioOutput::Opening::InBackground, error);
     if (!game) {
-        std::cerr << "upbounce: cannot open a window (" << error
-                  << "); to play without a display run: upbounce --headless --frames 240 --screenshot out.png\n";
+        engine::log::Error("window", "cannot open a window (", error,
+                           "); to play without a display run: upbounce --headless --frames 240 --screenshot out.png");
         return 2;
     }
     StartupTimings::Mark("window");
@@ -32,7 +32,7 @@ int RunWindow(const Options& options, engine::Engine& engine) {
     }
     int code = 0;
     if (!options.screenshot.empty() && !game->Window().Renderer().SavePng(options.screenshot)) {
-        std::cerr << "upbounce: could not write the screenshot '" << options.screenshot << "'\n";
+        engine::log::Error("screenshot", "could not write the screenshot '", options.screenshot, "'");
         code = 1;
     }
     return code;

@@ -9,6 +9,7 @@
 #include "app/Runners.h"
 #include "app/StartupTimings.h"
 #include "app/TempDataDir.h"
+#include "engine/log/Log.h"
 
 int main(int argc, char** argv) {
     std::string error;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
         std::cerr << "upbounce: " << error << " (see upbounce --help)\n";
         return 2;
     }
+    if (options->logLevel) engine::log::SetLevel(*options->logLevel);
     if (options->help) {
         std::cout << app::UsageText();
         return 0;

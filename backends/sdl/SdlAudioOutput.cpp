@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backends/sdl/AlsaErrorSilencer.h"
+#include "engine/log/Log.h"
+
 namespace backends {
 namespace {
 
@@ -36,7 +39,7 @@ uint64_t Fingerprint(const engine::AudioClip& clip) {
 
 SdlAudioOutput::SdlAudioOutput(Opening opening) {
     if (mixerHeld) {
-        std::fprintf(stderr, "upbounce: audio already in use by another output; this one is silent\n");
+        engine::log::Warn("audio", "audio already in use by another output; this one is silent");
         return;
     }
     mixerHeld = true;
@@ -58,13 +61,14 @@ SdlAudioOutput::SdlAudioOutput(Opening opening) {
 }
 
 bool SdlAudioOutput::OpenDevice() {
+    AlsaErrorSilencer::Install();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "upbounce: no audio (%s); running silent\n", SDL_GetError());
+        engine::log::Warn("audio", "no audio (", SDL_GetError(), "); running silent");
         return false;
     }
     // Every sound of the game is mono, so the mixer is too: its copy of a clip is half a stereo one.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
-        std::fprintf(stderr, "upbounce: no audio device (%s); running silent\n", Mix_GetError());
+        engine::log::Warn("audio", "no audio device (", Mix_GetError(), "); running silent");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

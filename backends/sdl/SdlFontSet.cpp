@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/log/Log.h"
+
 namespace backends {
 namespace {
 
@@ -50,7 +52,7 @@ void WarnOnce(const std::string& message) {
     static bool warned = false;
     if (warned) return;
     warned = true;
-    std::fprintf(stderr, "upbounce: %s; text will not be drawn\n", message.c_str());
+    engine::log::Warn("fonts", message, "; text will not be drawn");
 }
 
 int CountCodePoints(const char* utf8) {

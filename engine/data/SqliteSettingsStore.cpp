@@ -1,6 +1,6 @@
 #include "engine/data/SqliteSettingsStore.h"
 
-#include <iostream>
+#include "engine/log/Log.h"
 
 namespace engine {
 
@@ -8,7 +8,7 @@ using Outcome = SqliteSettingsFile::Outcome;
 
 SqliteSettingsStore::SqliteSettingsStore(std::filesystem::path path, Log log)
     : file_(std::move(path)), log_(std::move(log)) {
-    if (!log_) log_ = [](const std::string& line) { std::clog << "[Settings] " << line << '\n'; };
+    if (!log_) log_ = [](const std::string& line) { log::Warn("settings", line); };
     MemorySettingsStore rows;
     const Outcome outcome = file_.Open(rows);
     if (outcome == Outcome::Done) {

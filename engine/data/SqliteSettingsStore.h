@@ -22,7 +22,7 @@ namespace engine {
 /// Not thread-safe by design: the game touches settings from the main thread only.
 class SqliteSettingsStore final : public SettingsStore {
 public:
-    /// Receives one line for each problem and each recovery; the default writes to std::clog.
+    /// Receives one line for each problem and each recovery; the default is the log (warn).
     using Log = std::function<void(const std::string&)>;
 
     /// Opens or creates the store at path (parent folders are created; ":memory:" keeps it in memory).

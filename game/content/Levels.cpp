@@ -1,12 +1,12 @@
 #include "game/content/Levels.h"
 
 #include <cstring>
-#include <iostream>
 #include <map>
 #include <memory>
 #include <mutex>
 
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "game/content/Blocks.h"
 #include "game/content/EmbeddedLevels.h"
 #include "game/data/BuildingBlockId.h"
@@ -61,7 +61,7 @@ const LevelFile& FileOf(size_t index) {
         std::string error;
         const EmbeddedFile& f = *s.levelTexts[index];
         if (!ParseLevelFile(f.text, s.files[index], &error)) {
-            std::cerr << "upbounce: level " << f.name << " cannot be read: " << error << "\n";
+            engine::log::Error("levels", "level ", f.name, " cannot be read: ", error);
         }
     }
     return s.files[index];
@@ -125,7 +125,7 @@ const LevelTrace* TraceOfLevel(int lvlId) {
     LevelTrace trace;
     std::string error;
     if (!ParseLevelTrace(f.text, trace, &error)) {
-        std::cerr << "upbounce: trace " << f.name << " cannot be read: " << error << "\n";
+        engine::log::Error("levels", "trace ", f.name, " cannot be read: ", error);
         return nullptr;
     }
     return &(s.traces[lvlId] = std::move(trace));

@@ -4,8 +4,8 @@
 #include <array>
 #include <climits>
 #include <cstdio>
-#include <iostream>
 
+#include "engine/log/Log.h"
 #include "game/data/Clock.h"
 #include "game/data/MyStorage.h"
 
@@ -85,7 +85,7 @@ DailyClimbData DailyClimbData::Load() {
     const std::string text = storage->GetText(kKey);
     if (text.empty()) return data;
     if (!engine::TryFromJsonText(text, data)) {
-        std::clog << "[Replay] the daily climb's record cannot be read and starts anew\n";
+        engine::log::Warn("replay", "the daily climb's record cannot be read and starts anew");
         return {};
     }
     return data;

@@ -2,8 +2,8 @@
 
 #include <array>
 #include <cstdio>
-#include <iostream>
 
+#include "engine/log/Log.h"
 #include "game/data/MyStorage.h"
 
 namespace game {
@@ -36,7 +36,7 @@ LevelBestTimes LevelBestTimes::Load() {
     const std::string text = storage->GetText(kKey);
     if (text.empty()) return times;
     if (!engine::TryFromJsonText(text, times)) {
-        std::clog << "[Replay] the best times cannot be read and are ignored\n";
+        engine::log::Warn("replay", "the best times cannot be read and are ignored");
         return {};
     }
     return times;

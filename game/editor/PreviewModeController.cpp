@@ -1,10 +1,10 @@
 #include "game/editor/PreviewModeController.h"
 
-#include <iostream>
 #include <string>
 #include <utility>
 
 #include "engine/data/Random.h"
+#include "engine/log/Log.h"
 #include "engine/ui/Text.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/flow/GameModeController.h"
@@ -61,7 +61,7 @@ void PreviewModeController::StartLevel() {
         if (const std::string why = watch->CheckCourse(expected); why.empty() && !PlayFromHeight) {
             playback.Begin(std::move(*watch), engine(), UserInput::Instance.Get());
         } else {
-            std::clog << "[Replay] not played: " << (why.empty() ? "a play from the middle" : why) << "\n";
+            engine::log::Info("replay", "not played: ", why.empty() ? std::string("a play from the middle") : why);
         }
     }
 

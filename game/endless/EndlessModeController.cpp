@@ -2,9 +2,9 @@
 
 #include <climits>
 #include <cmath>
-#include <iostream>
 
 #include "engine/data/Random.h"
+#include "engine/log/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/TweenManager.h"
@@ -64,8 +64,8 @@ void EndlessModeController::Awake() {
         catalogueError = cfgEndlessBlocks->Validate(*cfgInGameBlocks);
     }
     if (!catalogueError.empty()) {
-        std::clog << "[Endless] the endless catalogue is unusable (" << catalogueError
-                  << "); the course is made of BounceBlockAzure only\n";
+        engine::log::Warn("endless", "the endless catalogue is unusable (", catalogueError,
+                          "); the course is made of BounceBlockAzure only");
         cfgEndlessBlocks = &FallbackCatalogue();
     }
 }
@@ -210,7 +210,7 @@ void EndlessModeController::OnFail() {
         if (playback.RevivesLeft()) return;
         recorder.Finish({false, 0, playerDist, 0});
         if (recorder.Result().outcome != playback.Played().outcome) {
-            std::clog << "[Replay] the watched " << course.Describe() << " run did not end as recorded\n";
+            engine::log::Warn("replay", "the watched ", course.Describe(), " run did not end as recorded");
         }
         EndWatch();
         // A replay handed over from outside has no result of this session: it shows its own.

@@ -1,8 +1,7 @@
 // The endless controller's replays and results: a watched run handed over, the ghost of the best
 // run, the daily course's own generator, and the result popups of the endless and the daily climb.
-#include <iostream>
-
 #include "engine/core/Engine.h"
+#include "engine/log/Log.h"
 #include "game/data/DailyClimbData.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessModeController.h"
@@ -20,7 +19,8 @@ std::optional<Replay> EndlessModeController::TakePending() const {
     if (!ReplayPlayback::Pending) return std::nullopt;
     std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt);
     if (watch->identity.course == ReplayCourse::Numbered) {
-        std::clog << "[Replay] not played: a replay of " << watch->identity.Describe() << ", not of an endless climb\n";
+        engine::log::Info("replay", "not played: a replay of ", watch->identity.Describe(),
+                          ", not of an endless climb");
         return std::nullopt;
     }
     return watch;
@@ -81,7 +81,7 @@ void EndlessModeController::ShowResultPopup() {
     // The daily key keeps one day's best: a run of a day already past does not take today's place.
     const bool keepable = !recorder.ScreenChanged();
     if (!keepable)
-        std::clog << "[Replay] the screen changed shape during the " << course.Describe() << " run: it is not kept\n";
+        engine::log::Info("replay", "the screen changed shape during the ", course.Describe(), " run: it is not kept");
     if (keepable && (!daily || DateNumber(TodayText()) == static_cast<int>(course.content))) {
         ReplayBook::Offer(run, recorder.Track());
     }

@@ -1,7 +1,6 @@
 #include "game/gameplay/ReplayBook.h"
 
-#include <iostream>
-
+#include "engine/log/Log.h"
 #include "game/data/MyStorage.h"
 
 namespace game {
@@ -56,13 +55,12 @@ std::optional<Replay> ReplayBook::Best(const ReplayIdentity& course) {
     if (text.empty()) return std::nullopt;
     ReplayDecoded decoded = Replay::FromText(text);
     if (!decoded.replay) {
-        std::clog << "[Replay] " << key << " is ignored: " << RefusalName(decoded.refusal) << " (" << decoded.reason
-                  << ")\n";
+        engine::log::Warn("replay", key, " is ignored: ", RefusalName(decoded.refusal), " (", decoded.reason, ")");
         return std::nullopt;
     }
     // The daily key keeps whichever day was climbed last: another day's run is not this day's.
     if (const std::string why = decoded.replay->CheckCourse(course); !why.empty()) {
-        if (course.course != ReplayCourse::Daily) std::clog << "[Replay] " << key << " is ignored: " << why << "\n";
+        if (course.course != ReplayCourse::Daily) engine::log::Warn("replay", key, " is ignored: ", why);
         return std::nullopt;
     }
     return std::move(decoded.replay);
@@ -76,7 +74,7 @@ std::optional<GhostTrack> ReplayBook::BestTrack(const ReplayIdentity& course) {
     if (text.empty()) return std::nullopt;
     std::string why;
     std::optional<GhostTrack> track = GhostTrack::FromText(text, &why);
-    if (!track) std::clog << "[Replay] " << key << " is ignored: " << why << "\n";
+    if (!track) engine::log::Warn("replay", key, " is ignored: ", why);
     return track;
 }
 

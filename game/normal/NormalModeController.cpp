@@ -1,9 +1,9 @@
 #include "game/normal/NormalModeController.h"
 
 #include <algorithm>
-#include <iostream>
 #include <string>
 
+#include "engine/log/Log.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/data/LevelBestTimes.h"
@@ -74,7 +74,7 @@ void NormalModeController::StartALevel() {
         if (const std::string why = watch->CheckCourse(Identity()); why.empty()) {
             playback.Begin(std::move(*watch), engine(), input);
         } else {
-            std::clog << "[Replay] not played: " << why << "\n";
+            engine::log::Info("replay", "not played: ", why);
         }
     }
     recorder.Begin(Identity(), engine(), input);
@@ -201,7 +201,7 @@ void NormalModeController::OnFail() {
     if (playback.Playing()) {
         const bool wonWhenRecorded = playback.Played().outcome.won;
         if (recorder.Result().outcome != playback.Played().outcome) {
-            std::clog << "[Replay] the watched run of level " << SelectedLvl << " did not end as recorded\n";
+            engine::log::Warn("replay", "the watched run of level ", SelectedLvl, " did not end as recorded");
         }
         EndWatch();
         if (wonWhenRecorded) {
@@ -235,7 +235,7 @@ void NormalModeController::OnSuccess() {
     if (playback.Playing()) {
         // A watch stores nothing: the pass popup comes again as it was.
         if (run.outcome != playback.Played().outcome) {
-            std::clog << "[Replay] the watched run of level " << SelectedLvl << " did not end as recorded\n";
+            engine::log::Warn("replay", "the watched run of level ", SelectedLvl, " did not end as recorded");
         }
         EndWatch();
         if (lastPass.level != SelectedLvl)
@@ -256,8 +256,8 @@ void NormalModeController::OnSuccess() {
         if (!recorder.ScreenChanged()) ReplayBook::Offer(run, recorder.Track());
     }
     if (recorder.ScreenChanged()) {
-        std::clog << "[Replay] the screen changed shape during the run of level " << SelectedLvl
-                  << ": it is not kept\n";
+        engine::log::Info("replay", "the screen changed shape during the run of level ", SelectedLvl,
+                          ": it is not kept");
         lastWon.reset();
     } else {
         lastWon = run;

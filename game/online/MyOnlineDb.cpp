@@ -3,7 +3,6 @@
 #include <atomic>
 #include <chrono>
 #include <future>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <random>
@@ -11,6 +10,7 @@
 #include "engine/data/JsonRecord.h"
 #include "engine/data/Random.h"
 #include "engine/db/DbPath.h"
+#include "engine/log/Log.h"
 #include "game/data/MyStorage.h"
 #include "game/online/SharedLevelValidator.h"
 
@@ -113,12 +113,15 @@ void MyOnlineDb::OnDestroy() {
     database.reset();
 }
 
-void MyOnlineDb::Log(const std::string& line, bool isError) const {
+void MyOnlineDb::Log(const std::string& line, engine::log::Level level) const {
     if (log) {
-        log(line, isError);
+        log(line, level >= engine::log::Level::Error);
         return;
     }
-    std::clog << line << '\n';
+    // The log's tag names the service, so the line's own prefix is left out there.
+    constexpr std::string_view prefix = "[OnlineDb] ";
+    const std::string_view text = std::string_view(line).substr(line.rfind(prefix, 0) == 0 ? prefix.size() : 0);
+    engine::log::Write(level, "online", text);
 }
 
 engine::Routine MyOnlineDb::InitDb() {
@@ -133,8 +136,10 @@ engine::Routine MyOnlineDb::InitDb() {
         check->result.value_or(engine::db::DbAvailability{engine::db::DbStatus::UnavailableOther, check->error});
     if (availability.status != engine::db::DbStatus::Available) {
         startUpEnded = true;
-        Log("[OnlineDb] init fail with status=" + std::string(engine::db::DbStatusName(availability.status)), true);
-        if (!availability.detail.empty()) Log("[OnlineDb] init fail detail=" + availability.detail, true);
+        Log("[OnlineDb] init fail with status=" + std::string(engine::db::DbStatusName(availability.status)),
+            engine::log::Level::Error);
+        if (!availability.detail.empty())
+            Log("[OnlineDb] init fail detail=" + availability.detail, engine::log::Level::Error);
         co_return;
     }
     Log("[OnlineDb] init success");
@@ -158,10 +163,10 @@ engine::Routine MyOnlineDb::InitDb() {
         if (seeded->isTaskSuccess) {
             Log("[OnlineDb] seeded " + std::to_string(values.size()) + " sample levels");
         } else {
-            Log("[OnlineDb] seeding fail reason=" + seeded->error);
+            Log("[OnlineDb] seeding fail reason=" + seeded->error, engine::log::Level::Warn);
         }
     } else if (!probe->isTaskSuccess) {
-        Log("[OnlineDb] seeding fail reason=" + probe->error);
+        Log("[OnlineDb] seeding fail reason=" + probe->error, engine::log::Level::Warn);
     }
     InitRealtimeDatabase();
 }
@@ -188,12 +193,13 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     if (!startUpEnded) co_await engine::WaitUntil{[this] { return startUpEnded; }};
     if (!dbCustomLvl.IsValid()) {
         Log(NeedsConnection() ? "[OnlineDb] upload fail reason=no level server is set"
-                              : "[OnlineDb] upload fail reason=not init db yet");
+                              : "[OnlineDb] upload fail reason=not init db yet",
+            engine::log::Level::Warn);
         finish(false);
         co_return;
     }
     if (!model) {
-        Log("[OnlineDb] upload fail reason=no level");
+        Log("[OnlineDb] upload fail reason=no level", engine::log::Level::Warn);
         finish(false);
         co_return;
     }
@@ -205,7 +211,7 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
         uploaded[member] = SharedLevelValidator::FitUploadText(uploaded[member].get<std::string>());
     }
     if (auto problem = SharedLevelValidator::CheckUpload(uploaded)) {
-        Log("[OnlineDb] upload fail reason=" + *problem);
+        Log("[OnlineDb] upload fail reason=" + *problem, engine::log::Level::Warn);
         finish(false);
         co_return;
     }
@@ -226,7 +232,7 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
             holds = check.get();
         }
         if (!holds) {
-            Log("[OnlineDb] verified mark cleared reason=the proof does not win the level");
+            Log("[OnlineDb] verified mark cleared reason=the proof does not win the level", engine::log::Level::Warn);
             uploaded["verified"] = false;
             uploaded.erase("proof");
         }
@@ -239,14 +245,14 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     co_await Done(upload);
     if (!upload->isTaskSuccess && uploaded.contains("verified") && RefusesVerifiedForm(upload->error)) {
         // A server older than the verified mark refuses its two members: the level goes out as it did then.
-        Log("[OnlineDb] the server does not take the verified mark; shared without it");
+        Log("[OnlineDb] the server does not take the verified mark; shared without it", engine::log::Level::Warn);
         uploaded.erase("verified");
         uploaded.erase("proof");
         upload = Watch(target.SetRawJsonValue(uploaded.dump()));
         co_await Done(upload);
     }
     if (!upload->isTaskSuccess) {
-        Log("[OnlineDb] upload fail reason=" + upload->error);
+        Log("[OnlineDb] upload fail reason=" + upload->error, engine::log::Level::Warn);
         finish(false);
         co_return;
     }
@@ -272,7 +278,7 @@ engine::Routine MyOnlineDb::DoDownloadCustomLevels() {
     co_await Done(query);
     downloadingCustomLevels = false;
     if (!query->isTaskSuccess) {
-        Log("[OnlineDb] download fail reason=" + query->error);
+        Log("[OnlineDb] download fail reason=" + query->error, engine::log::Level::Warn);
         co_return;
     }
     Log("[OnlineDb] download success");

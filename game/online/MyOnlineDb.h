@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/db/Database.h"
+#include "engine/log/Log.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/data/DbSnapshot.h"
@@ -39,7 +40,8 @@ public:
     /// Whether a level's proof wins it; runs on a thread of its own. Set by the game's start-up (the solver
     /// sits above the sharing service); empty: no mark is kept where the service checks them.
     static inline thread_local std::function<bool(const CustomLevelDataItem& level)> ProofChecker;
-    /// Where log lines go (isError for the start-up failure); empty: standard error.
+    /// Where log lines go, whatever the log's level (isError for the start-up failure); empty: the log, tagged
+    /// "online" (routine lines at info, failures at warn, the start-up failure at error).
     std::function<void(const std::string& line, bool isError)> log;
 
     /// The service created last.
@@ -82,7 +84,7 @@ private:
                                      std::function<void(bool isSuccess)> doneCallback);
     engine::Routine DoDownloadCustomLevels();
     void UpdateMagicNumbers();
-    void Log(const std::string& line, bool isError = false) const;
+    void Log(const std::string& line, engine::log::Level level = engine::log::Level::Info) const;
 
     std::unique_ptr<engine::db::Database> database;
     engine::db::DbReference dbCustomLvl;  // invalid until the start-up check succeeded

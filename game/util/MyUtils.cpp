@@ -2,10 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <iostream>
 #include <sstream>
 
 #include "engine/data/Random.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
@@ -180,11 +180,11 @@ std::string MyUtils::FormatLog(engine::Vector3 v, std::string_view prefix) {
 }
 
 void MyUtils::Log(engine::Vector2 v, std::string_view prefix) {
-    std::clog << FormatLog(v, prefix) << '\n';
+    engine::log::Debug("game", FormatLog(v, prefix));
 }
 
 void MyUtils::Log(engine::Vector3 v, std::string_view prefix) {
-    std::clog << FormatLog(v, prefix) << '\n';
+    engine::log::Debug("game", FormatLog(v, prefix));
 }
 
 void MyUtils::QuitGame() {

@@ -68,9 +68,9 @@ TEST(Options, EachCommandLineGivesItsOptions) {
              o.headless = o.endless = o.bot = true;
              o.dataDir = "mine";
          }},
-        {{"--log-level", "trace"}, [](app::Options& o) { o.logLevel = app::LogLevel::Trace; }},
-        {{"--log-level", "off"}, [](app::Options& o) { o.logLevel = app::LogLevel::Off; }},
-        {{"--log-level", "error"}, [](app::Options& o) { o.logLevel = app::LogLevel::Error; }},
+        {{"--log-level", "trace"}, [](app::Options& o) { o.logLevel = engine::log::Level::Trace; }},
+        {{"--log-level", "off"}, [](app::Options& o) { o.logLevel = engine::log::Level::Off; }},
+        {{"--log-level", "error"}, [](app::Options& o) { o.logLevel = engine::log::Level::Error; }},
         {{"--headless", "--replay", "r.txt"},
          [](app::Options& o) {
              o.headless = true;

@@ -169,4 +169,28 @@ TEST_F(ProgramTest, SolveAnswersAFileThatIsNoLevelInOneSentence) {
     EXPECT_EQ(out, "");
 }
 
+// A window on a machine without a sound card runs silent and says so in one line of its own: the
+// ALSA library's messages, printed while SDL looks for a device, never reach the terminal. SDL picks
+// its audio driver itself, as for a player. The leak check is left to the other runs: the offscreen
+// window's software GL driver keeps allocations of its own at exit, with or without sound.
+TEST_F(ProgramTest, AWindowWithoutASoundCardSaysSoInOneLine) {
+    std::string err;
+    EXPECT_EQ(Run("env -u SDL_AUDIODRIVER SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 " + program_.string() +
+                      " --frames 5 --data-dir " + (dir_ / "data").string(),
+                  err),
+              0)
+        << err;
+    EXPECT_EQ(err.find("ALSA lib"), std::string::npos) << err;
+    // Where there is no device, the one line is the game's own (elsewhere the sound plays and there is none).
+    std::size_t silentLines = 0;
+    for (std::size_t at = err.find("running silent"); at != std::string::npos;
+         at = err.find("running silent", at + 1)) {
+        ++silentLines;
+    }
+    EXPECT_LE(silentLines, 1u) << err;
+    if (silentLines == 1) {
+        EXPECT_NE(err.find("warn audio: no audio"), std::string::npos) << err;
+    }
+}
+
 }  // namespace

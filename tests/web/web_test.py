@@ -167,7 +167,7 @@ def main():
         checks.expect(play.get("activeInHierarchy") is True, "the play button shows", json.dumps(play))
         browser.screenshot(os.path.join(shots, "web-menu.png"))
         # The page's own origin is its level-share server.
-        checks.expect("[OnlineDb] init success" in browser.console, "the page shares levels through its server",
+        checks.expect("info online: init success" in browser.console, "the page shares levels through its server",
                       " | ".join(browser.console[-5:]))
 
         print("web: level 1")

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "game/content/Levels.h"
 
 namespace {
@@ -68,7 +69,7 @@ struct Check {
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::cerr << "usage: upbounce-levelcheck FOLDER\n";
+        engine::log::Error("levelcheck", "usage: upbounce-levelcheck FOLDER");
         return 2;
     }
     Check check{fs::path(argv[1])};
@@ -78,13 +79,13 @@ int main(int argc, char** argv) {
         if (entry.path().extension() == ".json") entries.push_back(entry);
     }
     if (ec) {
-        std::cerr << check.folder.string() << ": " << ec.message() << "\n";
+        engine::log::Error("levelcheck", check.folder.string(), ": ", ec.message());
         return 1;
     }
     std::sort(entries.begin(), entries.end(),
               [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
     for (const auto& entry : entries) check.File(entry);
     check.Numbering();
-    for (const std::string& problem : check.problems) std::cerr << problem << "\n";
+    for (const std::string& problem : check.problems) engine::log::Error("levelcheck", problem);
     return check.problems.empty() ? 0 : 1;
 }

@@ -3,8 +3,8 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <iostream>
 
+#include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/VerifiedMarks.h"
 
@@ -287,8 +287,7 @@ void LevelShareServer::Handle(const httplib::Request& request, httplib::Response
         AnswerError(response, 400, refused.what());
     } catch (const std::exception& failure) {
         // The details may name tables and hosts: they go to the log, the client learns only that it failed.
-        std::cerr << "levelshare-server: " << request.method << " " << request.path << " failed: " << failure.what()
-                  << std::endl;
+        engine::log::Error("server", request.method, " ", request.path, " failed: ", failure.what());
         AnswerError(response, 500, "the store failed; try again later");
     }
 }

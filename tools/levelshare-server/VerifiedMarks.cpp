@@ -1,9 +1,9 @@
 #include "tools/levelshare-server/VerifiedMarks.h"
 
 #include <condition_variable>
-#include <iostream>
 #include <mutex>
 
+#include "engine/log/Log.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/solver/LevelProof.h"
@@ -62,7 +62,7 @@ bool ProofWins(const DbJson& row) {
         check.reason = failure.what();
     }
     Slots().Give();
-    if (!check.Holds()) std::clog << "levelshare-server: verified mark cleared: " << check.reason << std::endl;
+    if (!check.Holds()) engine::log::Info("server", "verified mark cleared: ", check.reason);
     return check.Holds();
 }
 

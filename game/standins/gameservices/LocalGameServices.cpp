@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <iostream>
 #include <utility>
 
 #include "engine/core/Engine.h"
 #include "engine/data/SettingsStore.h"
+#include "engine/log/Log.h"
 #include "game/look/UiKit.h"
 #include "game/standins/gameservices/LocalLeaderboardScreen.h"
 
@@ -181,10 +181,8 @@ std::string LocalGameServices::Today() const {
 }
 
 void LocalGameServices::Log(std::string_view line) const {
-    // The game's own log holds only the online level service; the stand-in client's debug
-    // lines appear only when asked for, so a player's terminal stays quiet.
-    static const bool wanted = std::getenv("UPBOUNCE_SERVICES_LOG") != nullptr;
-    if (debugLog_ && wanted) std::clog << "[LocalGameServices] " << line << '\n';
+    // The stand-in client's lines are a developer's: at debug, so a player's terminal stays quiet.
+    if (debugLog_) engine::log::Debug("services", line);
 }
 
 }  // namespace game

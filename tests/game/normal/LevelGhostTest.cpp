@@ -5,6 +5,7 @@
 
 #include "app/Driver.h"
 #include "backends/headless/HeadlessRenderer.h"
+#include "engine/log/Log.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
@@ -43,12 +44,20 @@ Replay WinWithTrace(levels::OwnGame& game, int level, const std::function<void(i
     return Controller(game.engine)->Recorder().Result();
 }
 
-/// Captures the log lines written while it lives.
+/// Captures the log lines written while it lives, routine ones (info) too.
 struct LogCapture {
-    LogCapture() : old(std::clog.rdbuf(lines.rdbuf())) {}
-    ~LogCapture() { std::clog.rdbuf(old); }
+    LogCapture()
+        : old(engine::log::SetSink([this](engine::log::Level, std::string_view line) { (lines << line) << '\n'; })),
+          oldLevel(engine::log::GetLevel()) {
+        engine::log::SetLevel(engine::log::Level::Info);
+    }
+    ~LogCapture() {
+        engine::log::SetLevel(oldLevel);
+        engine::log::SetSink(std::move(old));
+    }
     std::ostringstream lines;
-    std::streambuf* old;
+    engine::log::Sink old;
+    engine::log::Level oldLevel;
 };
 
 // Once a level is won, the next attempt shows the ghost of that run beside the body: it moves as the
@@ -137,9 +146,9 @@ TEST(LevelGhost, ADamagedOrForeignStoredReplayIsIgnoredWithALogLine) {
     EXPECT_FALSE(game::ReplayBook::Best(levelOne.identity).has_value());
     const auto levelTwo = game::ReplayIdentity::Numbered(2, game::NumberedLevels().ContentHash(2));
     EXPECT_FALSE(game::ReplayBook::Best(levelTwo).has_value());
-    EXPECT_NE(log.lines.str().find("[Replay] KEY_REPLAY_LEVEL_1 is ignored: damaged"), std::string::npos)
+    EXPECT_NE(log.lines.str().find("warn replay: KEY_REPLAY_LEVEL_1 is ignored: damaged"), std::string::npos)
         << log.lines.str();
-    EXPECT_NE(log.lines.str().find("[Replay] KEY_REPLAY_LEVEL_2 is ignored: a replay of level 1, not of level 2"),
+    EXPECT_NE(log.lines.str().find("warn replay: KEY_REPLAY_LEVEL_2 is ignored: a replay of level 1, not of level 2"),
               std::string::npos)
         << log.lines.str();
     {
