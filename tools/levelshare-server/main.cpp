@@ -1,6 +1,7 @@
 // levelshare-server: serves shared levels over the REST protocol of hosted JSON tree databases, kept in a
 // SQLite file or in PostgreSQL (which lets several server processes behind a balancer share one database),
-// and with --web the browser game beside them on the same origin.
+// and with --web the browser game beside them on the same origin. Its subcommands (export, import, remove) work on
+// the store and stop.
 
 #include <signal.h>
 
@@ -13,6 +14,7 @@
 
 #include "tools/levelshare-server/LevelShareServer.h"
 #include "tools/levelshare-server/ServerOptions.h"
+#include "tools/levelshare-server/StoreCommands.h"
 
 namespace {
 
@@ -37,19 +39,45 @@ bool WritePortFile(const std::string& path, int port) {
     return !ec;
 }
 
+// Runs a subcommand on the store: 0 when done, 1 when it could not be done (nothing changed).
+int RunCommand(const levelshare::ServerOptions& options) {
+    using levelshare::ServerCommand;
+    std::string error;
+    auto stores = levelshare::StorePool::Open(options.store, 1, error);
+    if (!stores) {
+        std::cerr << "levelshare-server: cannot open the store " << levelshare::RedactStore(options.store) << ": "
+                  << error << "\n";
+        return 1;
+    }
+    try {
+        auto store = stores->Acquire();
+        std::string done;
+        if (options.command == ServerCommand::Export) done = levelshare::StoreCommands::Export(*store, options.file);
+        if (options.command == ServerCommand::Import) done = levelshare::StoreCommands::Import(*store, options.file);
+        if (options.command == ServerCommand::Remove) done = levelshare::StoreCommands::Remove(*store, options.key);
+        std::cout << "levelshare-server: " << done << std::endl;
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "levelshare-server: " << failure.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     const auto options = levelshare::ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "levelshare-server: " << error << "\n" << levelshare::ServerUsage();
+        std::cerr << "levelshare-server: " << error << "\n";
         return 2;
     }
-    if (options->help) {
-        std::cout << levelshare::ServerUsage();
+    if (!options->help.empty()) {
+        std::cout << options->help;
         return 0;
     }
+    levelshare::ServerLog::SetLevel(options->logLevel);
+    if (options->command != levelshare::ServerCommand::Serve) return RunCommand(*options);
 
     std::shared_ptr<levelshare::WebSite> site;
     if (!options->web.empty()) {
