@@ -3,7 +3,10 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <chrono>
 #include <iostream>
+#include <optional>
+#include <utility>
 
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/AccessLog.h"
@@ -173,10 +176,11 @@ thread_local std::optional<std::chrono::steady_clock::time_point> tRequestStart;
 thread_local std::chrono::system_clock::time_point tRequestTime;
 
 void LogAccess(const httplib::Request& request, const httplib::Response& response) {
-    if (!ServerLog::Enabled(LogLevel::Info)) return;
     const auto now = std::chrono::steady_clock::now();
+    const auto start = std::exchange(tRequestStart, std::nullopt);
+    if (!ServerLog::Enabled(LogLevel::Info)) return;
     AccessEntry entry;
-    entry.time = tRequestStart ? tRequestTime : std::chrono::system_clock::now();
+    entry.time = start ? tRequestTime : std::chrono::system_clock::now();
     entry.method = request.method;
     entry.target = request.target;
     entry.status = response.status;
@@ -185,10 +189,7 @@ void LogAccess(const httplib::Request& request, const httplib::Response& respons
     // A file of the site is sent by a content provider, which leaves the body empty.
     const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
     entry.bytesSent = bodiless ? 0 : bytes;
-    if (tRequestStart) {
-        entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *tRequestStart).count();
-    }
-    tRequestStart.reset();
+    if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
     ServerLog::Write(LogLevel::Info, AccessLog::Line(entry));
 }
 

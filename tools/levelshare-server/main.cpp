@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/levelshare-server/LevelShareServer.h"
+#include "tools/levelshare-server/ServerLog.h"
 #include "tools/levelshare-server/ServerOptions.h"
 #include "tools/levelshare-server/StoreCommands.h"
 
@@ -22,7 +23,9 @@ void LogSite(const levelshare::WebSite& site, const std::string& what) {
     const auto files = site.Files();
     std::cout << "levelshare-server: " << what << files->Count() << " files, " << (files->TotalBytes() + 1023) / 1024
               << " KB) from " << site.Dir().string() << std::endl;
-    for (const std::string& note : files->LeftOut()) std::cerr << "levelshare-server: left out " << note << "\n";
+    for (const std::string& note : files->LeftOut()) {
+        levelshare::ServerLog::Write(levelshare::LogLevel::Warn, "levelshare-server: left out " + note);
+    }
 }
 
 // Written whole under another name and renamed, so a reader never sees a part of the number.
@@ -76,6 +79,7 @@ int main(int argc, char** argv) {
         std::cout << options->help;
         return 0;
     }
+    // What stops the program is always said; --log-level governs what it says while serving.
     levelshare::ServerLog::SetLevel(options->logLevel);
     if (options->command != levelshare::ServerCommand::Serve) return RunCommand(*options);
 
@@ -127,7 +131,8 @@ int main(int argc, char** argv) {
         if (site->Load(error)) {
             LogSite(*site, "read the game again (");
         } else {
-            std::cerr << "levelshare-server: kept the game served so far: " << error << "\n";
+            levelshare::ServerLog::Write(levelshare::LogLevel::Warn,
+                                         "levelshare-server: kept the game served so far: " + error);
         }
     }
     std::cout << "levelshare-server: stopping" << std::endl;
