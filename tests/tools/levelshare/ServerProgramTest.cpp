@@ -209,7 +209,11 @@ int AwaitPort(const std::string& portFile) {
 
 TEST(ServerProgram, RefusesAStoreItCannotTakeBeforeServing) {
     test::TempFolder folder;
-    const auto cwd = std::filesystem::current_path();
+    // The processes start in the folder, so a store taken for a relative path would be made there.
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inFolder;
     std::filesystem::current_path(folder.Path());
     const std::vector<std::vector<std::string>> cases = {
         {"--store", "mysql://x:s3cret@y/z"},
@@ -232,7 +236,6 @@ TEST(ServerProgram, RefusesAStoreItCannotTakeBeforeServing) {
         EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
         EXPECT_EQ(server.Out(), "") << args.back();
     }
-    std::filesystem::current_path(cwd);
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "mysql:"));
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no"));
 
