@@ -3,10 +3,7 @@
 #include <httplib.h>
 
 #include <charconv>
-#include <chrono>
 #include <iostream>
-#include <optional>
-#include <utility>
 
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/AccessLog.h"
