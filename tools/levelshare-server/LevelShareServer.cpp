@@ -6,6 +6,9 @@
 
 #include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
+#include "tools/levelshare-server/AccessLog.h"
+#include "tools/levelshare-server/ServerLog.h"
+#include "tools/levelshare-server/SharedLevelRows.h"
 #include "tools/levelshare-server/VerifiedMarks.h"
 
 namespace levelshare {
@@ -56,15 +59,6 @@ DbJson RequestValue(const httplib::Request& request, std::size_t depth) {
     DbJson value = RequestJson(request);
     if (auto problem = engine::db::CheckDbValue(value, depth)) throw BadRequest{*problem};
     return value;
-}
-
-// The row check of every write: the shared levels hold only whole levels in the uploaded form.
-std::optional<std::string> CheckSharedLevels(const DbPath& row, const DbJson* value) {
-    if (row.IsRoot() || row.Keys().front() != game::SharedLevelValidator::kSharedLevelsNode) return std::nullopt;
-    if (row.Depth() != 2) return "custom-levels holds only shared levels, one under each key";
-    if (value == nullptr) return "shared levels cannot be removed";
-    if (auto problem = game::SharedLevelValidator::CheckUpload(*value)) return row.ToString() + ": " + *problem;
-    return std::nullopt;
 }
 
 struct Query {
@@ -173,6 +167,29 @@ std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
     return values;
 }
 
+// When the request this thread is answering came; a request that never reached routing (refused while its
+// headers were read) finds it unset. The library answers each connection's requests on one thread, in turn.
+thread_local std::optional<std::chrono::steady_clock::time_point> tRequestStart;
+thread_local std::chrono::system_clock::time_point tRequestTime;
+
+void LogAccess(const httplib::Request& request, const httplib::Response& response) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto start = std::exchange(tRequestStart, std::nullopt);
+    if (!ServerLog::Enabled(LogLevel::Info)) return;
+    AccessEntry entry;
+    entry.time = start ? tRequestTime : std::chrono::system_clock::now();
+    entry.method = request.method;
+    entry.target = request.target;
+    entry.status = response.status;
+    // A HEAD answer, a 204 and a 304 announce a body but send none.
+    const bool bodiless = request.method == "HEAD" || response.status == 204 || response.status == 304;
+    // A file of the site is sent by a content provider, which leaves the body empty.
+    const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
+    entry.bytesSent = bodiless ? 0 : bytes;
+    if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
+    ServerLog::Write(LogLevel::Info, AccessLog::Line(entry));
+}
+
 }  // namespace
 
 LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site,
@@ -202,6 +219,13 @@ LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::share
         }
         return httplib::Server::HandlerResponse::Handled;
     }));
+    // The access log: the clock starts once a request's headers are read, the line is written after its answer.
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        tRequestStart = std::chrono::steady_clock::now();
+        tRequestTime = std::chrono::system_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_logger(LogAccess);
     // Runs on every answer, the library's own included, just before it is written.
     http_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
         response.set_header("X-Content-Type-Options", "nosniff");
@@ -261,7 +285,7 @@ void LevelShareServer::Handle(const httplib::Request& request, httplib::Response
             Answer(response, 200, query.orderBy ? store->Query(path, *query.orderBy, query.limit) : store->Read(path));
         } else if (method == "PUT") {
             std::vector<PathValue> values = Gated({{path, RequestValue(request, path.Depth())}});
-            stores_->Acquire()->Write(values, CheckSharedLevels);
+            stores_->Acquire()->Write(values, SharedLevelRows::Check);
             Answer(response, 200, values.front().value);
         } else if (method == "POST") {
             const std::string key = keys_.Next();
@@ -269,14 +293,14 @@ void LevelShareServer::Handle(const httplib::Request& request, httplib::Response
             if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
             DbJson value = RequestValue(request, child->Depth());
             if (value.is_null()) throw BadRequest{"nothing to add"};
-            stores_->Acquire()->Write(Gated({{*child, std::move(value)}}), CheckSharedLevels);
+            stores_->Acquire()->Write(Gated({{*child, std::move(value)}}), SharedLevelRows::Check);
             Answer(response, 200, DbJson{{"name", key}});
         } else if (method == "PATCH") {
             const DbJson body = RequestJson(request);
-            stores_->Acquire()->Write(Gated(PatchValues(path, body)), CheckSharedLevels);
+            stores_->Acquire()->Write(Gated(PatchValues(path, body)), SharedLevelRows::Check);
             Answer(response, 200, body);
         } else if (method == "DELETE") {
-            stores_->Acquire()->Write({{path, DbJson()}}, CheckSharedLevels);
+            stores_->Acquire()->Write({{path, DbJson()}}, SharedLevelRows::Check);
             Answer(response, 200, DbJson());
         } else {
             AnswerError(response, 405, "method not allowed");

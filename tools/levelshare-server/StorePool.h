@@ -27,6 +27,7 @@ public:
         Lease& operator=(Lease&&) = delete;
 
         engine::db::JsonTreeStore* operator->() const { return store_.get(); }
+        engine::db::JsonTreeStore& operator*() const { return *store_; }
 
     private:
         StorePool* pool_;

@@ -1,6 +1,7 @@
 // levelshare-server: serves shared levels over the REST protocol of hosted JSON tree databases, kept in a
 // SQLite file or in PostgreSQL (which lets several server processes behind a balancer share one database),
-// and with --web the browser game beside them on the same origin.
+// and with --web the browser game beside them on the same origin. Its subcommands (export, import, remove) work on
+// the store and stop.
 
 #include <signal.h>
 
@@ -12,7 +13,9 @@
 #include <vector>
 
 #include "tools/levelshare-server/LevelShareServer.h"
+#include "tools/levelshare-server/ServerLog.h"
 #include "tools/levelshare-server/ServerOptions.h"
+#include "tools/levelshare-server/StoreCommands.h"
 
 namespace {
 
@@ -20,7 +23,9 @@ void LogSite(const levelshare::WebSite& site, const std::string& what) {
     const auto files = site.Files();
     std::cout << "levelshare-server: " << what << files->Count() << " files, " << (files->TotalBytes() + 1023) / 1024
               << " KB) from " << site.Dir().string() << std::endl;
-    for (const std::string& note : files->LeftOut()) std::cerr << "levelshare-server: left out " << note << "\n";
+    for (const std::string& note : files->LeftOut()) {
+        levelshare::ServerLog::Write(levelshare::LogLevel::Warn, "levelshare-server: left out " + note);
+    }
 }
 
 // Written whole under another name and renamed, so a reader never sees a part of the number.
@@ -37,19 +42,46 @@ bool WritePortFile(const std::string& path, int port) {
     return !ec;
 }
 
+// Runs a subcommand on the store: 0 when done, 1 when it could not be done (nothing changed).
+int RunCommand(const levelshare::ServerOptions& options) {
+    using levelshare::ServerCommand;
+    std::string error;
+    auto stores = levelshare::StorePool::Open(options.store, 1, error);
+    if (!stores) {
+        std::cerr << "levelshare-server: cannot open the store " << levelshare::RedactStore(options.store) << ": "
+                  << error << "\n";
+        return 1;
+    }
+    try {
+        auto store = stores->Acquire();
+        std::string done;
+        if (options.command == ServerCommand::Export) done = levelshare::StoreCommands::Export(*store, options.file);
+        if (options.command == ServerCommand::Import) done = levelshare::StoreCommands::Import(*store, options.file);
+        if (options.command == ServerCommand::Remove) done = levelshare::StoreCommands::Remove(*store, options.key);
+        std::cout << "levelshare-server: " << done << std::endl;
+        return 0;
+    } catch (const std::exception& failure) {
+        std::cerr << "levelshare-server: " << failure.what() << "\n";
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     const auto options = levelshare::ParseServerOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::cerr << "levelshare-server: " << error << "\n" << levelshare::ServerUsage();
+        std::cerr << "levelshare-server: " << error << "\n";
         return 2;
     }
-    if (options->help) {
-        std::cout << levelshare::ServerUsage();
+    if (!options->help.empty()) {
+        std::cout << options->help;
         return 0;
     }
+    // What stops the program is always said; --log-level governs what it says while serving.
+    levelshare::ServerLog::SetLevel(options->logLevel);
+    if (options->command != levelshare::ServerCommand::Serve) return RunCommand(*options);
 
     std::shared_ptr<levelshare::WebSite> site;
     if (!options->web.empty()) {
@@ -99,7 +131,8 @@ int main(int argc, char** argv) {
         if (site->Load(error)) {
             LogSite(*site, "read the game again (");
         } else {
-            std::cerr << "levelshare-server: kept the game served so far: " << error << "\n";
+            levelshare::ServerLog::Write(levelshare::LogLevel::Warn,
+                                         "levelshare-server: kept the game served so far: " + error);
         }
     }
     std::cout << "levelshare-server: stopping" << std::endl;

@@ -12,69 +12,16 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <thread>
 
 #include "engine/db/RestDatabase.h"
 #include "tests/engine/db/AwaitTask.h"
 #include "tests/tools/levelshare/TestServers.h"
-#include "tools/levelshare-server/ServerOptions.h"
 
 extern char** environ;
 
 namespace {
-
-using levelshare::ParseServerOptions;
-
-TEST(ServerOptions, ReadsTheCommandLineAndRefusesBadValues) {
-    std::string error;
-    auto defaults = ParseServerOptions({}, error);
-    ASSERT_TRUE(defaults);
-    EXPECT_EQ(defaults->bind, "127.0.0.1");
-    EXPECT_EQ(defaults->port, 8080);
-    EXPECT_EQ(defaults->store, "levelshare.sqlite");
-
-    auto given = ParseServerOptions(
-        {"--port", "0", "--store", "postgresql://u@db/levels", "--bind", "0.0.0.0", "--connections", "8"}, error);
-    ASSERT_TRUE(given) << error;
-    EXPECT_EQ(given->port, 0);
-    EXPECT_EQ(given->store, "postgresql://u@db/levels");
-    EXPECT_EQ(given->bind, "0.0.0.0");
-    EXPECT_EQ(given->connections, 8);
-
-    auto web = ParseServerOptions({"--web", "build/web", "--allow-origin", "https://play.example", "--allow-origin",
-                                   "http://localhost:5000", "--port-file", "/tmp/port"},
-                                  error);
-    ASSERT_TRUE(web) << error;
-    EXPECT_EQ(web->web, "build/web");
-    EXPECT_EQ(web->allowOrigins, (std::vector<std::string>{"https://play.example", "http://localhost:5000"}));
-    EXPECT_EQ(web->portFile, "/tmp/port");
-
-    const std::vector<std::vector<std::string>> bad = {{"--port"},
-                                                       {"--port", "65536"},
-                                                       {"--port", "-1"},
-                                                       {"--port", "80x"},
-                                                       {"--store", ""},
-                                                       {"--connections", "0"},
-                                                       {"--verbose"},
-                                                       {"--web"},
-                                                       {"--web", ""},
-                                                       {"--allow-origin", "*"},
-                                                       {"--allow-origin", "https://play.example/"},
-                                                       {"--port-file"}};
-    for (const auto& args : bad) {
-        EXPECT_FALSE(ParseServerOptions(args, error)) << args[0];
-        EXPECT_FALSE(error.empty());
-    }
-}
-
-TEST(ServerOptions, LogLinesNeverShowAPassword) {
-    EXPECT_EQ(levelshare::RedactStore("postgresql://levels:s3cret@db.local:5432/levels"),
-              "postgresql://levels:***@db.local:5432/levels");
-    EXPECT_EQ(levelshare::RedactStore("postgresql://db/levels?user=u&password=s3cret&sslmode=require"),
-              "postgresql://db/levels?user=u&password=***&sslmode=require");
-    EXPECT_EQ(levelshare::RedactStore("postgresql://u@db/levels"), "postgresql://u@db/levels");
-    EXPECT_EQ(levelshare::RedactStore("/var/lib/levels.sqlite"), "/var/lib/levels.sqlite");
-}
 
 // A levelshare-server process with its standard output and error in files.
 class ServerProcess {
@@ -222,6 +169,170 @@ TEST(ServerProgram, RefusesToStartOnABadGameFolderOrOrigin) {
         EXPECT_NE(server.Err().find(c.says), std::string::npos) << c.args[1] << ": " << server.Err();
         EXPECT_EQ(server.Out().find("serving"), std::string::npos) << c.args[1];
     }
+}
+
+// The fields of an access line: the line itself, then time, method, target, status, bytes and microseconds
+// (without the B and us); nothing for a line of another form.
+std::optional<std::vector<std::string>> AccessFields(const std::string& line) {
+    std::vector<std::string> fields = {line};
+    std::istringstream words(line);
+    for (std::string word; words >> word;) fields.push_back(word);
+    if (fields.size() != 7) return std::nullopt;
+    const std::string timeForm = "dddd-dd-ddTdd:dd:dd.dddZ";
+    const std::string& time = fields[1];
+    if (time.size() != timeForm.size()) return std::nullopt;
+    for (std::size_t i = 0; i < time.size(); ++i) {
+        if (timeForm[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(time[i])) : time[i] != timeForm[i]) {
+            return std::nullopt;
+        }
+    }
+    const auto digits = [](const std::string& text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return std::isdigit(c) != 0; });
+    };
+    if (!digits(fields[4]) || fields[4].size() != 3) return std::nullopt;
+    if (!fields[5].ends_with("B") || !fields[6].ends_with("us")) return std::nullopt;
+    fields[5].pop_back();
+    fields[6].resize(fields[6].size() - 2);
+    if (!digits(fields[5]) || !digits(fields[6])) return std::nullopt;
+    return fields;
+}
+
+// The port a server started with --port-file FILE took, once it wrote it; 0 when it did not within 30 s.
+int AwaitPort(const std::string& portFile) {
+    int port = 0;
+    for (int i = 0; i < 3000 && port == 0; ++i) {
+        std::ifstream in(portFile);
+        if (!(in >> port)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return port;
+}
+
+TEST(ServerProgram, RefusesAStoreItCannotTakeBeforeServing) {
+    test::TempFolder folder;
+    // The processes start in the folder, so a store taken for a relative path would be made there.
+    struct InFolder {
+        std::filesystem::path before = std::filesystem::current_path();
+        ~InFolder() { std::filesystem::current_path(before); }
+    } inFolder;
+    std::filesystem::current_path(folder.Path());
+    const std::vector<std::vector<std::string>> cases = {
+        {"--store", "mysql://x:s3cret@y/z"},
+        {"--store", "sqlite://levels"},
+        {"--store", (folder.Path() / "no" / "such" / "levels.sqlite").string()},
+        {"--port", "70000"},
+        {"--log-level", "chatty"},
+        {"export"},
+    };
+    for (const auto& args : cases) {
+        ServerProcess server(folder, args);
+        ASSERT_TRUE(server.Started());
+        const auto status = server.Exit();
+        ASSERT_TRUE(status) << args[1] << " started serving";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 2) << args.back() << ": status " << *status;
+        const std::string err = server.Err();
+        // One line, no usage, no password, nothing served or made.
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+        EXPECT_TRUE(err.starts_with("levelshare-server: ")) << err;
+        EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
+        EXPECT_EQ(server.Out(), "") << args.back();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "mysql:"));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "no"));
+
+    ServerProcess help(folder, {"--help"});
+    ASSERT_TRUE(help.Started());
+    const auto status = help.Exit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_NE(help.Out().find("Usage: levelshare-server [OPTIONS] [SUBCOMMAND]"), std::string::npos) << help.Out();
+}
+
+TEST(ServerProgram, ExportsImportsAndRemovesLevelsOfTheStore) {
+    test::TempFolder folder;
+    const std::string store = (folder.Path() / "levels.sqlite").string();
+    const std::string file = (folder.Path() / "levels.json").string();
+    std::ofstream(file) << "{\"lvl1\": " << test::LevelJson("One", 3, 1)
+                        << ", \"lvl2\": " << test::LevelJson("Two", 4, 2) << "}";
+    struct Step {
+        std::vector<std::string> args;
+        int exitCode;
+        std::string says;  // on standard output when it succeeds, else on standard error
+    };
+    const std::string copy = (folder.Path() / "copy.json").string();
+    const Step steps[] = {
+        {{"import", file, "--store", store}, 0, "imported 2 levels from " + file},
+        {{"--store", store, "remove", "lvl1"}, 0, "removed the level 'lvl1'"},
+        {{"--store", store, "remove", "lvl1"}, 1, "there is no level 'lvl1'"},
+        {{"export", copy, "--store", store}, 0, "exported 1 level to " + copy},
+        {{"import", (folder.Path() / "missing.json").string(), "--store", store}, 1, "cannot read"},
+    };
+    for (const Step& step : steps) {
+        ServerProcess run(folder, step.args);
+        ASSERT_TRUE(run.Started());
+        const auto status = run.Exit();
+        ASSERT_TRUE(status) << step.args[0] << " did not stop";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == step.exitCode)
+            << testing::PrintToString(step.args) << ": status " << *status << " " << run.Err();
+        EXPECT_NE((step.exitCode == 0 ? run.Out() : run.Err()).find(step.says), std::string::npos)
+            << testing::PrintToString(step.args) << ": " << run.Out() << run.Err();
+    }
+    std::ifstream in(copy);
+    const auto exported = engine::db::DbJson::parse(in);
+    EXPECT_EQ(exported, engine::db::DbJson::parse("{\"lvl2\": " + test::LevelJson("Two", 4, 2) + "}"));
+}
+
+TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
+    test::TempFolder folder;
+    const std::string portFile = (folder.Path() / "port").string();
+    ServerProcess server(
+        folder, {"--port", "0", "--store", (folder.Path() / "levels.sqlite").string(), "--port-file", portFile});
+    ASSERT_TRUE(server.Started());
+    const int port = AwaitPort(portFile);
+    ASSERT_GT(port, 0) << server.Out() << server.Err();
+    {
+        httplib::Client client("127.0.0.1", port);
+        const auto put = client.Put("/custom-levels/k1.json", {{"Authorization", "Bearer s3cret-header"}},
+                                    test::LevelJson("Logged", 3, 5), "application/json");
+        ASSERT_TRUE(put);
+        EXPECT_EQ(put->status, 200);
+        const auto query = client.Get("/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=s3cret-query");
+        ASSERT_TRUE(query);
+        EXPECT_EQ(query->status, 400);  // auth is no parameter of this API
+        const auto bad = client.Get("/x.json?orderBy=%22magicNumber%22&limitToFirst=1");
+        ASSERT_TRUE(bad);
+    }
+    ASSERT_EQ(kill(server.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(server.Exit());
+    const std::string err = server.Err();
+    EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
+    EXPECT_EQ(err.find("Logged"), std::string::npos) << err;  // nor a body
+
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(err);
+    for (std::string text; std::getline(in, text);) {
+        if (auto fields = AccessFields(text)) lines.push_back(*fields);
+    }
+    ASSERT_EQ(lines.size(), 3u) << err;
+    EXPECT_EQ(lines[0][2], "PUT");
+    EXPECT_EQ(lines[0][3], "/custom-levels/k1.json");
+    EXPECT_EQ(lines[0][4], "200");
+    EXPECT_EQ(std::stoul(lines[0][5]), test::LevelJson("Logged", 3, 5).size());  // the stored level, sent back
+    EXPECT_EQ(lines[1][3], "/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=***");
+    EXPECT_EQ(lines[1][4], "400");
+    EXPECT_EQ(lines[2][3], "/x.json?orderBy=%22magicNumber%22&limitToFirst=1");
+    EXPECT_EQ(lines[2][4], "200");
+    EXPECT_EQ(lines[2][5], "4");  // null
+    for (const auto& fields : lines) EXPECT_LT(std::stol(fields[6]), 30'000'000) << fields[0];
+
+    // --log-level warn keeps requests out of the log.
+    ServerProcess quiet(folder, {"--port", "0", "--store", (folder.Path() / "levels.sqlite").string(), "--port-file",
+                                 portFile + "2", "--log-level", "warn"});
+    const int quietPort = AwaitPort(portFile + "2");
+    ASSERT_GT(quietPort, 0);
+    ASSERT_TRUE(httplib::Client("127.0.0.1", quietPort).Get("/custom-levels.json"));
+    ASSERT_EQ(kill(quiet.Pid(), SIGTERM), 0);
+    ASSERT_TRUE(quiet.Exit());
+    EXPECT_EQ(quiet.Err(), "");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <cstdlib>
 
 #include "engine/db/DbValue.h"
+#include "tools/levelshare-server/ServerLog.h"
 
 namespace test {
 
@@ -39,6 +40,9 @@ std::string FreshStore(StoreKind kind, const TempFolder& folder) {
 
 RunningServer::RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site,
                              levelshare::CorsPolicy cors) {
+    // A line per request from every test's server would bury the test's own output; the access log's test runs
+    // the program.
+    levelshare::ServerLog::SetLevel(levelshare::LogLevel::Warn);
     std::string error;
     auto stores = levelshare::StorePool::Open(store, 4, error);
     if (!stores) {
