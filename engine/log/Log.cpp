@@ -101,7 +101,11 @@ void Write(Level level, std::string_view tag, std::string_view message) {
     if (!Enabled(level)) return;
     std::optional<std::chrono::system_clock::time_point> when;
     if (timestamps.load(std::memory_order_relaxed)) when = std::chrono::system_clock::now();
-    std::string line = FormatLine(level, tag, message, when);
+    WriteFormatted(level, FormatLine(level, tag, message, when));
+}
+
+void WriteFormatted(Level level, std::string line) {
+    if (!Enabled(level)) return;
     Output& output = TheOutput();
     const std::lock_guard lock(output.mutex);
     if (output.sink) {

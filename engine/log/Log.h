@@ -49,8 +49,12 @@ Sink SetSink(Sink sink);
 [[nodiscard]] std::string FormatLine(Level level, std::string_view tag, std::string_view message,
                                      std::optional<std::chrono::system_clock::time_point> when);
 
-/// Writes a line already formatted, if its level is on.
+/// Writes message as a line of this level and tag (after the time, where timestamps are on), if its level is on.
 void Write(Level level, std::string_view tag, std::string_view message);
+
+/// Writes a line in a fixed form of its caller's (an access log's, which starts with its own time), if its level
+/// is on: no time, level or tag is added.
+void WriteFormatted(Level level, std::string line);
 
 namespace detail {
 extern std::atomic<Level> threshold;

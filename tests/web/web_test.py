@@ -128,6 +128,7 @@ def start_server(server_program, build, work):
     """The level-share server, serving the page beside its API on one origin; returns it and its address."""
     port_file = os.path.join(work, "port")
     server = subprocess.Popen([server_program, "--web", build, "--port", "0", "--port-file", port_file,
+                               "--log-level", "warn",
                                "--store", os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
     deadline = time.monotonic() + 20
     while not (os.path.exists(port_file) and open(port_file).read().strip()):

@@ -7,7 +7,6 @@
 #include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/AccessLog.h"
-#include "tools/levelshare-server/ServerLog.h"
 #include "tools/levelshare-server/SharedLevelRows.h"
 #include "tools/levelshare-server/VerifiedMarks.h"
 
@@ -175,7 +174,7 @@ thread_local std::chrono::system_clock::time_point tRequestTime;
 void LogAccess(const httplib::Request& request, const httplib::Response& response) {
     const auto now = std::chrono::steady_clock::now();
     const auto start = std::exchange(tRequestStart, std::nullopt);
-    if (!ServerLog::Enabled(LogLevel::Info)) return;
+    if (!engine::log::Enabled(engine::log::Level::Info)) return;
     AccessEntry entry;
     entry.time = start ? tRequestTime : std::chrono::system_clock::now();
     entry.method = request.method;
@@ -187,7 +186,7 @@ void LogAccess(const httplib::Request& request, const httplib::Response& respons
     const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
     entry.bytesSent = bodiless ? 0 : bytes;
     if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
-    ServerLog::Write(LogLevel::Info, AccessLog::Line(entry));
+    engine::log::WriteFormatted(engine::log::Level::Info, AccessLog::Line(entry));
 }
 
 }  // namespace

@@ -45,13 +45,13 @@ void AddStoreOptions(CLI::App& app, ServerOptions& options) {
         ->type_name("FILE|URL")
         ->check(Check([](const std::string& value) { return CheckStore(value).value_or(""); }));
     app.add_option_function<std::string>(
-           "--log-level", [&options](const std::string& value) { options.logLevel = *ServerLog::ParseLevel(value); },
+           "--log-level", [&options](const std::string& value) { options.logLevel = *engine::log::ParseLevel(value); },
            "what to log on standard error: trace, debug, info (the default: also a line\n"
            "per request), warn, error or off")
         ->type_name("LEVEL")
         ->check(Check([](const std::string& value) {
-            if (ServerLog::ParseLevel(value)) return std::string();
-            return "'" + value + "' is not one of " + ServerLog::LevelNames();
+            if (engine::log::ParseLevel(value)) return std::string();
+            return "'" + value + "' is not one of " + std::string("trace, debug, info, warn, error, off");
         }));
 }
 

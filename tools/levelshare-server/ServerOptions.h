@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/levelshare-server/ServerLog.h"
+#include "engine/log/Log.h"
 
 namespace levelshare {
 
@@ -21,7 +21,7 @@ struct ServerOptions {
     std::string web;                          ///< the browser build served beside the API; empty: none
     std::vector<std::string> allowOrigins;    ///< other origins whose pages may call the API (CORS)
     std::string portFile;                     ///< where to write the port once listening; empty: nowhere
-    LogLevel logLevel = LogLevel::Info;
+    engine::log::Level logLevel = engine::log::Level::Info;
     std::string file;  ///< export: where to write the levels; import: where to read them
     std::string key;   ///< remove: the level's key under custom-levels
     /// Set when --help was asked for: the usage text (of the subcommand when one was named) to print.

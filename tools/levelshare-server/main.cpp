@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/log/Log.h"
 #include "tools/levelshare-server/LevelShareServer.h"
-#include "tools/levelshare-server/ServerLog.h"
 #include "tools/levelshare-server/ServerOptions.h"
 #include "tools/levelshare-server/StoreCommands.h"
 
@@ -24,7 +24,7 @@ void LogSite(const levelshare::WebSite& site, const std::string& what) {
     std::cout << "levelshare-server: " << what << files->Count() << " files, " << (files->TotalBytes() + 1023) / 1024
               << " KB) from " << site.Dir().string() << std::endl;
     for (const std::string& note : files->LeftOut()) {
-        levelshare::ServerLog::Write(levelshare::LogLevel::Warn, "levelshare-server: left out " + note);
+        engine::log::Warn("server", "left out ", note);
     }
 }
 
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     // What stops the program is always said; --log-level governs what it says while serving.
-    levelshare::ServerLog::SetLevel(options->logLevel);
+    engine::log::SetLevel(options->logLevel);
     if (options->command != levelshare::ServerCommand::Serve) return RunCommand(*options);
 
     std::shared_ptr<levelshare::WebSite> site;
@@ -131,8 +131,7 @@ int main(int argc, char** argv) {
         if (site->Load(error)) {
             LogSite(*site, "read the game again (");
         } else {
-            levelshare::ServerLog::Write(levelshare::LogLevel::Warn,
-                                         "levelshare-server: kept the game served so far: " + error);
+            engine::log::Warn("server", "kept the game served so far: ", error);
         }
     }
     std::cout << "levelshare-server: stopping" << std::endl;

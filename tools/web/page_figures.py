@@ -33,7 +33,8 @@ def row(figure, value, goal, met):
 
 def start_server(server, build, work):
     port_file = os.path.join(work, "port")
-    process = subprocess.Popen([server, "--web", build, "--port", "0", "--port-file", port_file, "--store",
+    process = subprocess.Popen([server, "--web", build, "--port", "0", "--port-file", port_file,
+                                "--log-level", "warn", "--store",
                                 os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
     deadline = time.monotonic() + 20
     while not (os.path.exists(port_file) and open(port_file).read().strip()):

@@ -60,8 +60,8 @@ TEST(ServerOptions, ReadsGoodCommandLines) {
          })},
         // As before: an option given twice keeps its last value.
         {{"--port", "1", "--port", "65535"}, With([](ServerOptions& o) { o.port = 65535; })},
-        {{"--log-level", "trace"}, With([](ServerOptions& o) { o.logLevel = levelshare::LogLevel::Trace; })},
-        {{"--log-level", "off"}, With([](ServerOptions& o) { o.logLevel = levelshare::LogLevel::Off; })},
+        {{"--log-level", "trace"}, With([](ServerOptions& o) { o.logLevel = engine::log::Level::Trace; })},
+        {{"--log-level", "off"}, With([](ServerOptions& o) { o.logLevel = engine::log::Level::Off; })},
         {{"--store", store, "export", "out.json"}, With([&](ServerOptions& o) {
              o.command = ServerCommand::Export;
              o.store = store;
@@ -71,7 +71,7 @@ TEST(ServerOptions, ReadsGoodCommandLines) {
              o.command = ServerCommand::Export;
              o.store = store;
              o.file = "out.json";
-             o.logLevel = levelshare::LogLevel::Warn;
+             o.logLevel = engine::log::Level::Warn;
          })},
         // import may fill a new store; its folder must exist all the same.
         {{"import", "in.json", "--store", (folder.Path() / "new.sqlite").string()}, With([&](ServerOptions& o) {

@@ -11,7 +11,7 @@
 #include <cstdlib>
 
 #include "engine/db/DbValue.h"
-#include "tools/levelshare-server/ServerLog.h"
+#include "engine/log/Log.h"
 
 namespace test {
 
@@ -42,7 +42,7 @@ RunningServer::RunningServer(const std::string& store, std::shared_ptr<const lev
                              levelshare::CorsPolicy cors) {
     // A line per request from every test's server would bury the test's own output; the access log's test runs
     // the program.
-    levelshare::ServerLog::SetLevel(levelshare::LogLevel::Warn);
+    engine::log::SetLevel(engine::log::Level::Warn);
     std::string error;
     auto stores = levelshare::StorePool::Open(store, 4, error);
     if (!stores) {
