@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -307,21 +308,30 @@ TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
     EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
     EXPECT_EQ(err.find("Logged"), std::string::npos) << err;  // nor a body
 
+    // A line is written once its answer has gone, so the next request's line may come first: each is found by
+    // its target.
     std::vector<std::vector<std::string>> lines;
+    std::map<std::string, std::vector<std::string>> byTarget;
     std::istringstream in(err);
     for (std::string text; std::getline(in, text);) {
-        if (auto fields = AccessFields(text)) lines.push_back(*fields);
+        if (auto fields = AccessFields(text)) {
+            lines.push_back(*fields);
+            byTarget[(*fields)[3]] = *fields;
+        }
     }
     ASSERT_EQ(lines.size(), 3u) << err;
-    EXPECT_EQ(lines[0][2], "PUT");
-    EXPECT_EQ(lines[0][3], "/custom-levels/k1.json");
-    EXPECT_EQ(lines[0][4], "200");
-    EXPECT_EQ(std::stoul(lines[0][5]), test::LevelJson("Logged", 3, 5).size());  // the stored level, sent back
-    EXPECT_EQ(lines[1][3], "/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=***");
-    EXPECT_EQ(lines[1][4], "400");
-    EXPECT_EQ(lines[2][3], "/x.json?orderBy=%22magicNumber%22&limitToFirst=1");
-    EXPECT_EQ(lines[2][4], "200");
-    EXPECT_EQ(lines[2][5], "4");  // null
+    const auto put = byTarget["/custom-levels/k1.json"];
+    ASSERT_EQ(put.size(), 7u) << err;
+    EXPECT_EQ(put[2], "PUT");
+    EXPECT_EQ(put[4], "200");
+    EXPECT_EQ(std::stoul(put[5]), test::LevelJson("Logged", 3, 5).size());  // the stored level, sent back
+    const auto query = byTarget["/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=***"];
+    ASSERT_EQ(query.size(), 7u) << err;
+    EXPECT_EQ(query[4], "400");
+    const auto bad = byTarget["/x.json?orderBy=%22magicNumber%22&limitToFirst=1"];
+    ASSERT_EQ(bad.size(), 7u) << err;
+    EXPECT_EQ(bad[4], "200");
+    EXPECT_EQ(bad[5], "4");  // null
     for (const auto& fields : lines) EXPECT_LT(std::stol(fields[6]), 30'000'000) << fields[0];
 
     // --log-level warn keeps requests out of the log.
