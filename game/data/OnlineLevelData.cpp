@@ -34,7 +34,11 @@ bool OnlineLevelData::NeedDownload() const {
     if (lastTimeDownload.empty()) return true;
     const auto last = Clock::ParseLocal(lastTimeDownload);
     if (!last) return true;
-    const double daysSince = Days(Clock::Now() - *last).count();
+    // In whole seconds: a stored date centuries away (a damaged or edited save) would overflow a difference
+    // of the clock's nanoseconds.
+    using std::chrono::floor;
+    using std::chrono::seconds;
+    const double daysSince = Days(floor<seconds>(Clock::Now()) - floor<seconds>(*last)).count();
     return daysSince >= 1.0 || daysSince < 0.0;
 }
 

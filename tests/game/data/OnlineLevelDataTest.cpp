@@ -93,6 +93,11 @@ TEST_F(OnlineLevelDataTest, DownloadIsDueADayAfterTheLastBatchOrWhenTheTimeIsUnk
         online.lastTimeDownload = unreadable;
         EXPECT_TRUE(online.NeedDownload()) << unreadable;
     }
+    // Dates centuries away (an edited save) are due like any other past or future one, without overflowing.
+    for (const char* faraway : {"1720-12-31 23:59:59", "1678-01-01 00:00:00", "2261-12-31 23:59:59"}) {
+        online.lastTimeDownload = faraway;
+        EXPECT_TRUE(online.NeedDownload()) << faraway;
+    }
 }
 
 TEST_F(OnlineLevelDataTest, ADownloadReplacesTheBatchAndKeepsTheHiddenKeys) {
