@@ -70,8 +70,13 @@ public:
     /// An option of two values.
     void Pair(const std::string& name, const std::string& what,
               std::function<void(const std::string&, const std::string&)> take) {
-        app_.add_option_function<std::vector<std::string>>(
-                name, [take](const std::vector<std::string>& v) { take(v.at(0), v.at(1)); })
+        // CLI11 can call back with fewer values than expected (a value it took for a cluster of flags, say).
+        const std::string refusal = name + " needs " + what;
+        app_.add_option_function<std::vector<std::string>>(name,
+                                                           [take, refusal](const std::vector<std::string>& v) {
+                                                               if (v.size() != 2) Refuse(refusal);
+                                                               take(v[0], v[1]);
+                                                           })
             ->expected(2)
             ->allow_extra_args(false);  // a third argument is no value of this option
         Note(name, {2, what});

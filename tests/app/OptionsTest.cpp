@@ -134,6 +134,9 @@ TEST(Options, EachBadCommandLineIsOnePlainLineNamingTheProblem) {
         {{"--export-replay", "level-1"},
          "--export-replay needs which replay (level-N, endless or daily) and a file to write"},
         {{"--export-level", "1"}, "--export-level needs the number of one of your levels and a file to write"},
+        // Found by the fuzzer: a cluster of short flags where the second value goes is taken as flags.
+        {{"--export-replay", "s", "-hhhh"},
+         "--export-replay needs which replay (level-N, endless or daily) and a file to write"},
         {{"--export-level", "0", "f.json"}, "--export-level needs a level number from 1, not '0'"},
         {{"--log-level"}, "--log-level needs trace, debug, info, warn, error or off"},
         {{"--log-level", "loud"}, "--log-level takes trace, debug, info, warn, error or off, not 'loud'"},
