@@ -5,6 +5,7 @@ import base64
 import json
 import os
 import sqlite3
+import subprocess
 import tempfile
 import time
 
@@ -131,3 +132,18 @@ def start_from_saves(browser, page, url, values):
     browser.evaluate(f"localStorage.setItem(Module.upbounceSaves.spareKey, {json.dumps(spare)}); true")
     browser.call("Page.reload", ignoreCache=True)
     return open_game(browser, url)
+
+
+def start_server(server_program, build, work):
+    """The level-share server, serving the page beside its API on one origin; returns it and its address."""
+    port_file = os.path.join(work, "port")
+    server = subprocess.Popen([server_program, "--web", build, "--port", "0", "--port-file", port_file,
+                               "--log-level", "warn",
+                               "--store", os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not (os.path.exists(port_file) and open(port_file).read().strip()):
+        if time.monotonic() > deadline or server.poll() is not None:
+            server.kill()
+            raise RuntimeError("the level-share server did not start")
+        time.sleep(0.05)
+    return server, f"http://127.0.0.1:{open(port_file).read().strip()}"

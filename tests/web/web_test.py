@@ -26,7 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
 from install_checks import check_compressed, check_loading_bar, check_manifest, check_offline  # noqa: E402
-from page import Checks, open_game  # noqa: E402
+from page import Checks, open_game, start_server  # noqa: E402
 from sharing_checks import check_sharing  # noqa: E402
 from text_checks import check_text_input  # noqa: E402
 
@@ -122,21 +122,6 @@ def check_high_dpi(browser, page, checks):
     except AssertionError:
         ok = False
     checks.expect(ok, "a high-DPI screen gets a canvas of its own pixels", str(browser.evaluate(sizes)))
-
-
-def start_server(server_program, build, work):
-    """The level-share server, serving the page beside its API on one origin; returns it and its address."""
-    port_file = os.path.join(work, "port")
-    server = subprocess.Popen([server_program, "--web", build, "--port", "0", "--port-file", port_file,
-                               "--log-level", "warn",
-                               "--store", os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not (os.path.exists(port_file) and open(port_file).read().strip()):
-        if time.monotonic() > deadline or server.poll() is not None:
-            server.kill()
-            raise RuntimeError("the level-share server did not start")
-        time.sleep(0.05)
-    return server, f"http://127.0.0.1:{open(port_file).read().strip()}"
 
 
 def main():

@@ -21,6 +21,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
 from cdp import Browser  # noqa: E402
+from page import start_server  # noqa: E402
 
 LINE = {"latency": 40, "downloadThroughput": 9_000_000 / 8, "uploadThroughput": 9_000_000 / 8}
 GOALS = {"download": 1.5 * 1024 * 1024, "first_menu_s": 2.5, "performance": 0.9, "accessibility": 0.95,
@@ -29,20 +30,6 @@ GOALS = {"download": 1.5 * 1024 * 1024, "first_menu_s": 2.5, "performance": 0.9,
 
 def row(figure, value, goal, met):
     print(f"| {figure} | {value} | {goal} | {'met' if met else 'MISSED'} |", flush=True)
-
-
-def start_server(server, build, work):
-    port_file = os.path.join(work, "port")
-    process = subprocess.Popen([server, "--web", build, "--port", "0", "--port-file", port_file,
-                                "--log-level", "warn", "--store",
-                                os.path.join(work, "levels.sqlite")], stdout=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not (os.path.exists(port_file) and open(port_file).read().strip()):
-        if time.monotonic() > deadline or process.poll() is not None:
-            process.kill()
-            raise RuntimeError("the level-share server did not start")
-        time.sleep(0.05)
-    return process, f"http://127.0.0.1:{open(port_file).read().strip()}"
 
 
 def first_menu_seconds(url, work):
