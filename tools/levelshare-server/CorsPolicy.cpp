@@ -1,7 +1,5 @@
 #include "tools/levelshare-server/CorsPolicy.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <charconv>
 
@@ -64,25 +62,25 @@ bool CorsPolicy::Allows(std::string_view origin) const {
     return std::find(origins_.begin(), origins_.end(), origin) != origins_.end();
 }
 
-void CorsPolicy::Decorate(const httplib::Request& request, httplib::Response& response) const {
+void CorsPolicy::Decorate(const HttpRequest& request, HttpResponse& response) const {
     if (origins_.empty()) return;
     // The answer depends on the Origin, so shared caches must keep one per origin.
-    response.set_header("Vary", "Origin");
-    const std::string origin = request.get_header_value("Origin");
-    if (Allows(origin)) response.set_header("Access-Control-Allow-Origin", origin);
+    response.SetHeader("Vary", "Origin");
+    const std::string origin = request.Header("Origin");
+    if (Allows(origin)) response.SetHeader("Access-Control-Allow-Origin", origin);
 }
 
-bool CorsPolicy::AnswerPreflight(const httplib::Request& request, httplib::Response& response) const {
-    if (!request.has_header("Origin")) {
+bool CorsPolicy::AnswerPreflight(const HttpRequest& request, HttpResponse& response) const {
+    if (!request.HasHeader("Origin")) {
         response.status = 204;
-        response.set_header("Allow", "GET, PUT, POST, PATCH, DELETE, OPTIONS");
+        response.SetHeader("Allow", "GET, PUT, POST, PATCH, DELETE, OPTIONS");
         return true;
     }
-    if (!Allows(request.get_header_value("Origin"))) return false;
+    if (!Allows(request.Header("Origin"))) return false;
     response.status = 204;
-    response.set_header("Access-Control-Allow-Methods", "GET, PUT, POST, PATCH");
-    response.set_header("Access-Control-Allow-Headers", "Content-Type");
-    response.set_header("Access-Control-Max-Age", "600");
+    response.SetHeader("Access-Control-Allow-Methods", "GET, PUT, POST, PATCH");
+    response.SetHeader("Access-Control-Allow-Headers", "Content-Type");
+    response.SetHeader("Access-Control-Max-Age", "600");
     return true;
 }
 

@@ -5,10 +5,7 @@
 #include <string_view>
 #include <vector>
 
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
+#include "tools/levelshare-server/HttpMessage.h"
 
 namespace levelshare {
 
@@ -28,11 +25,11 @@ public:
 
     [[nodiscard]] bool Allows(std::string_view origin) const;
     /// Adds the CORS headers of an answer of the API to the request.
-    void Decorate(const httplib::Request& request, httplib::Response& response) const;
+    void Decorate(const HttpRequest& request, HttpResponse& response) const;
     /// Answers a preflight OPTIONS request of the API with 204 and the methods and headers allowed (Decorate adds
     /// the origin); false, and nothing set, when its Origin is not allowed. An OPTIONS request without Origin is
     /// not a preflight: it gets 204 and the methods in Allow.
-    bool AnswerPreflight(const httplib::Request& request, httplib::Response& response) const;
+    bool AnswerPreflight(const HttpRequest& request, HttpResponse& response) const;
 
 private:
     std::vector<std::string> origins_;

@@ -28,12 +28,12 @@ struct BadRequest {
     std::string why;
 };
 
-void Answer(httplib::Response& response, int status, const DbJson& body) {
+void Answer(HttpResponse& response, int status, const DbJson& body) {
     response.status = status;
-    response.set_content(engine::db::DumpDbJson(body), "application/json; charset=utf-8");
+    response.SetContent(engine::db::DumpDbJson(body), "application/json; charset=utf-8");
 }
 
-void AnswerError(httplib::Response& response, int status, const std::string& why) {
+void AnswerError(HttpResponse& response, int status, const std::string& why) {
     Answer(response, status, DbJson{{"error", why}});
 }
 
@@ -46,7 +46,7 @@ DbPath RequestPath(const std::string& target) {
     return *path;
 }
 
-DbJson RequestJson(const httplib::Request& request) {
+DbJson RequestJson(const HttpRequest& request) {
     std::string error;
     auto body = engine::db::ParseDbJson(request.body, error);
     if (!body) throw BadRequest{error};
@@ -54,7 +54,7 @@ DbJson RequestJson(const httplib::Request& request) {
 }
 
 // A body that is written as a whole at a node of the given depth.
-DbJson RequestValue(const httplib::Request& request, std::size_t depth) {
+DbJson RequestValue(const HttpRequest& request, std::size_t depth) {
     DbJson value = RequestJson(request);
     if (auto problem = engine::db::CheckDbValue(value, depth)) throw BadRequest{*problem};
     return value;
@@ -104,7 +104,7 @@ std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string
     return parameters;
 }
 
-Query ReadQuery(const httplib::Request& request) {
+Query ReadQuery(const HttpRequest& request) {
     Query query;
     std::optional<std::string> orderBy;
     std::optional<std::string> limitText;
@@ -166,6 +166,42 @@ std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
     return values;
 }
 
+// Large files go out in pieces, so a server that is stopping does not finish a whole download first.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+HttpRequest FromLibrary(const httplib::Request& request) {
+    HttpRequest plain;
+    plain.method = request.method;
+    plain.target = request.target;
+    plain.path = request.path;
+    plain.headers.assign(request.headers.begin(), request.headers.end());
+    plain.body = request.body;
+    plain.remoteAddress = request.remote_addr;
+    return plain;
+}
+
+void ToLibrary(const HttpResponse& plain, httplib::Response& response) {
+    response.status = plain.status;
+    std::string type = "text/plain";
+    for (const auto& [name, value] : plain.headers) {
+        if (SameHeaderName(name, "Content-Type")) {
+            type = value;
+        } else {
+            response.set_header(name, value);
+        }
+    }
+    if (!plain.SharedOwner() || plain.Body().empty()) {
+        if (plain.status != 204 && plain.status != 304) response.set_content(std::string(plain.Body()), type);
+        return;
+    }
+    const std::shared_ptr<const void> owner = plain.SharedOwner();
+    const std::string_view bytes = plain.Body();
+    response.set_content_provider(bytes.size(), type,
+                                  [owner, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(bytes.data() + offset, std::min(length, kPieceBytes));
+                                  });
+}
+
 // When the request this thread is answering came; a request that never reached routing (refused while its
 // headers were read) finds it unset. The library answers each connection's requests on one thread, in turn.
 thread_local std::optional<std::chrono::steady_clock::time_point> tRequestStart;
@@ -182,7 +218,7 @@ void LogAccess(const httplib::Request& request, const httplib::Response& respons
     entry.status = response.status;
     // A HEAD answer, a 204 and a 304 announce a body but send none.
     const bool bodiless = request.method == "HEAD" || response.status == 204 || response.status == 304;
-    // A file of the site is sent by a content provider, which leaves the body empty.
+    // A shared body is sent by a content provider, which leaves the body empty.
     const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
     entry.bytesSent = bodiless ? 0 : bytes;
     if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
@@ -198,7 +234,13 @@ LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::share
       cors_(std::move(cors)),
       http_(std::make_unique<httplib::Server>()) {
     const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        Route(request, response);
+        // Files go out whole (see WebSite); the library would otherwise cut a Range out of any answer.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        const HttpRequest plain = FromLibrary(request);
+        HttpResponse answer;
+        Route(plain, answer);
+        Decorate(plain, answer);
+        ToLibrary(answer, response);
     };
     http_->Get(".*", handler).Put(".*", handler).Post(".*", handler).Patch(".*", handler).Delete(".*", handler);
     http_->Options(".*", handler);
@@ -208,16 +250,18 @@ LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::share
     http_->set_write_timeout(kSocketTimeoutSeconds, 0);
     http_->set_keep_alive_timeout(kSocketTimeoutSeconds);
     // Answers the library makes itself (an unknown method, a body past the read limit) get a JSON error too.
-    http_->set_error_handler(httplib::Server::HandlerWithResponse([](const httplib::Request&,
-                                                                     httplib::Response& response) {
-        if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-        if (response.status == 413) {
-            AnswerError(response, 400, "the request body is larger than 262144 bytes");
-        } else {
-            AnswerError(response, response.status, "request refused (HTTP " + std::to_string(response.status) + ")");
-        }
-        return httplib::Server::HandlerResponse::Handled;
-    }));
+    http_->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            HttpResponse answer;
+            if (response.status == 413) {
+                AnswerError(answer, 400, "the request body is larger than 262144 bytes");
+            } else {
+                AnswerError(answer, response.status, "request refused (HTTP " + std::to_string(response.status) + ")");
+            }
+            ToLibrary(answer, response);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
     // The access log: the clock starts once a request's headers are read, the line is written after its answer.
     http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
         tRequestStart = std::chrono::steady_clock::now();
@@ -225,12 +269,15 @@ LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::share
         return httplib::Server::HandlerResponse::Unhandled;
     });
     http_->set_logger(LogAccess);
-    // Runs on every answer, the library's own included, just before it is written.
+    // Runs on every answer, the library's own included (those lack the headers every answer carries). 204 and
+    // 304 have no body; the library would announce an empty one, which a 204 must not carry and a cache could
+    // take for the size of the file a 304 stands for.
     http_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        response.set_header("X-Content-Type-Options", "nosniff");
-        if (IsApi(request)) cors_.Decorate(request, response);
-        // 204 and 304 have no body; the library would announce an empty one, which a 204 must not carry and a
-        // cache could take for the size of the file a 304 stands for.
+        if (!response.has_header("X-Content-Type-Options")) {
+            HttpResponse extra;
+            Decorate(FromLibrary(request), extra);
+            for (const auto& [name, value] : extra.headers) response.set_header(name, value);
+        }
         if (response.status == 204 || response.status == 304) response.headers.erase("Content-Length");
     });
 }
@@ -257,11 +304,16 @@ void LevelShareServer::Stop() {
     if (thread_.joinable()) thread_.join();
 }
 
-bool LevelShareServer::IsApi(const httplib::Request& request) const {
+void LevelShareServer::Decorate(const HttpRequest& request, HttpResponse& response) const {
+    response.SetHeader("X-Content-Type-Options", "nosniff");
+    if (IsApi(request)) cors_.Decorate(request, response);
+}
+
+bool LevelShareServer::IsApi(const HttpRequest& request) const {
     return !site_ || request.path.ends_with(".json");
 }
 
-void LevelShareServer::Route(const httplib::Request& request, httplib::Response& response) {
+void LevelShareServer::Route(const HttpRequest& request, HttpResponse& response) {
     if (!IsApi(request)) {
         site_->Answer(request, response);
     } else if (request.method == "OPTIONS") {
@@ -271,7 +323,7 @@ void LevelShareServer::Route(const httplib::Request& request, httplib::Response&
     }
 }
 
-void LevelShareServer::Handle(const httplib::Request& request, httplib::Response& response) {
+void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response) {
     try {
         if (request.body.size() > game::SharedLevelValidator::kMaxBodyBytes) {
             throw BadRequest{"the request body is larger than 262144 bytes"};

@@ -6,13 +6,12 @@
 
 #include "engine/db/PushKeyGenerator.h"
 #include "tools/levelshare-server/CorsPolicy.h"
+#include "tools/levelshare-server/HttpMessage.h"
 #include "tools/levelshare-server/StorePool.h"
 #include "tools/levelshare-server/WebSite.h"
 
 namespace httplib {
 class Server;
-struct Request;
-struct Response;
 }  // namespace httplib
 
 namespace levelshare {
@@ -44,9 +43,11 @@ public:
     void Stop();
 
 private:
-    [[nodiscard]] bool IsApi(const httplib::Request& request) const;
-    void Route(const httplib::Request& request, httplib::Response& response);
-    void Handle(const httplib::Request& request, httplib::Response& response);
+    [[nodiscard]] bool IsApi(const HttpRequest& request) const;
+    /// The headers every answer carries.
+    void Decorate(const HttpRequest& request, HttpResponse& response) const;
+    void Route(const HttpRequest& request, HttpResponse& response);
+    void Handle(const HttpRequest& request, HttpResponse& response);
 
     std::unique_ptr<StorePool> stores_;
     std::shared_ptr<const WebSite> site_;

@@ -1,7 +1,5 @@
 #include "tools/levelshare-server/WebSite.h"
 
-#include <httplib.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -14,12 +12,9 @@ namespace levelshare {
 
 namespace {
 
-// Large files go out in pieces, so a server that is stopping does not finish a whole download first.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-void AnswerText(httplib::Response& response, int status, const std::string& text) {
+void AnswerText(HttpResponse& response, int status, const std::string& text) {
     response.status = status;
-    response.set_content(text + "\n", "text/plain; charset=utf-8");
+    response.SetContent(text + "\n", "text/plain; charset=utf-8");
 }
 
 // One path segment, its %XX escapes decoded; nothing when an escape is malformed or the segment could mean
@@ -110,9 +105,9 @@ std::string_view WebSite::ContentType(std::string_view name) {
     return "application/octet-stream";
 }
 
-void WebSite::Answer(const httplib::Request& request, httplib::Response& response) const {
+void WebSite::Answer(const HttpRequest& request, HttpResponse& response) const {
     if (request.method != "GET" && request.method != "HEAD") {
-        response.set_header("Allow", "GET, HEAD");
+        response.SetHeader("Allow", "GET, HEAD");
         AnswerText(response, 405, "only GET and HEAD are served here; the API's paths end in .json");
         return;
     }
@@ -129,38 +124,29 @@ void WebSite::Answer(const httplib::Request& request, httplib::Response& respons
     }
     const WebFiles::File* brotli = files->Find(*name + ".br");
     const WebFiles::File* gzip = files->Find(*name + ".gz");
-    const ContentCoding coding = ChooseCoding(request.get_header_value("Accept-Encoding"), brotli, gzip);
+    const ContentCoding coding = ChooseCoding(request.Header("Accept-Encoding"), brotli, gzip);
     const WebFiles::File* sent = plain;
     if (coding == ContentCoding::Brotli) {
         sent = brotli;
-        response.set_header("Content-Encoding", "br");
+        response.SetHeader("Content-Encoding", "br");
     } else if (coding == ContentCoding::Gzip) {
         sent = gzip;
-        response.set_header("Content-Encoding", "gzip");
+        response.SetHeader("Content-Encoding", "gzip");
     }
-    if (brotli || gzip) response.set_header("Vary", "Accept-Encoding");
-    response.set_header("Cache-Control", "no-cache");
-    response.set_header("ETag", sent->etag);
-    if (request.has_header("If-None-Match") && NoneMatchHits(request.get_header_value("If-None-Match"), sent->etag)) {
+    if (brotli || gzip) response.SetHeader("Vary", "Accept-Encoding");
+    response.SetHeader("Cache-Control", "no-cache");
+    response.SetHeader("ETag", sent->etag);
+    if (request.HasHeader("If-None-Match") && NoneMatchHits(request.Header("If-None-Match"), sent->etag)) {
         response.status = 304;
         return;
     }
-    // Files go out whole. The library would cut a Range out of the body without checking If-Range against the
-    // ETag, so a download resumed across a rebuild could join two builds; the request is the library's own
-    // mutable object, lent here as const.
-    const_cast<httplib::Request&>(request).ranges.clear();
-    response.set_header("Accept-Ranges", "none");
+    // Files go out whole: a Range cut without checking If-Range against the ETag could join two builds in a
+    // download resumed across a rebuild.
+    response.SetHeader("Accept-Ranges", "none");
     response.status = 200;
     const std::string type(ContentType(*name));
-    if (sent->bytes.empty()) {
-        response.set_content("", type);
-        return;
-    }
-    // Streamed from the loaded copy, which the provider keeps alive even if the folder is loaded anew meanwhile.
-    response.set_content_provider(sent->bytes.size(), type,
-                                  [files, sent](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      return sink.write(sent->bytes.data() + offset, std::min(length, kPieceBytes));
-                                  });
+    // Sent from the loaded copy, which the answer keeps alive even if the folder is loaded anew meanwhile.
+    response.SetShared(files, sent->bytes, type);
 }
 
 }  // namespace levelshare

@@ -7,12 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "tools/levelshare-server/HttpMessage.h"
 #include "tools/levelshare-server/WebFiles.h"
-
-namespace httplib {
-struct Request;
-struct Response;
-}  // namespace httplib
 
 namespace levelshare {
 
@@ -33,7 +29,7 @@ public:
     /// Answers a request for a path outside the API: 405 for methods other than GET and HEAD, 400 for a path that
     /// is not a plain file name (".." or "." segments, encoded slashes, backslashes, control characters), 404 for
     /// a name the folder does not hold.
-    void Answer(const httplib::Request& request, httplib::Response& response) const;
+    void Answer(const HttpRequest& request, HttpResponse& response) const;
 
     /// The file name a request target asks for ("/" and "/dir/" name their index.html), or nothing when the target
     /// is not a plain path under the root.
