@@ -7,13 +7,13 @@
 #include "engine/data/Random.h"
 #include "game/data/ByteCoding.h"
 #include "game/data/CustomLevelDataItem_Online.h"
+#include "game/data/CustomLevelRules.h"
 #include "game/data/MyStorage.h"
 
 namespace game {
 
 namespace {
 
-constexpr size_t kMinBlocksToShare = 5;
 constexpr int32_t kMagicNumberEnd = 2147483647;  // exclusive upper end of the sort numbers
 
 void SaveCustomLevels() {
@@ -37,9 +37,7 @@ int CustomLevelDataItem::TotalStars() const {
 }
 
 bool CustomLevelDataItem::IsEligibleShare() const {
-    return listBlocks.size() >= kMinBlocksToShare &&
-           std::any_of(listBlocks.begin(), listBlocks.end(),
-                       [](const CustomLevelBlockDataItem& b) { return b.id == BuildingBlockId::RopeWin; });
+    return CustomLevelRules::CanShare(listBlocks);
 }
 
 void CustomLevelDataItem::SetListBlocks(const std::vector<PlacedBlock>& placedBlocks) {

@@ -1,8 +1,15 @@
 #include "game/data/CustomLevelRules.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game {
+
+bool CustomLevelRules::CanShare(const std::vector<CustomLevelBlockDataItem>& blocks) {
+    return blocks.size() >= kMinBlocksToShare &&
+           std::any_of(blocks.begin(), blocks.end(),
+                       [](const CustomLevelBlockDataItem& b) { return b.id == BuildingBlockId::RopeWin; });
+}
 
 std::optional<std::string> CustomLevelRules::FindFault(const CustomLevelDataItem& level) {
     if (level.listBlocks.size() > kMaxBlocks) {

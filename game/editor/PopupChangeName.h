@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/core/Engine.h"
+#include "game/data/CustomLevelRules.h"
 #include "game/ui/PopupBase.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace game {
 class PopupChangeName : public PopupBase {
 public:
     /// The longest name the dialog accepts, in characters.
-    static constexpr int MAX_NAME_LENGTH = 24;
+    static constexpr int MAX_NAME_LENGTH = CustomLevelRules::kMaxTypedNameChars;
 
     engine::Ref<engine::Text> txtMsg;             ///< the dialog's title line
     engine::Ref<engine::InputField> inputName;    ///< the name being typed; its hint shows what to type

@@ -48,8 +48,10 @@ std::size_t CharLength(std::string_view text, std::size_t i) {
     return length;
 }
 
-bool IsControl(char c) {
-    const auto byte = static_cast<unsigned char>(c);
+// A control character at text[i] of the given UTF-8 length: C0, DEL, or C1 (U+0080 to U+009F, bytes C2 80-9F).
+bool IsControl(std::string_view text, std::size_t i, std::size_t length) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (length == 2 && byte == 0xC2) return static_cast<unsigned char>(text[i + 1]) <= 0x9F;
     return byte < 0x20 || byte == 0x7F;
 }
 
@@ -62,7 +64,7 @@ std::optional<std::string> CheckText(const Json& level, const char* member) {
     for (std::size_t i = 0; i < value.size(); ++characters) {
         const std::size_t length = CharLength(value, i);
         if (length == 0) return where + "not valid UTF-8";
-        if (IsControl(value[i])) return where + "control characters are not allowed";
+        if (IsControl(value, i, length)) return where + "control characters are not allowed";
         if (value[i] == '<' || value[i] == '>') return where + "markup ('<' or '>') is not allowed";
         i += length;
     }
@@ -123,7 +125,7 @@ std::string CleanText(const std::string& text, const char* member, std::vector<s
     std::size_t i = 0;
     for (; i < text.size() && characters < SharedLevelValidator::kMaxTextLength; ++characters) {
         const std::size_t length = CharLength(text, i);
-        if (length == 0 || IsControl(text[i])) {
+        if (length == 0 || IsControl(text, i, length)) {
             clean += ' ';
             replaced = true;
             i += std::max<std::size_t>(length, 1);
@@ -166,8 +168,15 @@ std::optional<std::string> SharedLevelValidator::CheckUpload(const Json& level) 
     const Json& blocks = level["listBlocks"];
     if (!blocks.is_array()) return "listBlocks: expected an array";
     if (blocks.size() > kMaxBlocks) return "listBlocks: more than 2000 blocks";
+    std::vector<CustomLevelBlockDataItem> items;
+    items.reserve(blocks.size());
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         if (auto problem = CheckBlock(blocks[i])) return "listBlocks[" + std::to_string(i) + "]: " + *problem;
+        items.push_back(*ReadDownloadedBlock(blocks[i]));
+    }
+    if (!CustomLevelRules::CanShare(items)) {
+        return "listBlocks: a shared level has at least " + std::to_string(CustomLevelRules::kMinBlocksToShare) +
+               " blocks, one of them a win rope";
     }
     return std::nullopt;
 }

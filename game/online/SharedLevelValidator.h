@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/data/CustomLevelDataItem_Online.h"
+#include "game/data/CustomLevelRules.h"
 
 namespace game {
 
@@ -19,9 +20,9 @@ public:
     /// The node under the database root that holds one child per shared level.
     static constexpr std::string_view kSharedLevelsNode = "custom-levels";
     /// Most blocks a shared level may have.
-    static constexpr std::size_t kMaxBlocks = 2000;
+    static constexpr std::size_t kMaxBlocks = CustomLevelRules::kMaxBlocks;
     /// Most characters (Unicode code points) of a name or an author.
-    static constexpr std::size_t kMaxTextLength = 64;
+    static constexpr std::size_t kMaxTextLength = CustomLevelRules::kMaxNameChars;
     /// Longest proof (a replay's text) a verified level may carry.
     static constexpr std::size_t kMaxProofBytes = 64 * 1024;
     /// Largest request body the server reads.
@@ -29,9 +30,9 @@ public:
 
     /// Why an uploaded level must be refused (naming the member at fault), or nothing when it is exactly the
     /// uploaded form: those four members and, for a verified level, "verified" (true or false) and "proof" (a text
-    /// of at most kMaxProofBytes), and no others, known block kinds, finite positions, at most kMaxBlocks
-    /// blocks, name and author of at most kMaxTextLength characters without markup or control characters, and a
-    /// magicNumber in [0, 2147483647).
+    /// of at most kMaxProofBytes), and no others, known block kinds, finite positions, blocks that may be shared
+    /// (CustomLevelRules::CanShare) and at most kMaxBlocks of them, name and author of at most kMaxTextLength
+    /// characters without markup or control characters (C0, DEL and C1), and a magicNumber in [0, 2147483647).
     [[nodiscard]] static std::optional<std::string> CheckUpload(const nlohmann::ordered_json& level);
 
     /// A downloaded level made safe to play: blocks of unknown kinds or without a finite position are skipped,

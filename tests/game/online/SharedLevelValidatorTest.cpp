@@ -10,7 +10,8 @@ using Json = nlohmann::ordered_json;
 
 Json Level() {
     return Json::parse(
-        R"({"name":"Sky","listBlocks":[{"id":0,"pos":{"x":0.0,"y":-4.0}},{"id":14,"pos":{"x":1.5,"y":6.5}}],)"
+        R"({"name":"Sky","listBlocks":[{"id":0,"pos":{"x":0.0,"y":-4.0}},{"id":14,"pos":{"x":1.5,"y":6.5}},)"
+        R"({"id":0,"pos":{"x":0.0,"y":-1.0}},{"id":1,"pos":{"x":0.0,"y":2.0}},{"id":0,"pos":{"x":0.0,"y":4.0}}],)"
         R"("author":"Guest123456","magicNumber":1234567})");
 }
 
@@ -42,6 +43,16 @@ TEST(SharedLevelValidator, AcceptsTheUploadedFormAndNamesWhatIsWrongOtherwise) {
         {"magic float", [](Json& l) { l["magicNumber"] = 1.5; }, "magicNumber"},
         {"blocks object", [](Json& l) { l["listBlocks"] = Json::object(); }, "listBlocks"},
         {"name number", [](Json& l) { l["name"] = 3; }, "name"},
+        {"a C1 control",
+         [](Json& l) {
+             l["author"] =
+                 "a\xC2\x85"
+                 "b";
+         },
+         "author"},
+        {"DEL", [](Json& l) { l["name"] = "a\x7F"; }, "name"},
+        {"four blocks", [](Json& l) { l["listBlocks"].erase(4); }, "at least 5 blocks"},
+        {"no win rope", [](Json& l) { l["listBlocks"][1]["id"] = 0; }, "win rope"},
     };
     for (const Case& c : cases) {
         Json level = Level();
@@ -65,10 +76,10 @@ TEST(SharedLevelValidator, SanitisesDownloadedLevelsInsteadOfDroppingThem) {
     ASSERT_TRUE(clean.has_value());
     EXPECT_EQ(clean->name, std::string(64, 'n'));
     EXPECT_EQ(clean->author, "<color=red>Bob</color>");  // drawn as plain text, so kept as typed
-    ASSERT_EQ(clean->listBlocks.size(), 3u);
+    ASSERT_EQ(clean->listBlocks.size(), 6u);
     EXPECT_EQ(clean->listBlocks[1].id, BuildingBlockId::RopeWin);
     EXPECT_FLOAT_EQ(clean->listBlocks[1].pos.x, 1.5f);
-    EXPECT_EQ(clean->listBlocks[2].id, BuildingBlockId::DestroyBlockRect);
+    EXPECT_EQ(clean->listBlocks[5].id, BuildingBlockId::DestroyBlockRect);
     EXPECT_EQ(clean->magicNumber, 1234567);
     EXPECT_EQ(notes.size(), 2u);  // the name was cut, three blocks were skipped
 
