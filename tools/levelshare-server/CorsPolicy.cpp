@@ -79,7 +79,7 @@ bool CorsPolicy::AnswerPreflight(const HttpRequest& request, HttpResponse& respo
     if (!Allows(request.Header("Origin"))) return false;
     response.status = 204;
     response.SetHeader("Access-Control-Allow-Methods", "GET, PUT, POST, PATCH");
-    response.SetHeader("Access-Control-Allow-Headers", "Content-Type");
+    response.SetHeader("Access-Control-Allow-Headers", "Content-Type, Authorization");
     response.SetHeader("Access-Control-Max-Age", "600");
     return true;
 }

@@ -3,12 +3,15 @@
 #include <httplib.h>
 
 #include <charconv>
+#include <mutex>
+#include <random>
 
 #include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/AccessLog.h"
+#include "tools/levelshare-server/DeviceOwner.h"
+#include "tools/levelshare-server/LevelWrites.h"
 #include "tools/levelshare-server/SharedLevelRows.h"
-#include "tools/levelshare-server/VerifiedMarks.h"
 
 namespace levelshare {
 
@@ -138,10 +141,36 @@ Query ReadQuery(const HttpRequest& request) {
     return query;
 }
 
-/// The values of a write, their verified marks checked (see VerifiedMarks.h).
-std::vector<PathValue> Gated(std::vector<PathValue> values) {
-    if (std::string refusal = GateVerifiedMarks(values); !refusal.empty()) throw BadRequest{refusal};
-    return values;
+// Most levels one read of the list may ask for; the game asks for 25.
+constexpr int64_t kMaxListLimit = 100;
+
+// Only the reads the game makes are served: a level (or a member of one), and the list by a child with a limit.
+// Anything else would read a whole node, or nodes the API keeps to itself, and is refused before any work.
+void CheckRead(const DbPath& path, const Query& query) {
+    const std::vector<std::string>& keys = path.Keys();
+    const bool levels = !keys.empty() && keys[0] == game::SharedLevelValidator::kSharedLevelsNode;
+    if (!levels)
+        throw BadRequest{
+            "only custom-levels is served: read custom-levels/<key>.json, or the list with "
+            "?orderBy=\"magicNumber\"&limitToFirst=n"};
+    if (keys.size() == 1 && (!query.orderBy || !query.limit)) {
+        throw BadRequest{
+            "the whole list is not served: ask for ?orderBy=\"magicNumber\"&limitToFirst=n, n at "
+            "most " +
+            std::to_string(kMaxListLimit)};
+    }
+    if (keys.size() == 1 && *query.limit > kMaxListLimit) {
+        throw BadRequest{"limitToFirst is at most " + std::to_string(kMaxListLimit)};
+    }
+    if (keys.size() > 1 && query.orderBy) throw BadRequest{"only custom-levels is read ordered"};
+}
+
+// A new sort number, in the range of the game's own.
+int64_t DrawMagicNumber() {
+    static std::mutex mutex;
+    static std::mt19937 random(std::random_device{}());
+    const std::lock_guard lock(mutex);
+    return std::uniform_int_distribution<int64_t>(0, 2147483646)(random);
 }
 
 std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
@@ -156,6 +185,7 @@ std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
         if (auto problem = engine::db::CheckDbValue(value, full->Depth())) throw BadRequest{*problem};
         values.push_back({std::move(*full), value});
     }
+    if (values.empty()) throw BadRequest{"nothing to update"};
     std::sort(values.begin(), values.end(), [](const PathValue& a, const PathValue& b) { return a.path < b.path; });
     for (std::size_t i = 1; i < values.size(); ++i) {
         if (values[i - 1].path.Contains(values[i].path)) {
@@ -323,8 +353,27 @@ void LevelShareServer::Route(const HttpRequest& request, HttpResponse& response)
     }
 }
 
+void LevelShareServer::SetLimits(const ApiLimits& limits) {
+    limits_ = limits;
+    perAddress_ = std::make_unique<RateLimiter>(limits.requestsPerMinute);
+    perOwner_ = std::make_unique<RateLimiter>(limits.writesPerMinute);
+}
+
+std::string LevelShareServer::Sender(const HttpRequest& request) const {
+    if (!limits_.trustForwardedFor) return request.remoteAddress;
+    // The proxy appends the address it saw; anything before it is the client's own say.
+    const std::string forwarded = request.Header("X-Forwarded-For");
+    const std::size_t comma = forwarded.rfind(',');
+    std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+    std::erase(last, ' ');
+    return last.empty() ? request.remoteAddress : last;
+}
+
 void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response) {
     try {
+        if (const int wait = perAddress_->Take(Sender(request))) {
+            throw ApiRefusal{429, "too many requests from this address; try again later", wait};
+        }
         if (request.body.size() > game::SharedLevelValidator::kMaxBodyBytes) {
             throw BadRequest{"the request body is larger than 262144 bytes"};
         }
@@ -332,30 +381,43 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         const Query query = ReadQuery(request);
         const std::string& method = request.method;
         if (method == "GET") {
+            CheckRead(path, query);
             auto store = stores_->Acquire();
             Answer(response, 200, query.orderBy ? store->Query(path, *query.orderBy, query.limit) : store->Read(path));
-        } else if (method == "PUT") {
-            std::vector<PathValue> values = Gated({{path, RequestValue(request, path.Depth())}});
-            stores_->Acquire()->Write(values, SharedLevelRows::Check);
-            Answer(response, 200, values.front().value);
+            return;
+        }
+        if (method != "PUT" && method != "POST" && method != "PATCH" && method != "DELETE") {
+            AnswerError(response, 405, "method not allowed");
+            return;
+        }
+        // Never logged, never stored: only its hash names the device.
+        const std::optional<std::string> owner = DeviceOwner::FromAuthorization(request.Header("Authorization"));
+        if (!owner) throw ApiRefusal{401, "writes are signed: Authorization: Bearer <the device's secret>"};
+        if (const int wait = perOwner_->Take(*owner)) {
+            throw ApiRefusal{429, "too many writes from this device; try again later", wait};
+        }
+        auto store = stores_->Acquire();
+        LevelWrites writes(*store, limits_, DrawMagicNumber);
+        LevelWrites::Plan plan;
+        if (method == "PUT") {
+            plan = writes.Put(path, RequestValue(request, path.Depth()), *owner);
         } else if (method == "POST") {
             const std::string key = keys_.Next();
             auto child = path.Child(key);
             if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
             DbJson value = RequestValue(request, child->Depth());
             if (value.is_null()) throw BadRequest{"nothing to add"};
-            stores_->Acquire()->Write(Gated({{*child, std::move(value)}}), SharedLevelRows::Check);
-            Answer(response, 200, DbJson{{"name", key}});
+            plan = writes.Post(path, key, std::move(value), *owner);
         } else if (method == "PATCH") {
-            const DbJson body = RequestJson(request);
-            stores_->Acquire()->Write(Gated(PatchValues(path, body)), SharedLevelRows::Check);
-            Answer(response, 200, body);
-        } else if (method == "DELETE") {
-            stores_->Acquire()->Write({{path, DbJson()}}, SharedLevelRows::Check);
-            Answer(response, 200, DbJson());
+            plan = writes.Patch(path, PatchValues(path, RequestJson(request)), *owner);
         } else {
-            AnswerError(response, 405, "method not allowed");
+            writes.Delete(path, *owner);
         }
+        if (!plan.values.empty()) store->Write(plan.values, SharedLevelRows::Check);
+        Answer(response, 200, plan.answer);
+    } catch (const ApiRefusal& refusal) {
+        AnswerError(response, refusal.status, refusal.why);
+        if (refusal.retryAfterSeconds > 0) response.SetHeader("Retry-After", std::to_string(refusal.retryAfterSeconds));
     } catch (const BadRequest& bad) {
         AnswerError(response, 400, bad.why);
     } catch (const engine::db::DbRefusedError& refused) {

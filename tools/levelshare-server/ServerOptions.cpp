@@ -34,7 +34,16 @@ CLI::Validator NumberFrom(int low, int high) {
 const CLI::Validator kAnyText = Check([](const std::string&) { return std::string(); });
 
 // The options of serving only; given to a subcommand, they would be silently ignored.
-constexpr const char* kServeOnly[] = {"--port", "--bind", "--connections", "--web", "--allow-origin", "--port-file"};
+constexpr const char* kServeOnly[] = {"--port",
+                                      "--bind",
+                                      "--connections",
+                                      "--web",
+                                      "--allow-origin",
+                                      "--port-file",
+                                      "--writes-per-minute",
+                                      "--levels-per-owner",
+                                      "--requests-per-minute",
+                                      "--trust-forwarded-for"};
 
 // The options of the store, which serving and every subcommand take.
 void AddStoreOptions(CLI::App& app, ServerOptions& options) {
@@ -97,6 +106,23 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& options) {
                     "once listening, write the port taken (a number and a newline) to FILE")
         ->type_name("FILE")
         ->check(kAnyText);
+
+    app->add_option("--writes-per-minute", options.limits.writesPerMinute,
+                    "writes one device may make a minute, a minute's worth at once (default 60;\n"
+                    "0: no limit); more are answered 429 with Retry-After")
+        ->type_name("N")
+        ->check(NumberFrom(0, 1000000));
+    app->add_option("--requests-per-minute", options.limits.requestsPerMinute,
+                    "requests one address may make a minute (default 600; 0: no limit)")
+        ->type_name("N")
+        ->check(NumberFrom(0, 1000000));
+    app->add_option("--levels-per-owner", options.limits.levelsPerOwner,
+                    "levels one device may share (default 200; 0: no limit)")
+        ->type_name("N")
+        ->check(NumberFrom(0, 1000000));
+    app->add_flag("--trust-forwarded-for", options.limits.trustForwardedFor,
+                  "count requests by the last address of X-Forwarded-For: only behind a\n"
+                  "proxy that sets it (else every client could pick its own address)");
 
     app->require_subcommand(0, 1);
     // A push key starts with '-', which CLI11 takes for an option: remove picks it from what CLI11 leaves, and

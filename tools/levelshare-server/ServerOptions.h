@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
+#include "tools/levelshare-server/ApiLimits.h"
 
 namespace levelshare {
 
@@ -21,6 +22,7 @@ struct ServerOptions {
     std::string web;                          ///< the browser build served beside the API; empty: none
     std::vector<std::string> allowOrigins;    ///< other origins whose pages may call the API (CORS)
     std::string portFile;                     ///< where to write the port once listening; empty: nowhere
+    ApiLimits limits;                         ///< what one address or device may ask
     engine::log::Level logLevel = engine::log::Level::Info;
     std::string file;  ///< export: where to write the levels; import: where to read them
     std::string key;   ///< remove: the level's key under custom-levels

@@ -2,8 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
+#include "engine/data/JsonRecord.h"
+#include "game/content/SampleSharedLevels.h"
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/SharedLevelRows.h"
 #include "tools/levelshare-server/VerifiedMarks.h"
@@ -42,7 +45,39 @@ std::string Levels(std::size_t count) {
     return std::to_string(count) + (count == 1 ? " level" : " levels");
 }
 
+// The mark of a store that has been given its samples.
+DbPath SeededMark() {
+    return DbPath::Parse("store-info/seeded").value();
+}
+
+// The key of a sample level, made from its name as the game's own database makes it ("sample-sunny-steps").
+std::string SampleKey(const std::string& name) {
+    std::string key = "sample-";
+    for (const char c : name) {
+        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        key += keep ? c : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : '-';
+    }
+    return key;
+}
+
 }  // namespace
+
+std::size_t StoreCommands::SeedSamples(engine::db::JsonTreeStore& store) {
+    if (!store.Read(SeededMark()).is_null()) return 0;
+    std::vector<PathValue> values{{SeededMark(), true}};
+    const DbPath magicNumber = DbPath::Parse("magicNumber").value();
+    if (store.Query(LevelsNode(), magicNumber, 1).is_null()) {
+        std::mt19937 random(std::random_device{}());
+        for (game::CustomLevelDataItem_Online level : game::SampleSharedLevels()) {
+            level.magicNumber = std::uniform_int_distribution<int32_t>(0, 2147483646)(random);
+            DbJson row;
+            ToJson(row, level);
+            values.push_back({LevelPath(SampleKey(level.name)), std::move(row)});
+        }
+    }
+    store.Write(values, SharedLevelRows::Check);
+    return values.size() - 1;
+}
 
 std::string StoreCommands::Export(engine::db::JsonTreeStore& store, const std::string& file) {
     DbJson levels = store.Read(LevelsNode());

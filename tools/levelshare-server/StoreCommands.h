@@ -24,6 +24,10 @@ public:
     static std::string Import(engine::db::JsonTreeStore& store, const std::string& file);
     /// Removes the shared level key, which the server's API never does.
     static std::string Remove(engine::db::JsonTreeStore& store, const std::string& key);
+    /// Gives a new store the game's sample levels (keys "sample-<name>", owned by nobody, so no device can change
+    /// them), so a new server's online list is never empty; the number written. A store is seeded once: levels
+    /// removed later do not come back, and a store that holds levels already gets none.
+    static std::size_t SeedSamples(engine::db::JsonTreeStore& store);
 };
 
 }  // namespace levelshare

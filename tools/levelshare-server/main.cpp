@@ -108,7 +108,17 @@ int main(int argc, char** argv) {
                   << error << "\n";
         return 1;
     }
+    try {
+        if (const std::size_t seeded = levelshare::StoreCommands::SeedSamples(*stores->Acquire())) {
+            std::cout << "levelshare-server: a new store: added " << seeded << " sample levels" << std::endl;
+        }
+    } catch (const std::exception& failure) {
+        std::cerr << "levelshare-server: cannot use the store " << levelshare::RedactStore(options->store) << ": "
+                  << failure.what() << "\n";
+        return 1;
+    }
     levelshare::LevelShareServer server(std::move(stores), site, levelshare::CorsPolicy(options->allowOrigins));
+    server.SetLimits(options->limits);
     const int port = server.Bind(options->bind, options->port);
     if (port < 0) {
         std::cerr << "levelshare-server: cannot listen on " << options->bind << ":" << options->port << "\n";

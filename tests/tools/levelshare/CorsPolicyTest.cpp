@@ -52,9 +52,10 @@ protected:
                   CorsPolicy({"http://localhost:5000", "https://play.example"})) {}
 
     test::RawAnswer Send(const std::string& method, const std::string& target, const std::string& headers) {
-        const std::string body = method == "PUT" ? R"({"x":1})" : "";
+        const std::string body = method == "PUT" ? test::LevelJson("X", 5, 1) : "";
+        const std::string signature = method == "PUT" ? "Authorization: " + test::Bearer(1) + "\r\n" : "";
         return test::RawExchange(server_.Port(), method + " " + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\n" + headers +
-                                                     "Content-Length: " + std::to_string(body.size()) +
+                                                     signature + "Content-Length: " + std::to_string(body.size()) +
                                                      "\r\nConnection: close\r\n\r\n" + body);
     }
 
@@ -71,18 +72,18 @@ TEST_F(CorsAnswerTest, OnlyAnAllowedOriginIsNamedAndNoRequestIsRefusedForItsOrig
         bool allowed;
     };
     const Case cases[] = {
-        {"GET", "/custom-levels.json", "http://localhost:5000", 200, true},
+        {"GET", "/custom-levels/x.json", "http://localhost:5000", 200, true},
         {"GET", "/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=3", "https://play.example", 200, true},
-        {"PUT", "/stats.json", "https://play.example", 200, true},
+        {"PUT", "/custom-levels/x.json", "https://play.example", 200, true},
         {"GET", "/custom-levels.json?limitToFirst=3", "https://play.example", 400, true},  // errors are readable too
-        {"GET", "/custom-levels.json", "https://evil.example", 200, false},
-        {"PUT", "/stats.json", "https://evil.example", 200, false},  // as a same-origin write would be
-        {"GET", "/custom-levels.json", "http://localhost:5000/", 200, false},
-        {"GET", "/custom-levels.json", "http://LOCALHOST:5000", 200, false},
-        {"GET", "/custom-levels.json", "http://localhost:50000", 200, false},
-        {"GET", "/custom-levels.json", "https://play.example.evil.example", 200, false},
-        {"GET", "/custom-levels.json", "null", 200, false},
-        {"GET", "/custom-levels.json", "", 200, false},
+        {"GET", "/custom-levels/x.json", "https://evil.example", 200, false},
+        {"PUT", "/custom-levels/x.json", "https://evil.example", 200, false},  // as a same-origin write would be
+        {"GET", "/custom-levels/x.json", "http://localhost:5000/", 200, false},
+        {"GET", "/custom-levels/x.json", "http://LOCALHOST:5000", 200, false},
+        {"GET", "/custom-levels/x.json", "http://localhost:50000", 200, false},
+        {"GET", "/custom-levels/x.json", "https://play.example.evil.example", 200, false},
+        {"GET", "/custom-levels/x.json", "null", 200, false},
+        {"GET", "/custom-levels/x.json", "", 200, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.method + " " + c.target + " from '" + c.origin + "'");
@@ -100,7 +101,7 @@ TEST_F(CorsAnswerTest, PreflightsOfAllowedOriginsAreAnswered) {
     EXPECT_EQ(allowed.status, 204);
     EXPECT_EQ(allowed.Header("access-control-allow-origin"), "https://play.example");
     EXPECT_EQ(allowed.Header("access-control-allow-methods"), "GET, PUT, POST, PATCH");
-    EXPECT_EQ(allowed.Header("access-control-allow-headers"), "Content-Type");
+    EXPECT_EQ(allowed.Header("access-control-allow-headers"), "Content-Type, Authorization");
     EXPECT_EQ(allowed.Header("access-control-max-age"), "600");
     EXPECT_EQ(allowed.Header("vary"), "Origin");
     EXPECT_EQ(allowed.headers.count("content-length"), 0u);
@@ -120,14 +121,15 @@ TEST_F(CorsAnswerTest, PreflightsOfAllowedOriginsAreAnswered) {
     EXPECT_NE(plain.Header("allow").find("PUT"), std::string::npos);
     // A preflight stores nothing.
     httplib::Client client(server_.Url());
-    EXPECT_EQ(client.Get("/custom-levels/x.json")->body, "null");
+    EXPECT_EQ(client.Get("/custom-levels/y.json")->body, "null");
 }
 
 TEST(CorsAnswer, AServerWithoutAllowedOriginsSendsNoCorsHeaders) {
     test::TempFolder folder;
     test::RunningServer server(test::FreshStore(test::StoreKind::Sqlite, folder));
     const auto answer = test::RawExchange(
-        server.Port(), "GET /.json HTTP/1.1\r\nHost: x\r\nOrigin: http://localhost:5000\r\nConnection: close\r\n\r\n");
+        server.Port(),
+        "GET /custom-levels/x.json HTTP/1.1\r\nHost: x\r\nOrigin: http://localhost:5000\r\nConnection: close\r\n\r\n");
     EXPECT_EQ(answer.status, 200);
     EXPECT_EQ(answer.headers.count("access-control-allow-origin"), 0u);
     EXPECT_EQ(answer.headers.count("vary"), 0u);

@@ -1,5 +1,5 @@
-// Hostile requests sent straight to the level-share server: each is refused with 400 and a JSON error, and the
-// stored tree stays exactly as it was.
+// Hostile requests sent straight to the level-share server, signed by the owner of the one stored level: each is
+// refused with a 4xx and a JSON error, and the stored levels stay exactly as they were.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -27,19 +27,21 @@ class HostileInputTest : public testing::Test {
 protected:
     HostileInputTest() : server_(test::FreshStore(test::StoreKind::Sqlite, folder_)), client_(server_.Url()) {
         client_.set_read_timeout(30, 0);
+        client_.set_default_headers({{"Authorization", test::Bearer(1)}});
         const auto put = client_.Put("/custom-levels/kept.json", test::LevelJson("Kept", 5, 3), "application/json");
         EXPECT_TRUE(put && put->status == 200);
         before_ = Tree();
     }
 
     std::string Tree() {
-        const auto got = client_.Get("/.json");
+        const auto got = client_.Get("/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=100");
         return got ? got->body : "unreachable";
     }
 
     void ExpectRefused(const httplib::Result& result, const std::string& what) {
         ASSERT_TRUE(result) << what << ": no answer (" << httplib::to_string(result.error()) << ")";
-        EXPECT_EQ(result->status, 400) << what << ": " << result->body.substr(0, 200);
+        EXPECT_TRUE(result->status >= 400 && result->status <= 405)
+            << what << ": " << result->status << " " << result->body.substr(0, 200);
         std::string error;
         const auto body = engine::db::ParseDbJson(result->body, error);
         ASSERT_TRUE(body && body->is_object() && (*body)["error"].is_string()) << what << ": " << result->body;
@@ -109,7 +111,6 @@ TEST_F(HostileInputTest, WritesThatWouldBreakTheSharedLevelsAreRefused) {
         {"deleting a level", "DELETE", "/custom-levels/kept.json", ""},
         {"deleting every level", "DELETE", "/custom-levels.json", ""},
         {"a level's name set to markup", "PUT", "/custom-levels/kept/name.json", R"("<b>x</b>")"},
-        {"a node of nothing but a magic number", "PATCH", "/custom-levels.json", R"({"gone/magicNumber":5})"},
         {"one bad path in an update", "PATCH", "/custom-levels.json", R"({"kept/magicNumber":5,"kept2/name":"x"})"},
         {"overlapping update paths", "PATCH", "/custom-levels.json", R"({"kept":)" + valid + R"(,"kept/name":"y"})"},
         {"an update path escaping", "PATCH", "/custom-levels.json", R"({"../x":1})"},
@@ -122,6 +123,13 @@ TEST_F(HostileInputTest, WritesThatWouldBreakTheSharedLevelsAreRefused) {
         {"an order path escaping", "GET", "/custom-levels.json?orderBy=%22..%2Fx%22", ""},
         {"a body over 256 KB elsewhere", "PUT", "/other.json", test::Quoted(std::string(300000, 'x'))},
         {"a body over the read limit", "PUT", "/other.json", test::Quoted(std::string(5u << 20, 'x'))},
+        {"a write outside the levels", "PUT", "/notlevels/x.json", valid},
+        {"a write below a member", "PUT", "/custom-levels/kept/listBlocks/0/id.json", "3"},
+        {"a level without its win rope", "PUT", "/custom-levels/kept/listBlocks.json", BlocksJson(6, kBlock)},
+        {"a level of four blocks", "PUT", "/custom-levels/new.json", test::LevelJson("Few", 3, 1)},
+        {"a C1 control in the name", "PATCH", "/custom-levels/kept.json", R"({"name":"a\u0085b"})"},
+        {"the whole list unasked for", "GET", "/custom-levels.json", ""},
+        {"the root", "GET", "/.json", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -135,22 +143,19 @@ TEST_F(HostileInputTest, WritesThatWouldBreakTheSharedLevelsAreRefused) {
 }
 
 TEST_F(HostileInputTest, AllowedWritesStillWork) {
-    // The magic-number update of an existing level, and an update of paths outside the shared levels.
+    // The magic-number update of an existing level: the server draws the number and says which.
     const auto patch = client_.Patch("/custom-levels.json", R"({"kept/magicNumber":99})", "application/json");
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->status, 200) << patch->body;
-    const auto other = client_.Patch("/.json", R"({"stats/plays":3,"stats/likes":1})", "application/json");
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->status, 200) << other->body;
     const auto got = client_.Get("/custom-levels/kept/magicNumber.json");
     ASSERT_TRUE(got);
-    EXPECT_EQ(got->body, "99");
-    const auto stats = client_.Get("/stats.json");
-    EXPECT_EQ(stats->body, R"({"likes":1,"plays":3})");  // above the level rows, members come in key order
+    EXPECT_EQ(DbJson::parse(patch->body)["kept/magicNumber"], DbJson::parse(got->body));
     // A level at the most blocks and the longest name is taken.
-    const auto big =
-        client_.Put("/custom-levels/big.json", Level(test::Quoted(std::string(64, 'n')), BlocksJson(2000, kBlock)),
-                    "application/json");
+    const auto big = client_.Put("/custom-levels/big.json",
+                                 Level(test::Quoted(std::string(64, 'n')),
+                                       BlocksJson(1999, kBlock).substr(0, BlocksJson(1999, kBlock).size() - 1) +
+                                           R"(,{"id":14,"pos":{"x":0,"y":9}}])"),
+                                 "application/json");
     ASSERT_TRUE(big);
     EXPECT_EQ(big->status, 200) << big->body.substr(0, 200);
 }

@@ -100,11 +100,20 @@ TEST(ServerProgram, ServesOnTheGivenStoreAndStopsOnSigterm) {
     ASSERT_GT(port, 0) << "the server printed no address";
 
     {
-        engine::db::RestDatabase db("http://127.0.0.1:" + std::to_string(port));
+        engine::db::RestOptions options;
+        options.deviceSecret = test::DeviceSecret(1);
+        engine::db::RestDatabase db("http://127.0.0.1:" + std::to_string(port), options);
         const auto level = db.GetReference("custom-levels").Push();
         test::AwaitResult(level.SetRawJsonValue(test::LevelJson("From a process", 5, 4)));
-        EXPECT_EQ(test::AwaitResult(level.GetValue()).GetRawJsonValue(), test::LevelJson("From a process", 5, 4));
+        EXPECT_EQ(test::AwaitResult(level.Child("name").GetValue()).Value(), "From a process");
+        // A new store starts with the game's five sample levels, so the online list is never empty.
+        const auto list =
+            test::AwaitResult(db.GetReference("custom-levels").OrderByChild("magicNumber").LimitToFirst(25).GetValue());
+        EXPECT_EQ(list.ChildrenCount(), 6u);
+        EXPECT_EQ(test::AwaitResult(db.GetReference("custom-levels/sample-sunny-steps/name").GetValue()).Value(),
+                  "Sunny Steps");
     }
+    EXPECT_NE(server.Out().find("added 5 sample levels"), std::string::npos) << server.Out();
     ASSERT_EQ(kill(server.Pid(), SIGTERM), 0);
     const auto status = server.Exit();
     ASSERT_TRUE(status);
@@ -132,7 +141,7 @@ TEST(ServerProgram, ServesTheGameBesideTheApiAndWritesThePortFile) {
     const auto page = client.Get("/");
     ASSERT_TRUE(page);
     EXPECT_EQ(page->body, "<!doctype html>");
-    const auto tree = client.Get("/.json", {{"Origin", "http://localhost:5000"}});
+    const auto tree = client.Get("/custom-levels/x.json", {{"Origin", "http://localhost:5000"}});
     ASSERT_TRUE(tree);
     EXPECT_EQ(tree->body, "null");
     EXPECT_EQ(tree->get_header_value("Access-Control-Allow-Origin"), "http://localhost:5000");
@@ -235,6 +244,7 @@ TEST(ServerProgram, RefusesAStoreItCannotTakeBeforeServing) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(err.starts_with("levelshare-server: ")) << err;
         EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
+        EXPECT_EQ(err.find(test::DeviceSecret(1)), std::string::npos) << err;
         EXPECT_EQ(server.Out(), "") << args.back();
     }
     EXPECT_FALSE(std::filesystem::exists(folder.Path() / "mysql:"));
@@ -252,8 +262,11 @@ TEST(ServerProgram, ExportsImportsAndRemovesLevelsOfTheStore) {
     test::TempFolder folder;
     const std::string store = (folder.Path() / "levels.sqlite").string();
     const std::string file = (folder.Path() / "levels.json").string();
-    std::ofstream(file) << "{\"lvl1\": " << test::LevelJson("One", 3, 1)
-                        << ", \"lvl2\": " << test::LevelJson("Two", 4, 2) << "}";
+    std::ofstream(file) << "{\"lvl1\": " << test::LevelJson("One", 4, 1)
+                        << ", \"lvl2\": " << test::LevelJson("Two", 5, 2) << "}";
+    // Levels an upload could not make are not imported either: here one without enough blocks.
+    const std::string few = (folder.Path() / "few.json").string();
+    std::ofstream(few) << "{\"lvl3\": " << test::LevelJson("Few", 2, 1) << "}";
     struct Step {
         std::vector<std::string> args;
         int exitCode;
@@ -266,6 +279,7 @@ TEST(ServerProgram, ExportsImportsAndRemovesLevelsOfTheStore) {
         {{"--store", store, "remove", "lvl1"}, 1, "there is no level 'lvl1'"},
         {{"export", copy, "--store", store}, 0, "exported 1 level to " + copy},
         {{"import", (folder.Path() / "missing.json").string(), "--store", store}, 1, "cannot read"},
+        {{"import", few, "--store", store}, 1, "at least 5 blocks"},
     };
     for (const Step& step : steps) {
         ServerProcess run(folder, step.args);
@@ -279,7 +293,7 @@ TEST(ServerProgram, ExportsImportsAndRemovesLevelsOfTheStore) {
     }
     std::ifstream in(copy);
     const auto exported = engine::db::DbJson::parse(in);
-    EXPECT_EQ(exported, engine::db::DbJson::parse("{\"lvl2\": " + test::LevelJson("Two", 4, 2) + "}"));
+    EXPECT_EQ(exported, engine::db::DbJson::parse("{\"lvl2\": " + test::LevelJson("Two", 5, 2) + "}"));
 }
 
 TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
@@ -290,12 +304,14 @@ TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
     ASSERT_TRUE(server.Started());
     const int port = AwaitPort(portFile);
     ASSERT_GT(port, 0) << server.Out() << server.Err();
+    std::size_t stored = 0;
     {
         httplib::Client client("127.0.0.1", port);
-        const auto put = client.Put("/custom-levels/k1.json", {{"Authorization", "Bearer s3cret-header"}},
-                                    test::LevelJson("Logged", 3, 5), "application/json");
+        const auto put = client.Put("/custom-levels/k1.json", {{"Authorization", test::Bearer(1)}},
+                                    test::LevelJson("Logged", 5, 5), "application/json");
         ASSERT_TRUE(put);
         EXPECT_EQ(put->status, 200);
+        stored = put->body.size();
         const auto query = client.Get("/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=s3cret-query");
         ASSERT_TRUE(query);
         EXPECT_EQ(query->status, 400);  // auth is no parameter of this API
@@ -306,6 +322,7 @@ TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
     ASSERT_TRUE(server.Exit());
     const std::string err = server.Err();
     EXPECT_EQ(err.find("s3cret"), std::string::npos) << err;
+    EXPECT_EQ(err.find(test::DeviceSecret(1)), std::string::npos) << err;
     EXPECT_EQ(err.find("Logged"), std::string::npos) << err;  // nor a body
 
     // A line is written once its answer has gone, so the next request's line may come first: each is found by
@@ -324,14 +341,13 @@ TEST(ServerProgram, LogsALinePerRequestWithoutHeadersOrSecrets) {
     ASSERT_EQ(put.size(), 7u) << err;
     EXPECT_EQ(put[2], "PUT");
     EXPECT_EQ(put[4], "200");
-    EXPECT_EQ(std::stoul(put[5]), test::LevelJson("Logged", 3, 5).size());  // the stored level, sent back
+    EXPECT_EQ(std::stoul(put[5]), stored);  // the stored level, sent back
     const auto query = byTarget["/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=1&auth=***"];
     ASSERT_EQ(query.size(), 7u) << err;
     EXPECT_EQ(query[4], "400");
     const auto bad = byTarget["/x.json?orderBy=%22magicNumber%22&limitToFirst=1"];
     ASSERT_EQ(bad.size(), 7u) << err;
-    EXPECT_EQ(bad[4], "200");
-    EXPECT_EQ(bad[5], "4");  // null
+    EXPECT_EQ(bad[4], "400");  // only custom-levels is served
     for (const auto& fields : lines) EXPECT_LT(std::stol(fields[6]), 30'000'000) << fields[0];
 
     // --log-level warn keeps requests out of the log.

@@ -16,7 +16,7 @@ using levelshare::StoreCommands;
 
 DbJson Level(const std::string& name, int magicNumber) {
     std::string error;
-    return engine::db::ParseDbJson(test::LevelJson(name, 3, magicNumber), error).value();
+    return engine::db::ParseDbJson(test::LevelJson(name, 4, magicNumber), error).value();
 }
 
 class StoreCommandsTest : public testing::Test {
@@ -124,6 +124,23 @@ TEST_F(StoreCommandsTest, RemoveTakesOutOneLevel) {
         EXPECT_THROW(StoreCommands::Remove(*pool->Acquire(), key), StoreCommands::CommandError) << key;
     }
     EXPECT_EQ(Levels(*pool), (DbJson{{"kept", Level("Kept", 2)}}));
+}
+
+TEST_F(StoreCommandsTest, ANewStoreGetsTheSampleLevelsOnce) {
+    auto pool = Open("new.sqlite");
+    EXPECT_EQ(StoreCommands::SeedSamples(*pool->Acquire()), 5u);
+    const DbJson seeded = Levels(*pool);
+    ASSERT_EQ(seeded.size(), 5u);
+    EXPECT_EQ(seeded["sample-sunny-steps"]["author"], "Upbounce");
+    // A level the operator takes down stays down.
+    StoreCommands::Remove(*pool->Acquire(), "sample-sunny-steps");
+    EXPECT_EQ(StoreCommands::SeedSamples(*pool->Acquire()), 0u);
+    EXPECT_EQ(Levels(*pool).size(), 4u);
+    // A store that holds levels already gets none.
+    auto used = Open("used.sqlite");
+    used->Acquire()->Write({{engine::db::DbPath::Parse("custom-levels/kept").value(), Level("Kept", 2)}});
+    EXPECT_EQ(StoreCommands::SeedSamples(*used->Acquire()), 0u);
+    EXPECT_EQ(Levels(*used), (DbJson{{"kept", Level("Kept", 2)}}));
 }
 
 }  // namespace

@@ -12,8 +12,22 @@
 
 #include "engine/db/DbValue.h"
 #include "engine/log/Log.h"
+#include "game/data/ByteCoding.h"
 
 namespace test {
+
+std::string DeviceSecret(int n) {
+    std::vector<uint8_t> bytes(32);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(n * 31 + static_cast<int>(i));
+    std::string text = game::bytecode::ToBase64(bytes);
+    while (!text.empty() && text.back() == '=') text.pop_back();
+    for (char& c : text) c = c == '+' ? '-' : c == '/' ? '_' : c;
+    return text;
+}
+
+std::string Bearer(int n) {
+    return "Bearer " + DeviceSecret(n);
+}
 
 std::string StoreKindName(const testing::TestParamInfo<StoreKind>& info) {
     return info.param == StoreKind::Sqlite ? "Sqlite" : "Postgres";
@@ -38,8 +52,15 @@ std::string FreshStore(StoreKind kind, const TempFolder& folder) {
     return (folder.Path() / ("store-" + std::to_string(files++) + ".sqlite")).string();
 }
 
+levelshare::ApiLimits RunningServer::NoRateLimits() {
+    levelshare::ApiLimits limits;
+    limits.writesPerMinute = 0;
+    limits.requestsPerMinute = 0;
+    return limits;
+}
+
 RunningServer::RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site,
-                             levelshare::CorsPolicy cors) {
+                             levelshare::CorsPolicy cors, const levelshare::ApiLimits& limits) {
     // A line per request from every test's server would bury the test's own output; the access log's test runs
     // the program.
     engine::log::SetLevel(engine::log::Level::Warn);
@@ -50,6 +71,7 @@ RunningServer::RunningServer(const std::string& store, std::shared_ptr<const lev
         return;
     }
     server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors));
+    server_->SetLimits(limits);
     port_ = server_->Bind("127.0.0.1", 0);
     if (port_ <= 0) {
         ADD_FAILURE() << "cannot bind a loopback port";

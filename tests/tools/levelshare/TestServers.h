@@ -40,8 +40,11 @@ class RunningServer {
 public:
     /// Opens store (see StorePool::Open) and starts serving, with site beside the API when given; fails the test if
     /// either fails.
+    /// limits: none on the rates unless given, so the tests that are not about them write as fast as they like.
     explicit RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site = nullptr,
-                           levelshare::CorsPolicy cors = levelshare::CorsPolicy());
+                           levelshare::CorsPolicy cors = levelshare::CorsPolicy(),
+                           const levelshare::ApiLimits& limits = NoRateLimits());
+    [[nodiscard]] static levelshare::ApiLimits NoRateLimits();
     /// "http://127.0.0.1:PORT".
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     [[nodiscard]] int Port() const { return port_; }
@@ -68,6 +71,11 @@ RawAnswer RawExchange(int port, const std::string& request);
 std::string Numbered(std::string_view prefix, int n);
 /// text in double quotes (a JSON string when text needs no escaping).
 std::string Quoted(const std::string& text);
+
+/// The secret of test device n, as the game makes them (32 bytes in unpadded base64url).
+std::string DeviceSecret(int n);
+/// The value of device n's Authorization header: "Bearer <secret>".
+std::string Bearer(int n);
 
 /// A level in the uploaded form with `blocks` bounce blocks and a win rope on top.
 std::string LevelJson(const std::string& name, int blocks, int magicNumber, const std::string& author = "Guest123456");

@@ -42,6 +42,7 @@ protected:
         server_ = std::make_unique<test::RunningServer>(store_);
         client_ = std::make_unique<httplib::Client>(server_->Url());
         client_->set_read_timeout(60, 0);
+        client_->set_default_headers({{"Authorization", test::Bearer(1)}});
     }
     static const std::string& RealProof() {
         static const std::string proof = [] {
@@ -104,13 +105,16 @@ TEST_P(VerifiedMarkTest, OnlyAProofThatWinsItsLevelKeepsTheMark) {
     EXPECT_FALSE(Stored(key).value("verified", false));
 }
 
-TEST_P(VerifiedMarkTest, TheMarkCannotBeSetApartFromItsLevel) {
+TEST_P(VerifiedMarkTest, TheMarkCannotBeSetWithoutAProofThatWins) {
     ASSERT_TRUE(client_->Put("/custom-levels/lvl.json", Upload(Steps(), ""), "application/json"));
     ASSERT_FALSE(Stored("lvl").value("verified", true));
-    for (const std::string& body : {std::string(R"({"lvl/verified":true})"), std::string(R"({"lvl/proof":"x"})")}) {
+    for (const std::string& body : {std::string(R"({"lvl/verified":true})"), std::string(R"({"lvl/proof":"x"})"),
+                                    std::string(R"({"lvl/verified":true,"lvl/proof":"x"})")}) {
         const auto patch = client_->Patch("/custom-levels.json", body, "application/json");
         ASSERT_TRUE(patch) << body;
-        EXPECT_EQ(patch->status, 400) << body;
+        EXPECT_EQ(patch->status, 200) << body;
+        EXPECT_FALSE(Stored("lvl").value("verified", true)) << body;
+        EXPECT_FALSE(Stored("lvl").contains("proof")) << body;
     }
     const auto typed = client_->Put("/custom-levels/typed.json",
                                     R"({"name":"x","listBlocks":[],"author":"a","magicNumber":1,"verified":"yes"})",
@@ -122,6 +126,49 @@ TEST_P(VerifiedMarkTest, TheMarkCannotBeSetApartFromItsLevel) {
     const auto magic = client_->Patch("/custom-levels.json", R"({"lvl/magicNumber":99})", "application/json");
     ASSERT_TRUE(magic);
     EXPECT_EQ(magic->status, 200);
+}
+
+TEST_P(VerifiedMarkTest, TheMarkFollowsItsBlocks) {
+    const std::string real = RealProof();
+    const DbJson otherBlocks = DbJson::parse(Upload(Steps(-3.0f), real))["listBlocks"];
+    const DbJson sameBlocks = DbJson::parse(Upload(Steps(), real))["listBlocks"];
+    const struct {
+        const char* what;
+        std::string method;
+        std::string target;
+        std::string body;
+        bool kept;
+    } cases[] = {
+        {"a new name", "PATCH", "/custom-levels/lvl.json", R"({"name":"Renamed"})", true},
+        {"the same blocks", "PUT", "/custom-levels/lvl/listBlocks.json", sameBlocks.dump(), true},
+        {"a PUT of other blocks", "PUT", "/custom-levels/lvl/listBlocks.json", otherBlocks.dump(), false},
+        {"a PATCH of other blocks", "PATCH", "/custom-levels/lvl.json", DbJson{{"listBlocks", otherBlocks}}.dump(),
+         false},
+        {"a multi-path PATCH of other blocks", "PATCH", "/custom-levels.json",
+         DbJson{{"lvl/listBlocks", otherBlocks}, {"lvl/name", "x"}}.dump(), false},
+        {"other blocks with a proof that loses on them", "PATCH", "/custom-levels.json",
+         DbJson{{"lvl/listBlocks", otherBlocks}, {"lvl/proof", real}}.dump(), false},
+        {"the blocks again with their proof", "PATCH", "/.json",
+         DbJson{{"custom-levels/lvl/listBlocks", sameBlocks}, {"custom-levels/lvl/proof", real}}.dump(), true},
+        {"the sort-number update", "PATCH", "/custom-levels.json", R"({"lvl/magicNumber":5})", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto put = client_->Put("/custom-levels/lvl.json", Upload(Steps(), real), "application/json");
+        ASSERT_TRUE(put && put->status == 200);
+        ASSERT_TRUE(Stored("lvl").value("verified", false));
+        httplib::Request request;
+        request.method = c.method;
+        request.path = c.target;
+        request.body = c.body;
+        request.set_header("Content-Type", "application/json");
+        const auto answer = client_->send(request);
+        ASSERT_TRUE(answer);
+        EXPECT_EQ(answer->status, 200) << answer->body.substr(0, 200);
+        const DbJson stored = Stored("lvl");
+        EXPECT_EQ(stored.value("verified", false), c.kept);
+        EXPECT_EQ(stored.contains("proof"), c.kept);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, VerifiedMarkTest, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

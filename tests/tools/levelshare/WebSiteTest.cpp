@@ -267,6 +267,7 @@ TEST_F(WebSiteTest, NoTargetReachesOutsideTheFolder) {
 
 TEST_F(WebSiteTest, TheApiAnswersBesideTheFiles) {
     httplib::Client client(server_.Url());
+    client.set_default_headers({{"Authorization", test::Bearer(1)}});
     const std::string level = test::LevelJson("Beside the game", 5, 7);
     const auto put = client.Put("/custom-levels/a.json", level, "application/json");
     ASSERT_TRUE(put);
@@ -274,8 +275,8 @@ TEST_F(WebSiteTest, TheApiAnswersBesideTheFiles) {
     const auto query = client.Get("/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=25");
     ASSERT_TRUE(query);
     EXPECT_EQ(query->status, 200);
-    EXPECT_EQ(query->body, R"({"a":)" + level + "}");
-    const auto root = client.Get("/.json");
+    EXPECT_EQ(query->body, R"({"a":)" + put->body + "}");
+    const auto root = client.Get("/custom-levels/a.json");
     ASSERT_TRUE(root);
     EXPECT_EQ(root->get_header_value("Content-Type"), "application/json; charset=utf-8");
     // The API's checks stand: a path escaping the tree is refused with its JSON error.
@@ -284,7 +285,7 @@ TEST_F(WebSiteTest, TheApiAnswersBesideTheFiles) {
     EXPECT_TRUE(escaping.body.starts_with(R"({"error":)")) << escaping.body;
     const auto removed = client.Delete("/custom-levels/a.json");
     ASSERT_TRUE(removed);
-    EXPECT_EQ(removed->status, 400);
+    EXPECT_EQ(removed->status, 405);
     EXPECT_EQ(client.Get("/custom-levels/a/name.json")->body, R"("Beside the game")");
 }
 
