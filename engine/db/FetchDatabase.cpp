@@ -7,11 +7,14 @@
 
 // Sends one request with the page's fetch, bounded by an AbortController: the answer must come whole within
 // timeoutMs and hold at most maxBytes. Redirects are not followed (the tree lives at the address given), no
-// cookies go along. The end calls upbounce_fetch_buffer for room for the answer's bytes (or the failure's text),
-// then upbounce_fetch_done with the status and how it ended (0 answered, 1 failed, 2 too large, 3 timed out).
-// A request aborted by the client ends without a call.
+// cookies go along; a write carries the device's signature (auth, empty for none) in its Authorization header. The end
+// calls upbounce_fetch_buffer for room for the answer's bytes (or the failure's text), then upbounce_fetch_done with
+// the status and how it ended (0 answered, 1 failed, 2 too large, 3 timed out). A request aborted by the client ends
+// without a call.
 EM_JS(void, UpbounceFetchStart,
-      (int id, const char* method, const char* url, const char* body, double timeoutMs, double maxBytes), {
+      (int id, const char* method, const char* url, const char* body, const char* auth, double timeoutMs,
+       double maxBytes),
+      {
           const requests = Module.upbounceFetches || (Module.upbounceFetches = new Map());
           const controller = new AbortController();
           const entry = {controller : controller, ended : false, timedOut : false};
@@ -44,10 +47,14 @@ EM_JS(void, UpbounceFetchStart,
               cache : "no-store"
           };
           const text = UTF8ToString(body);
+          const headers = {};
           if (text.length > 0) {
               init.body = text;
-              init.headers = {"Content-Type" : "application/json"};
+              headers["Content-Type"] = "application/json";
           }
+          const signature = UTF8ToString(auth);
+          if (signature.length > 0) headers["Authorization"] = signature;
+          init.headers = headers;
           fetch(UTF8ToString(url), init)
               .then(function(response) {
                   if (response.type == "opaqueredirect") {
@@ -164,7 +171,8 @@ void FetchDatabase::SendNext() {
     answer_.clear();
     const RestRequest& request = inFlight_->request;
     const std::string url = url_->Origin() + request.target;
-    UpbounceFetchStart(inFlightId_, request.method.c_str(), url.c_str(), request.body.c_str(),
+    const std::string signature = RestProtocol::Authorization(request, options_.deviceSecret).value_or("");
+    UpbounceFetchStart(inFlightId_, request.method.c_str(), url.c_str(), request.body.c_str(), signature.c_str(),
                        static_cast<double>(options_.timeout.count()), static_cast<double>(options_.maxAnswerBytes));
 }
 

@@ -19,6 +19,8 @@ namespace engine::db {
 struct FetchOptions {
     std::chrono::milliseconds timeout{20000};  ///< longest a request may take, its whole answer included
     std::size_t maxAnswerBytes = 32u << 20;    ///< a longer answer fails instead of filling memory
+    /// The device's secret (unpadded base64url) that signs every write; sent on writes only, never logged.
+    std::string deviceSecret;
 };
 
 /// The browser's client of a level-share server: the same REST requests as RestDatabase (RestProtocol makes them

@@ -56,6 +56,9 @@ RestAnswer RestDatabase::Send(const RestRequest& call) {
     request.path = call.target;
     request.body = call.body;
     if (!call.body.empty()) request.set_header("Content-Type", "application/json");
+    if (auto signature = RestProtocol::Authorization(call, options_.deviceSecret)) {
+        request.set_header("Authorization", *signature);
+    }
     RestAnswer answer;
     bool tooLarge = false;
     request.content_receiver = [&](const char* data, std::size_t length, uint64_t, uint64_t) {

@@ -27,6 +27,8 @@ struct RestOptions {
     std::chrono::milliseconds readTimeout{10000};   ///< longest wait for the next bytes of an answer
     std::chrono::milliseconds writeTimeout{10000};  ///< longest wait to send the next bytes of a request
     std::size_t maxAnswerBytes = 32u << 20;         ///< a longer answer fails instead of filling memory
+    /// The device's secret (unpadded base64url) that signs every write; sent on writes only, never logged.
+    std::string deviceSecret;
 };
 
 /// A database client speaking the REST protocol of hosted realtime JSON tree databases: GET and PUT of

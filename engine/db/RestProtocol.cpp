@@ -70,8 +70,28 @@ RestRequest RestProtocol::Get(const DbUrl& url, const DbPath& path, const std::o
     return MakeRequest(url, "GET", std::move(target), {});
 }
 
+std::optional<std::string> RestProtocol::Authorization(const RestRequest& request, const std::string& deviceSecret) {
+    if (deviceSecret.empty() || request.method == "GET" || request.method == "HEAD") return std::nullopt;
+    return "Bearer " + deviceSecret;
+}
+
 void RestProtocol::ReadWritten(const RestRequest& request, const RestAnswer& answer) {
-    (void)ReadJson(request, answer);
+    const DbJson written = ReadJson(request, answer);
+    std::string ignored;
+    const auto sent = ParseDbJson(request.body, ignored);
+    if (!sent) return;
+    const auto notTheAnswer = [&] {
+        return RestError(request.where + ": the answer is not what was written: " + Excerpt(answer.body));
+    };
+    if (request.method == "PATCH" || sent->is_object()) {
+        if (!written.is_object()) throw notTheAnswer();
+        for (const auto& [key, value] : written.items()) {
+            if (!sent->contains(key)) throw notTheAnswer();
+        }
+        if (request.method == "PUT" && !sent->empty() && written.empty()) throw notTheAnswer();
+    } else if (written.type() != sent->type() && !(written.is_number() && sent->is_number())) {
+        throw notTheAnswer();
+    }
 }
 
 std::string RestProtocol::ReadPushKey(const RestRequest& request, const RestAnswer& answer) {

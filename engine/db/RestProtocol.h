@@ -55,7 +55,14 @@ struct RestProtocol {
     /// GET /path.json, with ?orderBy="child"&limitToFirst=n for a query.
     [[nodiscard]] static RestRequest Get(const DbUrl& url, const DbPath& path, const std::optional<DbQuerySpec>& query);
 
-    /// The answer of a PUT or PATCH: 2xx with a JSON body.
+    /// The Authorization header's value for request signed with a device's secret (unpadded base64url): writes
+    /// only, so a read never carries it; nothing for a read or without a secret.
+    [[nodiscard]] static std::optional<std::string> Authorization(const RestRequest& request,
+                                                                  const std::string& deviceSecret);
+
+    /// The answer of a PUT or PATCH: 2xx with the JSON of what was written. A PUT's answer is a value of the kind
+    /// sent, an object naming only members sent (a server may drop some) and, unless nothing was sent, at least
+    /// one; a PATCH's is an object naming only paths sent.
     static void ReadWritten(const RestRequest& request, const RestAnswer& answer);
     /// The answer of a POST: 2xx with {"name": key}, key a valid key.
     [[nodiscard]] static std::string ReadPushKey(const RestRequest& request, const RestAnswer& answer);

@@ -240,7 +240,7 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
     const std::string json = uploaded.dump();
     // A uid that is not a key (a damaged save) cannot name a node: the level goes to a new one.
     const bool isNew = model->uid.empty() || !engine::db::DbPath::IsValidKey(model->uid);
-    const engine::db::DbReference target = isNew ? dbCustomLvl.Push() : dbCustomLvl.Child(model->uid);
+    const engine::db::DbReference target = dbCustomLvl.Child(isNew ? PendingKey(model) : model->uid);
     auto upload = Watch(target.SetRawJsonValue(json));
     co_await Done(upload);
     if (!upload->isTaskSuccess && uploaded.contains("verified") && RefusesVerifiedForm(upload->error)) {
@@ -257,9 +257,20 @@ engine::Routine MyOnlineDb::DoShareCustomLvl(std::shared_ptr<CustomLevelDataItem
         co_return;
     }
     Log("[OnlineDb] upload success");
+    std::erase_if(pendingKeys, [&](const auto& pending) { return pending.first.lock() == model; });
     model->uid = target.Key();
     if (MyStorage* storage = MyStorage::Instance.Get()) storage->SaveCustomLevelData();
     finish(true);
+}
+
+std::string MyOnlineDb::PendingKey(const std::shared_ptr<CustomLevelDataItem>& model) {
+    std::erase_if(pendingKeys, [](const auto& pending) { return pending.first.expired(); });
+    for (const auto& [level, key] : pendingKeys) {
+        if (level.lock() == model) return key;
+    }
+    std::string key = dbCustomLvl.Push().Key();
+    pendingKeys.emplace_back(model, key);
+    return key;
 }
 
 void MyOnlineDb::DownloadCustomLevels() {

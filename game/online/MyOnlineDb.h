@@ -85,12 +85,16 @@ private:
     engine::Routine DoDownloadCustomLevels();
     void UpdateMagicNumbers();
     void Log(const std::string& line, engine::log::Level level = engine::log::Level::Info) const;
+    /// The key a level without one is shared under: made at its first try and kept until a share succeeds, so a
+    /// retry after a share that timed out but landed replaces that node instead of making a second one.
+    std::string PendingKey(const std::shared_ptr<CustomLevelDataItem>& model);
 
     std::unique_ptr<engine::db::Database> database;
     engine::db::DbReference dbCustomLvl;  // invalid until the start-up check succeeded
     bool downloadingCustomLevels = false;
     bool startUpEnded = false;        // the start-up check has come to an end, either way
     bool downloadAskedEarly = false;  // a download was asked for while the check still ran
+    std::vector<std::pair<std::weak_ptr<CustomLevelDataItem>, std::string>> pendingKeys;  // see PendingKey
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "engine/data/SettingsStore.h"
 #include "engine/db/EmbeddedDatabase.h"
 #include "game/flow/GameConfig.h"
+#include "game/online/DeviceSecret.h"
 #ifdef __EMSCRIPTEN__
 #include "engine/db/FetchDatabase.h"
 #else
@@ -11,7 +12,7 @@
 
 namespace game {
 
-SharedLevelsDatabase SharedLevelsDatabase::Open(const GameConfig& config, const engine::SettingsStore* settings) {
+SharedLevelsDatabase SharedLevelsDatabase::Open(const GameConfig& config, engine::SettingsStore* settings) {
     SharedLevelsDatabase out;
     if (config.makeDatabase) {
         out.database = config.makeDatabase();
@@ -22,9 +23,13 @@ SharedLevelsDatabase SharedLevelsDatabase::Open(const GameConfig& config, const 
     if (!url.empty()) {
         // A malformed address shows in the start-up check, so the service reports it and stays off.
 #ifdef __EMSCRIPTEN__
-        out.database = std::make_unique<engine::db::FetchDatabase>(url);
+        engine::db::FetchOptions options;
+        options.deviceSecret = DeviceSecret::Get(settings);
+        out.database = std::make_unique<engine::db::FetchDatabase>(url, options);
 #else
-        out.database = std::make_unique<engine::db::RestDatabase>(url);
+        engine::db::RestOptions options;
+        options.deviceSecret = DeviceSecret::Get(settings);
+        out.database = std::make_unique<engine::db::RestDatabase>(url, options);
 #endif
         out.address = url;
         return out;

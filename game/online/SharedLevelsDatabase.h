@@ -28,8 +28,9 @@ struct SharedLevelsDatabase {
     bool embedded = false;  ///< the database of this device (seeded with sample levels on first use)
     std::string address;    ///< the server's address, or the embedded database's file
 
-    /// Makes the database: config.makeDatabase when set, else the choice above. settings may be null.
-    [[nodiscard]] static SharedLevelsDatabase Open(const GameConfig& config, const engine::SettingsStore* settings);
+    /// Makes the database: config.makeDatabase when set, else the choice above; a server's client signs its writes
+    /// with the device's secret (DeviceSecret, made and kept in settings on first use). settings may be null.
+    [[nodiscard]] static SharedLevelsDatabase Open(const GameConfig& config, engine::SettingsStore* settings);
 };
 
 }  // namespace game
