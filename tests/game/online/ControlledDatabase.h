@@ -44,6 +44,7 @@ public:
 
     int gets = 0;                                        ///< reads and queries asked for
     int sets = 0;                                        ///< sets and pushes asked for
+    std::vector<std::string> setPaths;                   ///< the path of every set asked for
     std::vector<std::map<std::string, DbJson>> updates;  ///< every multi-path update, relative paths as given
 
     /// Lets every held call go to the inner database.
@@ -100,6 +101,7 @@ private:
 
     DbTask<DbUnit> DoSet(const engine::db::DbPath& path, DbJson value) override {
         ++sets;
+        setPaths.push_back(path.ToString());
         if (failNextSet) return Failed<DbUnit>(failNextSet);
         const engine::db::DbReference ref = At(path);
         auto call = [ref, value] { return ref.SetValue(value); };

@@ -139,6 +139,24 @@ TEST_F(SharingService, AFailedUploadKeepsTheKeySavesNothingAndSaysWhy) {
     EXPECT_FALSE(Node("custom-levels").is_object());
 }
 
+TEST_F(SharingService, ARetryOfAFailedShareWritesToTheKeyOfTheFirstTry) {
+    StartOnline();
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    // The first try's answer never came (it may have landed all the same): the retry replaces that node.
+    db_->failNextSet = "timed out";
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(level->uid.empty());
+    ASSERT_TRUE(Share(level));
+    ASSERT_EQ(db_->setPaths.size(), 2u);
+    EXPECT_EQ(db_->setPaths[0], db_->setPaths[1]);
+    EXPECT_EQ(db_->setPaths[1], "custom-levels/" + level->uid);
+    // Once shared, the key is the level's; another level gets a key of its own.
+    const Level other = AddLevel("Other", EligibleBlocks());
+    ASSERT_TRUE(Share(other));
+    EXPECT_NE(other->uid, level->uid);
+    EXPECT_EQ(Node("custom-levels").size(), 2u);
+}
+
 TEST_F(SharingService, ANameTheServerWouldRefuseIsFittedInTheUploadedCopyOnly) {
     StartOnline();
     const Level level = AddLevel("I <3 ropes", EligibleBlocks());

@@ -8,6 +8,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+
 #include "engine/db/RestDatabase.h"
 #include "tests/engine/db/AwaitTask.h"
 #include "tests/tools/levelshare/TestServers.h"
@@ -43,18 +45,21 @@ private:
     int port_ = 0;
 };
 
-// A tiny HTTP server that answers every request with a fixed status and body.
+// A tiny HTTP server that answers every request with a fixed status and body, after a delay; an empty body
+// echoes the request's. It keeps each request's method and Authorization header.
 class FixedAnswerServer {
 public:
-    FixedAnswerServer(int status, std::string body) {
-        server_.Get(".*", [status, body](const httplib::Request&, httplib::Response& response) {
+    FixedAnswerServer(int status, std::string body, std::chrono::milliseconds delay = 0ms) {
+        const auto answer = [this, status, body, delay](const httplib::Request& request, httplib::Response& response) {
+            {
+                const std::lock_guard lock(mutex_);
+                seen_.emplace_back(request.method, request.get_header_value("Authorization"));
+            }
+            std::this_thread::sleep_for(delay);
             response.status = status;
-            response.set_content(body, "application/json");
-        });
-        server_.Put(".*", [status, body](const httplib::Request&, httplib::Response& response) {
-            response.status = status;
-            response.set_content(body, "application/json");
-        });
+            response.set_content(body.empty() ? request.body : body, "application/json");
+        };
+        server_.Get(".*", answer).Put(".*", answer).Patch(".*", answer).Post(".*", answer);
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
@@ -63,8 +68,15 @@ public:
         thread_.join();
     }
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    /// (method, Authorization) of every request so far.
+    [[nodiscard]] std::vector<std::pair<std::string, std::string>> Seen() {
+        const std::lock_guard lock(mutex_);
+        return seen_;
+    }
 
 private:
+    std::mutex mutex_;
+    std::vector<std::pair<std::string, std::string>> seen_;
     httplib::Server server_;
     int port_ = 0;
     std::thread thread_;
@@ -126,6 +138,67 @@ TEST(RestDatabaseFailure, AnswersOtherThan2xxOrNotJsonFailWithWhatTheServerSaid)
     const auto big = Await(c.GetReference("custom-levels").GetValue());
     ASSERT_TRUE(big.IsFaulted());
     EXPECT_NE(big.Error().find("larger than"), std::string::npos) << big.Error();
+}
+
+TEST(RestDatabaseFailure, A2xxThatIsNotTheAnswerOfTheWriteFailsIt) {
+    const std::string level = test::LevelJson("Sky Road", 5, 1);
+    struct Case {
+        std::string what;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"an empty object", "{}"},
+        {"another object", R"({"status":"ok"})"},
+        {"null", "null"},
+        {"a text", R"("saved")"},
+        {"an HTML page", "<!doctype html><title>Sign in to the Wi-Fi</title>"},
+        {"garbage", "\x01\x02\xff"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FixedAnswerServer portal(200, c.body);
+        RestDatabase db(portal.Url(), Short());
+        const auto put = Await(db.GetReference("custom-levels/k").SetRawJsonValue(level));
+        EXPECT_TRUE(put.IsFaulted());
+        const auto patch = Await(db.GetReference("custom-levels").UpdateChildren({{"k/magicNumber", 3}}));
+        EXPECT_EQ(patch.IsFaulted(), c.body != "{}");  // an update whose paths were all passed over is {}
+        EXPECT_TRUE(Await(db.GetReference("custom-levels").PushRawJsonValue(level)).IsFaulted());
+    }
+    // The real answers are taken: the value written, and the paths updated.
+    FixedAnswerServer echo(200, "");
+    RestDatabase db(echo.Url(), Short());
+    EXPECT_TRUE(Await(db.GetReference("custom-levels/k").SetRawJsonValue(level)).IsSucceeded());
+    EXPECT_TRUE(Await(db.GetReference("custom-levels").UpdateChildren({{"k/magicNumber", 3}})).IsSucceeded());
+}
+
+TEST(RestDatabaseFailure, AnAnswerThatComesTooLateFailsTheWrite) {
+    FixedAnswerServer late(200, "", 900ms);
+    RestDatabase db(late.Url(), Short());
+    const auto put = Await(db.GetReference("custom-levels/k").SetRawJsonValue(test::LevelJson("Sky", 5, 1)));
+    ASSERT_TRUE(put.IsFaulted());
+    EXPECT_NE(put.Error().find("PUT"), std::string::npos) << put.Error();
+}
+
+TEST(RestDatabaseFailure, TheDeviceSecretGoesOnWritesOnlyAndIntoNoErrorText) {
+    FixedAnswerServer refusing(403, R"({"error":"this level belongs to another device"})");
+    RestOptions options = Short();
+    options.deviceSecret = test::DeviceSecret(1);
+    RestDatabase db(refusing.Url(), options);
+    const auto read = Await(db.GetReference("custom-levels/k").GetValue());
+    const auto put = Await(db.GetReference("custom-levels/k").SetRawJsonValue(test::LevelJson("Sky", 5, 1)));
+    const auto patch = Await(db.GetReference("custom-levels").UpdateChildren({{"k/magicNumber", 3}}));
+    const auto post = Await(db.GetReference("custom-levels").PushRawJsonValue(test::LevelJson("Sky", 5, 1)));
+    for (const auto* task : {&put, &patch}) {
+        ASSERT_TRUE(task->IsFaulted());
+        EXPECT_NE(task->Error().find("HTTP 403: this level belongs"), std::string::npos) << task->Error();
+        EXPECT_EQ(task->Error().find(test::DeviceSecret(1)), std::string::npos) << task->Error();
+    }
+    EXPECT_TRUE(read.IsFaulted() && post.IsFaulted());
+    const auto seen = refusing.Seen();
+    ASSERT_EQ(seen.size(), 4u);
+    for (const auto& [method, authorization] : seen) {
+        EXPECT_EQ(authorization, method == "GET" ? "" : test::Bearer(1)) << method;
+    }
 }
 
 TEST(RestDatabaseFailure, AnInvalidAddressIsReportedAtStartUpAndEveryCallFails) {
