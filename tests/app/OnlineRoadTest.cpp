@@ -6,7 +6,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -143,9 +145,20 @@ protected:
 };
 
 TEST_F(OnlineRoad, OnePlayerSharesALevelAndAnotherPlaysAndCopiesItADayLater) {
+    // Someone else's level is there already, brought in by the operator: a store that holds levels gets no
+    // sample levels.
+    const std::string store = (root_ / "levels.sqlite").string();
+    const std::filesystem::path earlier = root_ / "earlier.json";
+    std::ofstream(earlier)
+        << R"({"earlier":{"name":"Earlier","listBlocks":[{"id":0,"pos":{"x":0.0,"y":-6.0}},{"id":0,"pos":{"x":0.0,"y":-3.0}},)"
+           R"({"id":0,"pos":{"x":0.0,"y":0.0}},{"id":0,"pos":{"x":0.0,"y":3.0}},{"id":14,"pos":{"x":0.0,"y":6.0}}],)"
+           R"("author":"Kim","magicNumber":5}})";
+    const std::string import =
+        Binary("levelshare-server").string() + " import " + earlier.string() + " --store " + store + " >/dev/null";
+    ASSERT_EQ(std::system(import.c_str()), 0);
+
     // The server, on a port the system picks; its first line names the address.
-    crashtest::DriverProcess server(Binary("levelshare-server").string(),
-                                    {"--port", "0", "--store", (root_ / "levels.sqlite").string()});
+    crashtest::DriverProcess server(Binary("levelshare-server").string(), {"--port", "0", "--store", store});
     ASSERT_TRUE(server.Running());
     const auto announce = server.ReadLine(20s);
     ASSERT_TRUE(announce.has_value()) << "the server printed no address";
@@ -153,16 +166,6 @@ TEST_F(OnlineRoad, OnePlayerSharesALevelAndAnotherPlaysAndCopiesItADayLater) {
     ASSERT_EQ(announce->rfind(prefix, 0), 0u) << *announce;
     const std::string url = announce->substr(prefix.size(), announce->find(' ', prefix.size()) - prefix.size());
 
-    // Someone else's level is there already.
-    {
-        engine::db::RestDatabase db(url);
-        test::AwaitResult(
-            db.GetReference("custom-levels/earlier")
-                .SetRawJsonValue(
-                    R"({"name":"Earlier","listBlocks":[{"id":0,"pos":{"x":0.0,"y":-6.0}},{"id":0,"pos":{"x":0.0,"y":-3.0}},)"
-                    R"({"id":0,"pos":{"x":0.0,"y":0.0}},{"id":0,"pos":{"x":0.0,"y":3.0}},{"id":14,"pos":{"x":0.0,"y":6.0}}],)"
-                    R"("author":"Kim","magicNumber":5})"));
-    }
     const std::filesystem::path maya = Player("Maya", Json::parse(kSkyRoad).dump());
     const std::filesystem::path sam = Player("Sam");
 
