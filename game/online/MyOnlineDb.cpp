@@ -81,9 +81,14 @@ std::string Shown(const std::string& key) {
 
 /// A new sort number. Drawn from a generator of its own: when a database answer arrives depends on the
 /// machine, and draws from the game's generator at such moments would make seeded runs differ.
-/// The key of a sample level, made from its name ("sample-sunny-steps"), so a database made anew (the browser's
-/// lasts a visit) gives the same levels the same keys, and one the player hid stays hidden.
-std::string SeedKey(const std::string& name) {
+int NewMagicNumber() {
+    static engine::Random random(std::random_device{}());
+    return random.Range(0, kMagicNumberEnd);
+}
+
+}  // namespace
+
+std::string MyOnlineDb::SeedKey(const std::string& name) {
     std::string key = "sample-";
     for (const char c : name) {
         const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
@@ -91,13 +96,6 @@ std::string SeedKey(const std::string& name) {
     }
     return key;
 }
-
-int NewMagicNumber() {
-    static engine::Random random(std::random_device{}());
-    return random.Range(0, kMagicNumberEnd);
-}
-
-}  // namespace
 
 void MyOnlineDb::SetDatabase(std::unique_ptr<engine::db::Database> db) {
     database = std::move(db);

@@ -67,6 +67,11 @@ public:
     /// Whether a download query is outstanding.
     [[nodiscard]] bool IsDownloading() const { return downloadingCustomLevels; }
 
+    /// The key of a sample level, made from its name ("sample-sunny-steps"), so a database made anew (the
+    /// browser's lasts a visit, a new server's store) gives the same levels the same keys, and one the player hid
+    /// stays hidden.
+    [[nodiscard]] static std::string SeedKey(const std::string& name);
+
     /// A query result made safe to store: every child read as a shared level through the
     /// SharedLevelValidator's lenient reading (unreadable ones left out), its notes sent to note.
     [[nodiscard]] static DbSnapshot SanitiseDownload(const engine::db::DataSnapshot& result,

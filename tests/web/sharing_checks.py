@@ -21,7 +21,8 @@ UNLOCKED = '{"listLevelStar":[3,3,3,2]}'  # enough stars for the Online tab
 
 def shared_names(origin):
     """The names of the levels the server lists, as a stranger's client would read them."""
-    with urllib.request.urlopen(f"{origin}/custom-levels.json", timeout=10) as reply:
+    query = "orderBy=%22magicNumber%22&limitToFirst=100"  # the server lists no more at once
+    with urllib.request.urlopen(f"{origin}/custom-levels.json?{query}", timeout=10) as reply:
         levels = json.load(reply) or {}
     return [level.get("name") for level in levels.values() if isinstance(level, dict)]
 

@@ -5,39 +5,23 @@
 #include <array>
 #include <stdexcept>
 
+#include "game/data/ByteCoding.h"
+
 namespace levelshare {
 
 namespace {
 
 constexpr std::size_t kSecretBytes = 32;
 
-int Base64UrlValue(char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '-') return 62;
-    if (c == '_') return 63;
-    return -1;
-}
-
-// Unpadded base64url only: one spelling per secret, so one device is one owner.
+// Unpadded base64url only, in its one canonical spelling, so one device is one owner.
 std::optional<std::string> DecodeBase64Url(std::string_view text) {
-    if (text.size() % 4 == 1) return std::nullopt;
-    std::string bytes;
-    uint32_t bits = 0;
-    int count = 0;
-    for (const char c : text) {
-        const int value = Base64UrlValue(c);
-        if (value < 0) return std::nullopt;
-        bits = (bits << 6) | static_cast<uint32_t>(value);
-        count += 6;
-        if (count >= 8) {
-            count -= 8;
-            bytes += static_cast<char>((bits >> count) & 0xFF);
-        }
-    }
-    if ((bits & ((1u << count) - 1)) != 0) return std::nullopt;  // stray low bits: not the canonical spelling
-    return bytes;
+    if (text.find_first_of("+/= \t\r\n") != std::string_view::npos) return std::nullopt;
+    std::string standard(text);
+    for (char& c : standard) c = c == '-' ? '+' : c == '_' ? '/' : c;
+    standard.append((4 - standard.size() % 4) % 4, '=');
+    const auto bytes = game::bytecode::FromBase64(standard);
+    if (!bytes || game::bytecode::ToBase64(*bytes) != standard) return std::nullopt;
+    return std::string(bytes->begin(), bytes->end());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/data/JsonRecord.h"
 #include "game/content/SampleSharedLevels.h"
+#include "game/online/MyOnlineDb.h"
 #include "game/online/SharedLevelValidator.h"
 #include "tools/levelshare-server/SharedLevelRows.h"
 #include "tools/levelshare-server/VerifiedMarks.h"
@@ -50,16 +51,6 @@ DbPath SeededMark() {
     return DbPath::Parse("store-info/seeded").value();
 }
 
-// The key of a sample level, made from its name as the game's own database makes it ("sample-sunny-steps").
-std::string SampleKey(const std::string& name) {
-    std::string key = "sample-";
-    for (const char c : name) {
-        const bool keep = (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-        key += keep ? c : (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : '-';
-    }
-    return key;
-}
-
 }  // namespace
 
 std::size_t StoreCommands::SeedSamples(engine::db::JsonTreeStore& store) {
@@ -72,7 +63,7 @@ std::size_t StoreCommands::SeedSamples(engine::db::JsonTreeStore& store) {
             level.magicNumber = std::uniform_int_distribution<int32_t>(0, 2147483646)(random);
             DbJson row;
             ToJson(row, level);
-            values.push_back({LevelPath(SampleKey(level.name)), std::move(row)});
+            values.push_back({LevelPath(game::MyOnlineDb::SeedKey(level.name)), std::move(row)});
         }
     }
     store.Write(values, SharedLevelRows::Check);

@@ -6,6 +6,7 @@
 
 #include "engine/db/DbValue.h"
 #include "tests/tools/levelshare/TestServers.h"
+#include "tools/levelshare-server/DeviceOwner.h"
 
 namespace {
 
@@ -200,6 +201,22 @@ TEST_F(LimitedWritesTest, ADeviceOrAnAddressPastItsLimitIsToldWhenToComeBack) {
     const auto reads = client_.Get("/custom-levels/d.json");
     EXPECT_EQ(reads->status, 429);
     EXPECT_FALSE(reads->get_header_value("Retry-After").empty());
+}
+
+TEST(DeviceOwner, IsTheSha256OfTheSecretsBytesInOneSpellingOnly) {
+    EXPECT_EQ(levelshare::DeviceOwner::Sha256Hex("abc"),
+              "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    std::string bytes;
+    for (int i = 0; i < 32; ++i) bytes += static_cast<char>(31 + i);  // test::DeviceSecret(1)
+    EXPECT_EQ(levelshare::DeviceOwner::FromAuthorization(test::Bearer(1)), levelshare::DeviceOwner::Sha256Hex(bytes));
+    EXPECT_NE(levelshare::DeviceOwner::FromAuthorization(test::Bearer(2)),
+              levelshare::DeviceOwner::FromAuthorization(test::Bearer(1)));
+    std::string other = test::DeviceSecret(1);
+    other.back() = other.back() == 'A' ? 'B' : static_cast<char>(other.back() + 1);  // stray bits past the 32 bytes
+    for (const std::string& header : {"Bearer " + other, "bearer " + test::DeviceSecret(1),
+                                      "Bearer " + test::DeviceSecret(1).substr(1), std::string()}) {
+        EXPECT_FALSE(levelshare::DeviceOwner::FromAuthorization(header)) << header;
+    }
 }
 
 TEST(RateLimiter, ABurstOfAMinutesWorthThenOneAtATime) {
