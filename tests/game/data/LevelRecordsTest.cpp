@@ -229,7 +229,13 @@ TEST_F(LevelRecordsTest, TheVerifiedMarkIsStoredWithItsProofAndClearedByAChangeO
     auto level = storage.CustomLevelData().AddALevel("Sky");
     engine::GameObject& block = engine.CreateObject("Block");
     block.transform().SetPosition({1.0f, 2.0f, 0.0f});
-    const std::vector<game::PlacedBlock> placed = {{BuildingBlockId::BounceBlockAzure, &block}};
+    // A level that may be shared: five blocks, one of them the win rope.
+    std::vector<game::PlacedBlock> placed = {{BuildingBlockId::BounceBlockAzure, &block}};
+    for (int i = 0; i < 4; ++i) {
+        engine::GameObject& other = engine.CreateObject("Other");
+        other.transform().SetPosition({0.0f, 3.0f * static_cast<float>(i), 0.0f});
+        placed.push_back({i == 3 ? BuildingBlockId::RopeWin : BuildingBlockId::BounceBlockAzure, &other});
+    }
     level->SetListBlocks(placed);
     EXPECT_EQ(Text(kCustomKey).find("verified"), std::string::npos);  // an unverified level is stored as before
 
