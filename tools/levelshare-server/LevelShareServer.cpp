@@ -12,6 +12,7 @@
 #include "tools/levelshare-server/DeviceOwner.h"
 #include "tools/levelshare-server/LevelWrites.h"
 #include "tools/levelshare-server/SharedLevelRows.h"
+#include "tools/levelshare-server/VerifiedMarks.h"
 
 namespace levelshare {
 
@@ -163,6 +164,22 @@ void CheckRead(const DbPath& path, const Query& query) {
         throw BadRequest{"limitToFirst is at most " + std::to_string(kMaxListLimit)};
     }
     if (keys.size() > 1 && query.orderBy) throw BadRequest{"only custom-levels is read ordered"};
+}
+
+// Levels written whole keep their verified mark only with a proof that wins them; checked before the store is
+// leased, since a replay takes a while and a SQLite store serves one request at a time.
+void GateWholeLevels(std::vector<PathValue>& values) {
+    std::vector<PathValue> whole;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::vector<std::string>& keys = values[i].path.Keys();
+        if (keys.size() == 2 && keys[0] == game::SharedLevelValidator::kSharedLevelsNode) {
+            whole.push_back(std::move(values[i]));
+            at.push_back(i);
+        }
+    }
+    if (std::string refusal = GateVerifiedMarks(whole); !refusal.empty()) throw BadRequest{refusal};
+    for (std::size_t i = 0; i < at.size(); ++i) values[at[i]] = std::move(whole[i]);
 }
 
 // A new sort number, in the range of the game's own.
@@ -396,20 +413,30 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         if (const int wait = perOwner_->Take(*owner)) {
             throw ApiRefusal{429, "too many writes from this device; try again later", wait};
         }
-        auto store = stores_->Acquire();
-        LevelWrites writes(*store, limits_, DrawMagicNumber);
-        LevelWrites::Plan plan;
+        std::vector<PathValue> values;
+        std::string key;
         if (method == "PUT") {
-            plan = writes.Put(path, RequestValue(request, path.Depth()), *owner);
+            values.push_back({path, RequestValue(request, path.Depth())});
         } else if (method == "POST") {
-            const std::string key = keys_.Next();
+            key = keys_.Next();
             auto child = path.Child(key);
             if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
             DbJson value = RequestValue(request, child->Depth());
             if (value.is_null()) throw BadRequest{"nothing to add"};
-            plan = writes.Post(path, key, std::move(value), *owner);
+            values.push_back({*child, std::move(value)});
         } else if (method == "PATCH") {
-            plan = writes.Patch(path, PatchValues(path, RequestJson(request)), *owner);
+            values = PatchValues(path, RequestJson(request));
+        }
+        GateWholeLevels(values);
+        auto store = stores_->Acquire();
+        LevelWrites writes(*store, limits_, DrawMagicNumber);
+        LevelWrites::Plan plan;
+        if (method == "PUT") {
+            plan = writes.Put(path, std::move(values.front().value), *owner);
+        } else if (method == "POST") {
+            plan = writes.Post(path, key, std::move(values.front().value), *owner);
+        } else if (method == "PATCH") {
+            plan = writes.Patch(path, values, *owner);
         } else {
             writes.Delete(path, *owner);
         }

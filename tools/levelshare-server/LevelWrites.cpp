@@ -103,7 +103,7 @@ DbJson LevelWrites::PlanLevel(const std::string& key, const Change& change, cons
             // The mark was won on other blocks.
             if (level.contains("verified")) level["verified"] = false;
             level.erase("proof");
-        } else if (change.Touches("verified") || change.Touches("proof")) {
+        } else if (!change.whole && (change.Touches("verified") || change.Touches("proof"))) {
             std::vector<PathValue> gated{{row, level}};
             if (std::string refusal = GateVerifiedMarks(gated); !refusal.empty()) throw ApiRefusal{400, refusal};
             level = std::move(gated.front().value);

@@ -22,7 +22,9 @@ struct ApiRefusal {
 /// the device that created it (the owner, the SHA-256 of its secret), and only its owner may change it, except
 /// for the sort-number update (PATCH of "<key>/magicNumber" paths), which any device may make of existing
 /// levels. Every sort number is drawn by the server. A write that changes a level's blocks keeps its verified
-/// mark only when it carries a proof that wins the new blocks. Owners are kept in the same tree, under nodes the
+/// mark only when it carries a proof that wins the new blocks. A level written whole comes with its mark already
+/// gated (GateVerifiedMarks, before the store is leased, so a proof's replay holds up no other request); one
+/// changed a member at a time is gated here, on the level it makes. Owners are kept in the same tree, under nodes the
 /// API neither reads nor writes, so they commit in one transaction with their level.
 class LevelWrites {
 public:
