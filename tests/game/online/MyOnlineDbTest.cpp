@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/db/DbPath.h"
 #include "game/GameSetup.h"
+#include "game/online/DeviceSecret.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/online/SharedLevelsDatabase.h"
 #include "game/solver/LevelProof.h"
@@ -353,6 +356,45 @@ TEST_F(SharingService, AServerThatIsDownFailsTheUploadAndTheDownloadWithItsReaso
     EXPECT_TRUE(starts("[OnlineDb] upload fail reason=")) << ::testing::PrintToString(log_);
     EXPECT_TRUE(starts("[OnlineDb] download fail reason="));
     EXPECT_TRUE(Online().listLevels.empty());
+}
+
+TEST_F(SharingService, AServerAnsweringWithAPageIsAFailedShareAndTheLevelKeepsNoKey) {
+    // A captive portal: every request is answered 200 with its sign-in page.
+    httplib::Server portal;
+    std::mutex mutex;
+    std::vector<std::string> signatures;
+    const auto page = [&](const httplib::Request& request, httplib::Response& response) {
+        {
+            const std::lock_guard lock(mutex);
+            signatures.push_back(request.method + " " + request.get_header_value("Authorization"));
+        }
+        response.set_content("<!doctype html><title>Sign in to the Wi-Fi</title>", "text/html");
+    };
+    portal.Get(".*", page).Put(".*", page).Patch(".*", page);
+    const int port = portal.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { portal.listen_after_bind(); });
+
+    game::GameConfig config;
+    config.adsOffline = true;
+    config.dbUrl = "http://127.0.0.1:" + std::to_string(port);
+    Launch(config);
+    game::MyOnlineDb::Instance->log = [this](const std::string& line, bool) { log_.push_back(line); };
+    EnterMenu();
+    ASSERT_TRUE(StepUntil([] { return Service().IsReady(); }));
+    const Level level = AddLevel("Sky", EligibleBlocks());
+    const std::string stored = Stored();
+    EXPECT_FALSE(Share(level));
+    EXPECT_TRUE(level->uid.empty());
+    EXPECT_EQ(Stored(), stored);
+    portal.stop();
+    serving.join();
+
+    // The write went out signed with the device's secret, kept in its settings; nothing logged holds it.
+    const std::string secret = engine_.Settings()->GetString(game::DeviceSecret::KEY_DEVICE_SECRET);
+    ASSERT_TRUE(game::DeviceSecret::IsSecret(secret)) << secret;
+    ASSERT_FALSE(signatures.empty());
+    EXPECT_EQ(signatures.front(), "PUT Bearer " + secret);
+    for (const std::string& line : log_) EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
 
 TEST_F(SharingService, TheEmbeddedDatabaseStartsWithSampleLevelsOnce) {
