@@ -21,7 +21,9 @@ std::string Fields(const ServerOptions& o) {
          << " store=" << o.store << " connections=" << o.connections << " web=" << o.web << " origins=";
     for (const auto& origin : o.allowOrigins) text << origin << ",";
     text << " portFile=" << o.portFile << " log=" << static_cast<int>(o.logLevel) << " file=" << o.file
-         << " key=" << o.key << " help=" << !o.help.empty();
+         << " key=" << o.key << " help=" << !o.help.empty() << " writes=" << o.limits.writesPerMinute
+         << " requests=" << o.limits.requestsPerMinute << " levels=" << o.limits.levelsPerOwner
+         << " forwarded=" << o.limits.trustForwardedFor;
     return text.str();
 }
 
@@ -57,6 +59,14 @@ TEST(ServerOptions, ReadsGoodCommandLines) {
              o.web = "build/web";
              o.allowOrigins = {"https://play.example", "http://localhost:5000"};
              o.portFile = "/tmp/port";
+         })},
+        {{"--writes-per-minute", "5", "--requests-per-minute", "0", "--levels-per-owner", "1000",
+          "--trust-forwarded-for"},
+         With([](ServerOptions& o) {
+             o.limits.writesPerMinute = 5;
+             o.limits.requestsPerMinute = 0;
+             o.limits.levelsPerOwner = 1000;
+             o.limits.trustForwardedFor = true;
          })},
         // As before: an option given twice keeps its last value.
         {{"--port", "1", "--port", "65535"}, With([](ServerOptions& o) { o.port = 65535; })},
@@ -139,6 +149,9 @@ TEST(ServerOptions, RefusesBadCommandLinesInOneLine) {
         {{"export", "a.json", "remove", "k"}, "not expected"},
         {{"--port", "9000", "export", "a.json", "--store", file}, "--port is for serving; export takes only"},
         {{"import", "a.json", "--web", "build/web"}, "--web is for serving; import takes only"},
+        {{"--writes-per-minute", "-1"}, "--writes-per-minute: needs a number from 0 to 1000000, not '-1'"},
+        {{"--levels-per-owner", "many"}, "--levels-per-owner: needs a number from 0"},
+        {{"export", "a.json", "--store", file, "--trust-forwarded-for"}, "--trust-forwarded-for is for serving"},
         // The store: the schemes it takes, a folder that must exist, a file that must exist to be read.
         {{"--store", "mysql://user:s3cret@db/levels"},
          "--store: 'mysql://user:***@db/levels' is no store this server takes: give a SQLite file or a "

@@ -203,6 +203,25 @@ TEST_F(LimitedWritesTest, ADeviceOrAnAddressPastItsLimitIsToldWhenToComeBack) {
     EXPECT_FALSE(reads->get_header_value("Retry-After").empty());
 }
 
+TEST(ForwardedFor, BehindAProxyTheAddressItSawIsCountedNotTheOnesAClientNames) {
+    test::TempFolder folder;
+    levelshare::ApiLimits limits = test::RunningServer::NoRateLimits();
+    limits.requestsPerMinute = 2;
+    limits.trustForwardedFor = true;
+    test::RunningServer server(test::FreshStore(test::StoreKind::Sqlite, folder), nullptr, levelshare::CorsPolicy(),
+                               limits);
+    httplib::Client client(server.Url());
+    const auto status = [&](const std::string& forwarded) {
+        const auto got = client.Get("/custom-levels/a.json", {{"X-Forwarded-For", forwarded}});
+        return got ? got->status : 0;
+    };
+    // The proxy appends the address it saw; what comes before it is the client's own say.
+    EXPECT_EQ(status("1.1.1.1, 9.9.9.9"), 200);
+    EXPECT_EQ(status("2.2.2.2, 9.9.9.9"), 200);
+    EXPECT_EQ(status("3.3.3.3,9.9.9.9"), 429);
+    EXPECT_EQ(status("9.9.9.9, 8.8.8.8"), 200);
+}
+
 TEST(DeviceOwner, IsTheSha256OfTheSecretsBytesInOneSpellingOnly) {
     EXPECT_EQ(levelshare::DeviceOwner::Sha256Hex("abc"),
               "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
