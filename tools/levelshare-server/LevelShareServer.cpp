@@ -160,6 +160,10 @@ void CheckRead(const DbPath& path, const Query& query) {
             "most " +
             std::to_string(kMaxListLimit)};
     }
+    // The store keeps the list in order of the sort number alone; any other order would sort every level.
+    if (keys.size() == 1 && query.orderBy->ToString() != "magicNumber") {
+        throw BadRequest{"the list is read ordered by \"magicNumber\""};
+    }
     if (keys.size() == 1 && *query.limit > kMaxListLimit) {
         throw BadRequest{"limitToFirst is at most " + std::to_string(kMaxListLimit)};
     }

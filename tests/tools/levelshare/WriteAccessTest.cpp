@@ -152,6 +152,7 @@ TEST_F(WriteAccessTest, OnlyTheReadsTheGameMakesAreServed) {
         {"/custom-levels.json", 400},
         {"/custom-levels.json?orderBy=%22magicNumber%22", 400},
         {"/custom-levels.json?orderBy=%22magicNumber%22&limitToFirst=101", 400},
+        {"/custom-levels.json?orderBy=%22name%22&limitToFirst=5", 400},
         {"/.json", 400},
         {"/level-owners.json", 400},
         {"/level-owners/a.json", 400},
