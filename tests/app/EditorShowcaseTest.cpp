@@ -133,7 +133,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, EditorShowcase,
-                         ::testing::Values(Vector2{540.0f, 960.0f}, Vector2{768.0f, 1024.0f},
-                                           Vector2{540.0f, 1260.0f}));
+                         ::testing::Values(Vector2{540.0f, 960.0f}, Vector2{768.0f, 1024.0f}, Vector2{540.0f, 1260.0f},
+                                           Vector2{1280.0f, 720.0f}, Vector2{960.0f, 540.0f}));
 
 }  // namespace
