@@ -1,5 +1,6 @@
 // Wide and landscape windows: the game plays in a centred 9:16 column with the view of a phone, the
-// HUD laid out on that column, also after a live resize.
+// HUD laid out on that column, also after a live resize; the steering buttons take touches on their
+// whole half of the lower screen.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "engine/data/Random.h"
+#include "engine/input/InputEvent.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiSystem.h"
 #include "game/endless/EndlessBot.h"
@@ -135,6 +137,48 @@ TEST(Landscape, AWindowResizedLiveLaysTheHudOutAsOneOpenedAtThatSize) {
     }
     EXPECT_NEAR(resizedView.width, 9.0f, 1e-3f);
     EXPECT_NEAR(resizedView.height, View().height, 1e-3f);
+}
+
+TEST(SteerArea, ATouchOffTheCircleStillSteersOnItsHalfOfTheLowerScreen) {
+    struct Case {
+        Screen screen;
+        const char* what;
+        Vector2 at;  // screen pixels, origin bottom left
+        bool left;
+        bool right;
+    };
+    // At 540 x 960 the circles are 150 px wide, 18 px in from the bottom corners: centres (93, 93), (447, 93).
+    const Case cases[] = {
+        {{540, 960}, "107 px inward of the left circle's centre", {200, 93}, true, false},
+        {{540, 960}, "107 px above the left circle", {93, 275}, true, false},
+        {{540, 960}, "107 px inward of the right circle's centre", {340, 93}, false, true},
+        {{540, 960}, "the upper screen", {93, 600}, false, false},
+        {{1280, 720}, "beside the column, at the screen's left edge", {10, 100}, true, false},
+        {{1280, 720}, "beside the column, at the screen's right edge", {1270, 100}, false, true},
+        {{1280, 720}, "the upper screen beside the column", {10, 500}, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Name(c.screen) << ": " << c.what);
+        levels::OwnGame game(c.screen.width, c.screen.height);
+        levels::LevelRun run(game.engine, 1);
+        ASSERT_TRUE(run.Started());
+        ASSERT_NE(run.Left(), nullptr);
+        const engine::GameObject* cover = game.engine.Find("LockCanvas/Cover");
+        for (int i = 0; i < 300 && cover && cover->ActiveInHierarchy(); ++i) run.Tick();  // the level is shown
+        engine::InputEvent press;
+        press.type = engine::InputEvent::Type::PointerDown;
+        press.position = c.at;
+        game.engine.input().Push(press);
+        run.Tick();
+        run.Tick();
+        EXPECT_EQ(run.Left()->GetKey(), c.left);
+        EXPECT_EQ(run.Right()->GetKey(), c.right);
+        engine::InputEvent lift = press;
+        lift.type = engine::InputEvent::Type::PointerUp;
+        game.engine.input().Push(lift);
+        run.Tick();
+        EXPECT_FALSE(run.Left()->GetKey() || run.Right()->GetKey()) << "the lift lets go";
+    }
 }
 
 }  // namespace
