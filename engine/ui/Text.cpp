@@ -114,6 +114,12 @@ float Text::DrawnFontSize() const {
     return drawnSize_;
 }
 
+float Text::DrawnWidth() const {
+    const RectTransform* rt = rectTransform();
+    Refresh(Measurer(), rt ? rt->Width() : 0.0f, wordWrap);
+    return layout_.MaxLineWidth();
+}
+
 bool Text::IsCut() const {
     const RectTransform* rt = rectTransform();
     Refresh(Measurer(), rt ? rt->Width() : 0.0f, wordWrap);

@@ -48,6 +48,8 @@ public:
     [[nodiscard]] float PreferredWidth() const;
     /// The size the text is drawn at: fontSize, or less where minFontSize lets a line fit its rect.
     [[nodiscard]] float DrawnFontSize() const;
+    /// The widest line as drawn (at the drawn size, cut where it is), in local units.
+    [[nodiscard]] float DrawnWidth() const;
     /// Whether the drawn text is cut short with "…" to fit its rect.
     [[nodiscard]] bool IsCut() const;
     /// Number of visual lines at the rect's current width.
