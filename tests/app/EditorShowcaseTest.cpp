@@ -42,6 +42,16 @@ constexpr const char* kLevels = R"({"listLevels":[
  {"id":0,"pos":{"x":0.0,"y":-6.0}},{"id":0,"pos":{"x":1.5,"y":-3.0}},{"id":13,"pos":{"x":1.5,"y":-1.0}}]}
 ]})";
 
+/// From the start of the program to the My Levels tab, as a player goes.
+void OpenMyLevels(ProgramRun& run) {
+    ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu; }));
+    run.Step(30);
+    ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
+    run.Step(20);
+    ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
+    run.Step(30);
+}
+
 /// The editor and the own-levels list with a maker's levels, at several screen sizes.
 class EditorShowcase : public ::testing::TestWithParam<Vector2> {
 protected:
@@ -73,12 +83,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
     Seed(dir);
     {
         ProgramRun run(dir, true, w, h);
-        ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu; }));
-        run.Step(30);
-        ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
-        run.Step(20);
-        ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
-        run.Step(30);
+        ASSERT_NO_FATAL_FAILURE(OpenMyLevels(run));
         EXPECT_EQ(run.Find("TxtUserName")["text"], "Maya");
         for (const char* button : {"BtnPasteCode", "CustomLevel1/Card/BtnCopyCode", "CustomLevel1/Card/BtnShare"}) {
             EXPECT_TRUE(OnScreen(run, button, screen)) << button << " at " << size;
@@ -170,12 +175,7 @@ TEST(EditorShowcaseLongName, ALongNameAndTheDefaultPlayerNameStayClearOfTheirNei
     }
     {
         ProgramRun run(dir, true, 540, 960);
-        ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu; }));
-        run.Step(30);
-        ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
-        run.Step(20);
-        ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
-        run.Step(30);
+        ASSERT_NO_FATAL_FAILURE(OpenMyLevels(run));
         run.Shot(test::ScreenshotPath("custom-list-long-name.png"));  // also what measures the texts below
         EXPECT_EQ(run.Find("TxtUserName")["text"].get<std::string>().rfind("Guest", 0), 0u);
         ExpectDrawnWithin(run, "TxtUserName");

@@ -7,16 +7,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
 
-#include "backends/headless/HeadlessRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/Levels.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "tests/game/levels/LevelRun.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -55,14 +53,7 @@ int TakeShot(const Shot& shot) {
         }
         if (shot.when(run, starsSeenAt)) break;
     }
-    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    {
-        backends::HeadlessRenderer renderer(shot.width, shot.height);
-        game.engine.Render(renderer);
-        EXPECT_TRUE(renderer.SavePng((dir / shot.file).string()));
-    }
-    game.engine.ui().SetMeasureRenderer(nullptr);
+    test::SaveScreenshot(game.engine, shot.file);
     return run.Frame();
 }
 
@@ -82,18 +73,6 @@ TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
     }
 }
 
-/// Writes what the game's screen shows now.
-void Save(engine::Engine& engine, const std::string& file) {
-    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    {
-        backends::HeadlessRenderer renderer(engine.ScreenWidth(), engine.ScreenHeight());
-        engine.Render(renderer);
-        EXPECT_TRUE(renderer.SavePng((dir / file).string()));
-    }
-    engine.ui().SetMeasureRenderer(nullptr);
-}
-
 TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
     const game::LevelTrace* trace = game::TraceOfLevel(kShownLevel);
     ASSERT_NE(trace, nullptr);
@@ -102,7 +81,7 @@ TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
         SCOPED_TRACE(size);
         levels::OwnGame game(width, height);
         for (int i = 0; i < 50; ++i) game.engine.Tick();  // the menu's body in mid-hop
-        Save(game.engine, "menu-" + size + ".png");
+        test::SaveScreenshot(game.engine, "menu-" + size + ".png");
         levels::LevelRun run(game.engine, kShownLevel);
         ASSERT_TRUE(run.Started());
         size_t next = 0;
@@ -111,12 +90,12 @@ TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
                 run.Apply(trace->events[next++]);
             }
             run.Tick();
-            if (run.Frame() == 430) Save(game.engine, "level-play-" + size + ".png");
+            if (run.Frame() == 430) test::SaveScreenshot(game.engine, "level-play-" + size + ".png");
         }
         for (int i = 0; i < 200 && !run.WinReported(); ++i) run.Tick();
         ASSERT_TRUE(run.WinReported());
         for (int i = 0; i < 90; ++i) run.Tick();  // the stars have flown into their slots
-        Save(game.engine, "pass-" + size + ".png");
+        test::SaveScreenshot(game.engine, "pass-" + size + ".png");
     }
 }
 

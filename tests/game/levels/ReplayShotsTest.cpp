@@ -7,11 +7,8 @@
 
 #include <chrono>
 #include <ctime>
-#include <filesystem>
 #include <string>
 
-#include "backends/headless/HeadlessRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/Levels.h"
 #include "game/data/Clock.h"
 #include "game/data/DailyClimbData.h"
@@ -29,19 +26,9 @@
 #include "game/ui/PopupManager.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/support/LocalNoon.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
-
-void Save(engine::Engine& engine, const std::string& file) {
-    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    {
-        backends::HeadlessRenderer renderer(engine.ScreenWidth(), engine.ScreenHeight());
-        engine.Render(renderer);
-        EXPECT_TRUE(renderer.SavePng((dir / file).string()));
-    }
-    engine.ui().SetMeasureRenderer(nullptr);
-}
 
 /// Plays a level's trace, each event `delay` ticks late; `each` runs after every tick and stops the
 /// play when it answers true.
@@ -90,7 +77,7 @@ TEST(ReplayShots, TheGhostOfTheBestRunClimbsABounceAheadAndARunIsWatchedAgain) {
             // Both in sight, the ghost well above, the body on its way up.
             const float ahead = ghost->transform().Position().y - body->transform().Position().y;
             if (ahead < 1.8f || ahead > 6.0f || body->VVel() < 2.0f) return false;
-            Save(game.engine, "ghost.png");
+            test::SaveScreenshot(game.engine, "ghost.png");
             shot = true;
             return true;
         });
@@ -98,7 +85,7 @@ TEST(ReplayShots, TheGhostOfTheBestRunClimbsABounceAheadAndARunIsWatchedAgain) {
         // The ghost switch in the pause popup.
         if (auto* controls = game::GameplayScene::Instance.Get()) controls->OnBtnClick_pause();
         game.engine.Step(30);
-        Save(game.engine, "pause-ghost.png");
+        test::SaveScreenshot(game.engine, "pause-ghost.png");
     }
 }
 
@@ -111,7 +98,7 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     PlayTrace(run, 0, [](int) { return false; });
     ASSERT_TRUE(run.WinReported());
     game.engine.Step(120);
-    Save(game.engine, "pass-new-best.png");
+    test::SaveScreenshot(game.engine, "pass-new-best.png");
     auto* controller = game.engine.FindComponent<game::NormalModeController>();
     auto* pass = game.engine.FindComponent<game::PopupPlayPassNormalMode>();
     ASSERT_NE(pass, nullptr);
@@ -122,7 +109,7 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     controller->Playback().SetSpeed(2);
     if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClick_speed(2);
     game.engine.Tick();
-    Save(game.engine, "replay-watch.png");
+    test::SaveScreenshot(game.engine, "replay-watch.png");
 }
 
 TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
@@ -140,7 +127,7 @@ TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     game::GameModeController::ExitGame();
     for (int i = 0; i < 600 && game.engine.ActiveScene() != 1; ++i) game.engine.Tick();
     game.engine.Step(60);
-    Save(game.engine, "endless-daily-tab.png");
+    test::SaveScreenshot(game.engine, "endless-daily-tab.png");
     auto* tab = game.engine.FindComponent<game::TabEndlessMode>();
     ASSERT_NE(tab, nullptr);
     engine::Random::Global().Seed(3);
@@ -156,7 +143,7 @@ TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     }
     ASSERT_TRUE(shown);
     game.engine.Step(40);
-    Save(game.engine, "daily.png");
+    test::SaveScreenshot(game.engine, "daily.png");
 }
 
 }  // namespace
