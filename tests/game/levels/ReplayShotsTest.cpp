@@ -5,10 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
+#include <optional>
 #include <string>
 
+#include "backends/headless/HeadlessRenderer.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/content/Levels.h"
 #include "game/data/Clock.h"
 #include "game/data/DailyClimbData.h"
@@ -112,6 +118,16 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     test::SaveScreenshot(game.engine, "replay-watch.png");
 }
 
+/// How two colours stand apart, from 1 (alike) to 21 (black on white), by their relative luminance.
+float ContrastRatio(engine::Color a, engine::Color b) {
+    const auto luminance = [](engine::Color c) {
+        const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
 TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     levels::OwnGame game;
     const auto today = test::LocalNoon(2025, 3, 14);
@@ -128,6 +144,26 @@ TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     for (int i = 0; i < 600 && game.engine.ActiveScene() != 1; ++i) game.engine.Tick();
     game.engine.Step(60);
     test::SaveScreenshot(game.engine, "endless-daily-tab.png");
+    {
+        // The day's line reads: its words and its yellow number stand out from what is drawn behind them.
+        engine::GameObject* line = game.engine.Find("TxtDaily");
+        engine::GameObject* badge = game.engine.Find("DailyBadge");
+        ASSERT_TRUE(line && badge);
+        const engine::Text& text = *line->GetComponent<engine::Text>();
+        ASSERT_EQ(text.text, "Today: <color=yellow>38</color>m, 2 tries");
+        const std::optional<engine::Rect> at = game.engine.ui().ScreenRectOf(*badge);
+        ASSERT_TRUE(at.has_value());
+        backends::HeadlessRenderer renderer(game.engine.ScreenWidth(), game.engine.ScreenHeight());
+        game.engine.Render(renderer);
+        const engine::Color behind = renderer.ReadPixel(
+            static_cast<int>(at->x) + 6, renderer.Height() - 1 - static_cast<int>(at->y + at->height / 2));
+        for (const engine::TextLine& runs : text.Runs()) {
+            for (const engine::TextRun& run : runs) {
+                EXPECT_GE(ContrastRatio(run.color, behind), 4.5f) << "'" << run.text << "'";
+            }
+        }
+        game.engine.ui().SetMeasureRenderer(nullptr);
+    }
     auto* tab = game.engine.FindComponent<game::TabEndlessMode>();
     ASSERT_NE(tab, nullptr);
     engine::Random::Global().Seed(3);
