@@ -13,6 +13,7 @@
 #include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/look/Materials.h"
+#include "game/look/UiKit.h"
 #include "game/normal/NormalModeController.h"
 #include "game/online/MyOnlineDb.h"
 #include "game/solver/LevelProof.h"
@@ -28,6 +29,7 @@ void SetUpGame(engine::Engine& engine, const GameConfig& config) {
         Clock::now = [offset] { return std::chrono::system_clock::now() + offset; };
     }
     RegisterMaterials();
+    engine.SetMaxViewportAspect(kit::kWidestViewAspect);
     // The editor and the sharing service sit below the solver, so they are handed what they need of it.
     RegisteredLevelVerifier() = solver::VerifyLevel;
     MyOnlineDb::ProofChecker = [](const CustomLevelDataItem& level) {

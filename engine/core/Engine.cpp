@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/audio/AudioSystem.h"
@@ -314,6 +315,16 @@ void Engine::LoadSceneNow(int id) {
 void Engine::SetScreenSize(int width, int height) {
     config_.screenWidth = width;
     config_.screenHeight = height;
+}
+
+Rect Engine::Viewport() const {
+    const auto w = static_cast<float>(std::max(config_.screenWidth, 0));
+    const auto h = static_cast<float>(std::max(config_.screenHeight, 0));
+    const float limit = config_.maxViewportAspect;
+    if (!(limit > 0.0f) || w <= h * limit) return {0.0f, 0.0f, w, h};
+    // Whole pixels, so the column's edges and everything fitted to them land on pixel boundaries.
+    const float width = std::max(1.0f, std::round(h * limit));
+    return {std::floor((w - width) * 0.5f), 0.0f, width, h};
 }
 
 void Engine::Tick(float realDelta) {

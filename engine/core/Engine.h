@@ -35,6 +35,7 @@ struct EngineConfig {
     float fixedDelta = 1.0f / 60.0f;    ///< the tick length, seconds
     float maxDelta = 1.0f / 3.0f;       ///< a longer frame is cut to this
     double settingsRetrySeconds = 2.0;  ///< real seconds between retries of settings writes that failed
+    float maxViewportAspect = 0.0f;     ///< widest width over height of the viewport; 0 for the whole screen
 };
 
 /// Owns the scene and runs the frame: clock, input, UI events, Start, Update, routines, tweens,
@@ -128,6 +129,11 @@ public:
     [[nodiscard]] int ScreenHeight() const { return config_.screenHeight; }
     /// Resizes the screen.
     void SetScreenSize(int width, int height);
+    /// The part of the screen that cameras and canvases are fitted to, pixels with the origin at the bottom
+    /// left: the whole screen, or where it is wider than the limit a column of the limit's shape, centred.
+    [[nodiscard]] Rect Viewport() const;
+    /// Sets the viewport's widest width over height (0 or less: the whole screen).
+    void SetMaxViewportAspect(float aspect) { config_.maxViewportAspect = aspect; }
     /// Raw and per-frame input.
     [[nodiscard]] Input& input() { return input_; }
     /// Tweens and delayed calls.

@@ -53,7 +53,10 @@ Ray Camera::ScreenPointToRay(Vector2 screenPx) const {
 }
 
 Rect Camera::ViewRect() const {
-    return ViewRectFor(engine().ScreenWidth(), engine().ScreenHeight());
+    const Rect vp = engine().Viewport();
+    const Vector3 p0 = ScreenToWorldPoint({vp.x, vp.y, 0.0f});
+    const Vector3 p1 = ScreenToWorldPoint({vp.x + vp.width, vp.y + vp.height, 0.0f});
+    return {p0.x, p0.y, p1.x - p0.x, p1.y - p0.y};
 }
 
 Rect Camera::ViewRectFor(int width, int height) const {

@@ -9,7 +9,8 @@ namespace engine {
 
 /// An orthographic camera looking straight along +z at the world. Its position is its object's
 /// world position (rotation is ignored, so shaking means moving the object's local position).
-/// Screen points are pixels with the origin at the bottom left; the screen is the engine's.
+/// Screen points are pixels with the origin at the bottom left; the screen is the engine's. It draws on
+/// the whole screen; its view, what the game plays in, is the part the engine's viewport shows.
 class Camera final : public Component {
 public:
     float orthographicSize = 5.0f;                     ///< half the visible height, world units
@@ -27,10 +28,11 @@ public:
     [[nodiscard]] Vector3 WorldToScreenPoint(Vector3 world) const;
     /// The ray through a screen point: from its world point straight along +z.
     [[nodiscard]] Ray ScreenPointToRay(Vector2 screenPx) const;
-    /// The visible world rectangle.
+    /// The world rectangle the engine's viewport shows: the view, which is all the screen shows unless
+    /// the viewport is a column of a wider screen.
     [[nodiscard]] Rect ViewRect() const;
 
-    /// The visible world rectangle on a surface of the given pixel size.
+    /// The visible world rectangle on a whole surface of the given pixel size.
     [[nodiscard]] Rect ViewRectFor(int width, int height) const;
     /// World units to top-left surface pixels, for a surface of the given pixel size.
     [[nodiscard]] Affine2D WorldToSurface(int width, int height) const;

@@ -59,9 +59,11 @@ void Canvas::OnDestroy() {
 }
 
 float Canvas::ScaleFactor() const {
-    const float w = static_cast<float>(engine().ScreenWidth());
-    const float h = static_cast<float>(engine().ScreenHeight());
+    const Rect vp = engine().Viewport();
+    const float w = vp.width;
+    const float h = vp.height;
     if (!(w > 0.0f && h > 0.0f && referenceResolution.x > 0.0f && referenceResolution.y > 0.0f)) return 1.0f;
+    if (screenMatch == ScreenMatch::Expand) return std::min(w / referenceResolution.x, h / referenceResolution.y);
     const float logW = std::log2(w / referenceResolution.x);
     const float logH = std::log2(h / referenceResolution.y);
     return std::exp2(Lerp(logW, logH, Clamp01(matchWidthOrHeight)));
@@ -71,14 +73,15 @@ void Canvas::UpdateRoot() {
     RectTransform* rt = rect_.Get();
     if (!rt) return;
     const float s = ScaleFactor();
-    const float w = static_cast<float>(engine().ScreenWidth());
-    const float h = static_cast<float>(engine().ScreenHeight());
+    const Rect vp = engine().Viewport();
+    const float w = vp.width;
+    const float h = vp.height;
     const Vector2 size{w / s, h / s};
     if (!(rt->sizeDelta == size)) rt->sizeDelta = size;
     Transform& t = transform();
     const Vector3 scale{s, s, 1.0f};
     if (!(t.LocalScale() == scale)) t.SetLocalScale(scale);
-    const Vector3 position{rt->pivot.x * w, rt->pivot.y * h, t.Position().z};
+    const Vector3 position{vp.x + rt->pivot.x * w, vp.y + rt->pivot.y * h, t.Position().z};
     if (!Vector3::ApproxEqual(t.Position(), position)) t.SetPosition(position);
 }
 
@@ -88,7 +91,8 @@ RectTransform* Canvas::LayoutChild(GameObject& child, const Rect* parentRect, Re
     if (crt->RootCanvas()) return crt;  // a canvas of its own places and draws itself
     if (parentRect) {
         crt->ApplyLayout(*parentRect);
-        childRect = LocalRectOf(*crt, crt->SizeWithin({parentRect->width, parentRect->height}));
+        const Rect area = crt->LayoutArea(*parentRect);
+        childRect = LocalRectOf(*crt, crt->SizeWithin({area.width, area.height}));
     } else {
         childRect = LocalRectOf(*crt, crt->sizeDelta);
     }

@@ -14,22 +14,30 @@ class GameObject;
 class RectTransform;
 struct UiDrawContext;
 
-/// A screen overlay for UI. Its object's rect covers the screen in reference units: the rect
-/// is the screen size divided by the scale factor and the object is scaled by it, so world
-/// positions of everything below are screen pixels (origin bottom left). The scale factor
-/// blends width and height matching in log space, so a half-way match treats a screen twice
-/// as wide and half as tall as the reference as the reference size.
+/// How a canvas's scale factor follows the viewport's size.
+enum class ScreenMatch {
+    WidthOrHeight,  ///< blends width and height matching by `matchWidthOrHeight`
+    Expand,         ///< the smaller of the two: the whole reference size fits in the viewport
+};
+
+/// A screen overlay for UI. Its object's rect covers the engine's viewport (the screen, or a
+/// column of it) in reference units: the rect is the viewport's size divided by the scale factor
+/// and the object is scaled by it, so world positions of everything below are screen pixels
+/// (origin bottom left). The scale factor blends width and height matching in log space, so a
+/// half-way match treats a viewport twice as wide and half as tall as the reference as the
+/// reference size.
 class Canvas final : public Component, public IOverlayDrawer {
 public:
-    Vector2 referenceResolution{1080.0f, 1920.0f};  ///< the design size in reference pixels
-    float matchWidthOrHeight = 0.5f;                ///< 0 scales with the width, 1 with the height, between blends
-    int sortingOrder = 0;                           ///< higher canvases draw later and receive pointer presses first
+    Vector2 referenceResolution{1080.0f, 1920.0f};         ///< the design size in reference pixels
+    ScreenMatch screenMatch = ScreenMatch::WidthOrHeight;  ///< how the scale factor is chosen
+    float matchWidthOrHeight = 0.5f;  ///< 0 scales with the width, 1 with the height, between blends
+    int sortingOrder = 0;             ///< higher canvases draw later and receive pointer presses first
 
     /// Screen pixels per reference pixel for the current screen.
     [[nodiscard]] float ScaleFactor() const;
     /// The canvas root's rect.
     [[nodiscard]] RectTransform* RootRect() const { return rect_.Get(); }
-    /// Places the root so that it covers the screen (cheap when nothing changed).
+    /// Places the root so that it covers the viewport (cheap when nothing changed).
     void UpdateRoot();
     /// Lays out every active rect below the root.
     void UpdateLayout();

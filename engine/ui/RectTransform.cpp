@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
 
@@ -23,10 +26,26 @@ Vector2 RectTransform::SizeWithin(Vector2 parentSize) const {
             (anchorMax.y - anchorMin.y) * parentSize.y + sizeDelta.y};
 }
 
+engine::Rect RectTransform::LayoutArea(const engine::Rect& parentRect) const {
+    const Transform* parent = coversScreen ? transform().Parent() : nullptr;
+    if (!parent) return parentRect;
+    // World units under a canvas are screen pixels, so the screen's corners taken into the parent's
+    // units are the area; the parent's own placement and scale are thereby undone.
+    const float z = parent->Position().z;
+    const Vector3 a = parent->InverseTransformPoint({0.0f, 0.0f, z});
+    const Vector3 b = parent->InverseTransformPoint(
+        {static_cast<float>(engine().ScreenWidth()), static_cast<float>(engine().ScreenHeight()), z});
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
 Vector2 RectTransform::Size() const {
     if (Canvas* canvas = rootCanvas_.Get()) canvas->UpdateRoot();
     const RectTransform* parent = ParentRect();
     if (!parent) return sizeDelta;  // a root rect (or a free one) is just its size delta
+    if (coversScreen) {
+        const engine::Rect area = LayoutArea(parent->Rect());
+        return SizeWithin({area.width, area.height});
+    }
     return SizeWithin(parent->Size());
 }
 
@@ -36,9 +55,10 @@ engine::Rect RectTransform::Rect() const {
 }
 
 void RectTransform::ApplyLayout(const engine::Rect& parentRect) {
-    const Vector2 parentSize{parentRect.width, parentRect.height};
-    const float refX = parentRect.x + parentSize.x * Lerp(anchorMin.x, anchorMax.x, pivot.x);
-    const float refY = parentRect.y + parentSize.y * Lerp(anchorMin.y, anchorMax.y, pivot.y);
+    const engine::Rect area = LayoutArea(parentRect);
+    const Vector2 parentSize{area.width, area.height};
+    const float refX = area.x + parentSize.x * Lerp(anchorMin.x, anchorMax.x, pivot.x);
+    const float refY = area.y + parentSize.y * Lerp(anchorMin.y, anchorMax.y, pivot.y);
     const Vector3 current = transform().LocalPosition();
     const Vector3 wanted{refX + anchoredPosition.x, refY + anchoredPosition.y, current.z};
     // Writing an unchanged position would still mark the subtree's world placement dirty.
@@ -80,7 +100,8 @@ bool RectTransform::ContainsWorldPoint(Vector2 point) const {
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const RectTransform* parent = ParentRect();
-    const Vector2 parentSize = parent ? parent->Size() : Vector2{};
+    const engine::Rect area = parent ? LayoutArea(parent->Rect()) : engine::Rect{};
+    const Vector2 parentSize{area.width, area.height};
     if (axis == Axis::Horizontal) {
         sizeDelta.x = size - (anchorMax.x - anchorMin.x) * parentSize.x;
     } else {

@@ -24,6 +24,9 @@ public:
     Vector2 anchoredPosition;           ///< pivot offset from the anchor reference point, parent units
     Vector2 sizeDelta{100.0f, 100.0f};  ///< size added to the anchors' span, parent units
     bool clipChildren = false;          ///< clips drawing and pointer hits of descendants to this rect
+    /// Laid out as if the parent's rect were the whole screen, beyond a viewport the canvas is fitted to
+    /// (a dimmer or a cover that must hide everything, a touch area that reaches the screen's edges).
+    bool coversScreen = false;
 
     /// The rectangle in local units, relative to the pivot (x, y is its lower-left corner).
     [[nodiscard]] engine::Rect Rect() const;
@@ -68,6 +71,8 @@ public:
 private:
     friend class Canvas;
     [[nodiscard]] Vector2 SizeWithin(Vector2 parentSize) const;
+    /// The rect this one is laid out in: the parent's, or the whole screen in the parent's units.
+    [[nodiscard]] engine::Rect LayoutArea(const engine::Rect& parentRect) const;
 
     Ref<Canvas> rootCanvas_;
 };

@@ -38,11 +38,20 @@ public:
     bool richText = true;      ///< read colour tags; off draws the string as written (player or network text)
     bool wordWrap = true;      ///< wrap at the rect's width
     float lineSpacing = 1.0f;  ///< multiple of the font's line height
+    /// Above 0, with wordWrap off: a line wider than the rect is drawn smaller, down to this size, and
+    /// one still too wide is cut to end in "…" where it fits, so a long name never runs over its neighbours.
+    float minFontSize = 0.0f;
 
     /// Height the text needs at the rect's current width, in local units.
     [[nodiscard]] float PreferredHeight() const;
     /// Width of the widest line without wrapping, in local units.
     [[nodiscard]] float PreferredWidth() const;
+    /// The size the text is drawn at: fontSize, or less where minFontSize lets a line fit its rect.
+    [[nodiscard]] float DrawnFontSize() const;
+    /// The widest line as drawn (at the drawn size, cut where it is), in local units.
+    [[nodiscard]] float DrawnWidth() const;
+    /// Whether the drawn text is cut short with "…" to fit its rect.
+    [[nodiscard]] bool IsCut() const;
     /// Number of visual lines at the rect's current width.
     [[nodiscard]] int VisualLineCount() const;
     /// The parsed lines and runs of the current string (colours of untagged text are the text colour).
@@ -56,10 +65,16 @@ private:
     static constexpr Color kBaseMarker{-1.0f, -1.0f, -1.0f, -1.0f};
 
     void Refresh(IRenderer* renderer, float width, bool wrap) const;
+    void LayOut(IRenderer* renderer, float size, float width, bool wrap, const std::vector<TextLine>& lines) const;
+    /// Cuts each line of `shown_` to fit `width` with an ellipsis at `size`; false when none needed it.
+    bool CutToFit(IRenderer* renderer, float size, float width) const;
     [[nodiscard]] IRenderer* Measurer() const;
     [[nodiscard]] Color RunColor(const TextRun& run) const;
 
     mutable std::vector<TextLine> lines_;
+    mutable std::vector<TextLine> shown_;  // lines_ cut to fit, when isCut_
+    mutable bool isCut_ = false;
+    mutable float drawnSize_ = 0.0f;
     mutable TextLayout layout_;
     mutable std::string parsedText_;
     mutable bool parsed_ = false;
@@ -67,6 +82,7 @@ private:
     mutable bool laidOut_ = false;
     mutable float layoutWidth_ = 0.0f;
     mutable float layoutSize_ = 0.0f;
+    mutable float layoutMinSize_ = 0.0f;
     mutable bool layoutBold_ = false;
     mutable bool layoutWrap_ = true;
     mutable const IRenderer* layoutRenderer_ = nullptr;

@@ -47,6 +47,10 @@ constexpr engine::Vector2 kThumbFrame{kThumbnailSize.x + 16.0f, kThumbnailSize.y
 constexpr float kPasteWidth = 200.0f;  // the button beside the player's name that adds a level from its code
 constexpr Color kFace = Color::FromHex(0xFFFFFF);
 constexpr Color kThumbSky = Color::FromHex(0x23295A);
+// The smallest a typed name is drawn before it is cut with "…": readable, and clear of its neighbours.
+constexpr float kMinNameFont = 38.0f;
+constexpr float kMinAuthorFont = 28.0f;
+constexpr float kMinUserNameFont = 28.0f;  // the default "Guest" and six digits fit whole
 
 /// A small round icon button for the card's secondary actions.
 engine::Button& MakeSmallButton(GameObject& card, const std::string& name, const Place& place, Color face, Color shade,
@@ -183,10 +187,11 @@ void BuildUserName(GameObject& content) {
     kit::MakeText(pill, "Caption", {{0, 0}, {0, 1}, {192, 0}, {210, 0}, {0.5f, 0.5f}}, "Playing as", 34.0f,
                   palette::kTextMuted, engine::TextAlignment::MiddleLeft)
         .wordWrap = false;
-    widget.txtUserName = &kit::MakeText(pill, "TxtUserName", {{0, 0}, {1, 1}, {100, 0}, {-400, 0}, {0.5f, 0.5f}}, "",
+    widget.txtUserName = &kit::MakeText(pill, "TxtUserName", {{0, 0}, {1, 1}, {95, 0}, {-380, 0}, {0.5f, 0.5f}}, "",
                                         44.0f, palette::kText, engine::TextAlignment::MiddleLeft, true);
     widget.txtUserName->richText = false;
     widget.txtUserName->wordWrap = false;
+    widget.txtUserName->minFontSize = kMinUserNameFont;  // ends short of the pencil
     engine::Image& pen =
         Picture(pill, "Pencil", Place::At({1, 0.5f}, {-54, 0}, {66, 66}), palette::kAccent, kit::CircleSprite());
     Picture(pen.gameObject(), "Icon", Place::Stretch(12.0f), palette::kTextDark, sprites::IconPencil());
@@ -255,11 +260,13 @@ void BuildCardTitle(GameObject& card, ChooseCustomLvlItem& item, float nameWidth
                        palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
     item.txtLvlName->richText = false;
     item.txtLvlName->wordWrap = false;
+    item.txtLvlName->minFontSize = kMinNameFont;  // a long name shrinks, then ends in "…", short of the buttons
     Picture(card, "AuthorIco", InColumn(18.0f, 114.0f, {38, 38}), palette::kIconGrey, sprites::IconUser());
     item.txtAuthor = &kit::MakeText(card, "TxtAuthor", {{0, 1}, {0, 1}, {kColumnLeft + 46, -114}, {480, 50}, {0, 0.5f}},
                                     "", 36.0f, palette::kIconGrey, engine::TextAlignment::MiddleLeft);
     item.txtAuthor->richText = false;
     item.txtAuthor->wordWrap = false;
+    item.txtAuthor->minFontSize = kMinAuthorFont;
 }
 
 LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card, const engine::Template* add) {

@@ -47,10 +47,11 @@ constexpr int kCoverOrder = 30;  // over every block, under the UI
 // --- the screen, reference pixels (1080 across) ---
 constexpr int kHudSortingOrder = 9;  // under the gameplay controls (the pause button), over the scene
 constexpr float kSquare = 130.0f;
+constexpr float kMinTitleFont = 36.0f;  // the smallest the level's name in the title is drawn
 constexpr float kCaptionFont = 30.0f;
 constexpr int kPaletteColumns = 5;
-constexpr engine::Vector2 kTileSize{196.0f, 150.0f};
-constexpr float kTileGap = 14.0f;
+constexpr engine::Vector2 kTileSize{196.0f, 120.0f};  // three rows fit the palette
+constexpr float kTileGap = 12.0f;
 constexpr float kPaletteInset = 20.0f;
 constexpr engine::Vector2 kPlaySize{330.0f, 116.0f};
 constexpr float kEndMoveHeight = 300.0f;
@@ -109,7 +110,10 @@ void BuildTitle(GameObject& hud, EditModeController& editor) {
     editor.txtLevelName = &kit::MakeText(pill, "TxtLevelName", {{0, 0.5f}, {1, 1}, {0, -4}, {-60, -8}, {0.5f, 0.5f}},
                                          "", 52.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     editor.txtLevelName->richText = false;
-    editor.txtBlockCount = &kit::MakeText(pill, "TxtBlockCount", {{0, 0}, {1, 0.5f}, {0, 8}, {-60, -12}, {0.5f, 0.5f}},
+    // One line, shrunk and then cut with "…", so a long name leaves the block count below it alone.
+    editor.txtLevelName->wordWrap = false;
+    editor.txtLevelName->minFontSize = kMinTitleFont;
+    editor.txtBlockCount = &kit::MakeText(pill, "TxtBlockCount", {{0, 0}, {1, 0.5f}, {0, 6}, {-60, -12}, {0.5f, 0.5f}},
                                           "", 34.0f, palette::kTextMuted, engine::TextAlignment::MiddleCenter);
 }
 
@@ -188,14 +192,17 @@ void BuildTile(GameObject& grid, BuildingBlockId id, int index) {
     });
     GameObject& holder = kit::MakeRect(tile, "PictureBox", {{0, 0}, {1, 1}, {0, 18}, {-20, -54}, {0.5f, 0.5f}});
     BuildBlockPicture(holder, id, {kTileSize.x - 24.0f, kTileSize.y - 60.0f}, 70.0f);
-    kit::MakeText(tile, "Label", {{0, 0}, {1, 0}, {0, 24}, {-12, 40}, {0.5f, 0.5f}}, BlockKindName(id), 28.0f,
-                  palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
+    engine::Text& label =
+        kit::MakeText(tile, "Label", {{0, 0}, {1, 0}, {0, 24}, {-12, 40}, {0.5f, 0.5f}}, BlockKindName(id), 28.0f,
+                      palette::kTextMuted, engine::TextAlignment::MiddleCenter, true);
+    label.wordWrap = false;  // a long kind's name shrinks on its line rather than covering the picture
+    label.minFontSize = 22.0f;
 }
 
 void BuildPalette(GameObject& canvas, EditModeController& editor) {
     GameObject& panel = MakeBottomPanel(canvas, "Palette", kPaletteHeight);
     editor.panelBlocks = &panel;
-    // Three rows of five: a little of the third row shows, so it is plain that the palette scrolls.
+    // Three rows of five, every kind in sight: the finish rope's row stood below the screen's edge before.
     GameObject& view =
         kit::MakeRect(panel, "PaletteScroll", {{0, 0}, {1, 1}, {0, -6}, {-2 * kPaletteInset, -28}, {0.5f, 0.5f}});
     kit::MakeImage(view, "Catcher", Place::Stretch(), Color{0, 0, 0, 0});  // drags between tiles scroll too
@@ -282,9 +289,11 @@ void BuildPreviewMode(GameObject& root) {
     GameObject& canvas = MakeModeCanvas(root, "PreviewCanvas");
     GameObject& label = kit::MakeRect(canvas, "LevelLabel", Place::At({0.5f, 1.0f}, {0, kHudRowY}, {560, 124}));
     Picture(label, "Pill", Place::Stretch(), kPill, kit::RoundedSprite(0.5f));
-    preview.txtLevelName = &kit::MakeText(label, "TxtLevelName", Place::Stretch(), "", 56.0f, palette::kText,
-                                          engine::TextAlignment::MiddleCenter, true);
+    preview.txtLevelName = &kit::MakeText(label, "TxtLevelName", {{0, 0}, {1, 1}, {0, 0}, {-60, 0}, {0.5f, 0.5f}}, "",
+                                          56.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     preview.txtLevelName->richText = false;
+    preview.txtLevelName->wordWrap = false;
+    preview.txtLevelName->minFontSize = kMinTitleFont;
     GameObject& badge = kit::MakeRect(canvas, "TestPlay", Place::At({0.5f, 1.0f}, {0, kHudRowY - 100.0f}, {280, 58}));
     Picture(badge, "Ribbon", Place::Stretch(), palette::kAccent, kit::RoundedSprite(0.5f));
     kit::MakeText(badge, "Label", Place::Stretch(), "TEST PLAY", 34.0f, palette::kTextDark,

@@ -15,7 +15,7 @@ namespace game {
 
 /// Palette geometry the editor's popups line up with, reference pixels.
 namespace editorlayout {
-inline constexpr float kPaletteHeight = 380.0f;  ///< the palette along the bottom edge
+inline constexpr float kPaletteHeight = 430.0f;  ///< the palette along the bottom edge
 inline constexpr float kHudRowY = -250.0f;       ///< the row of the pause button, from the top edge
 }  // namespace editorlayout
 

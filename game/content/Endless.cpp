@@ -256,8 +256,14 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
             if (self) self->OnBtnClicked_daily();
         },
         54.0f);
-    tab.txtDaily = &kit::MakeText(content, "TxtDaily", Place::At({0.5f, 0.0f}, {215, 72}, {420, 70}), "", 38.0f,
-                                  palette::kIconGrey, engine::TextAlignment::MiddleCenter, true);
+    // The day's line on a dark pill like the record's: its yellow number would not read on the cream card.
+    engine::Image& daily = kit::MakeImage(content, "DailyBadge", Place::At({0.5f, 0.0f}, {215, 70}, {420, 66}),
+                                          palette::kInk, kit::RoundedSprite(0.5f));
+    daily.raycastTarget = false;
+    tab.txtDaily = &kit::MakeText(daily.gameObject(), "TxtDaily", {{0, 0}, {1, 1}, {0, 0}, {-40, 0}, {0.5f, 0.5f}}, "",
+                                  34.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    tab.txtDaily->wordWrap = false;
+    tab.txtDaily->minFontSize = 26.0f;  // "Today: 466m, 12 tries" stays on the pill
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());

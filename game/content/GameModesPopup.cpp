@@ -243,7 +243,7 @@ const Template& GameModesPopupTemplate() {
     static const Template t("PopupGameModes", [](GameObject& root) {
         root.AddComponent<engine::RectTransform>().StretchToParent();
         auto& popup = root.AddComponent<PopupGameModes>();
-        kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
+        kit::MakeScreenCover(root, "Dim", palette::kDim);
         GameObject& card = kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, -30}, kCardSize));
         kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,
                        kit::RoundedSprite(0.08f));

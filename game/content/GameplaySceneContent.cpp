@@ -9,6 +9,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
 #include "game/content/ReplayContent.h"
@@ -126,7 +127,9 @@ std::shared_ptr<const engine::Sprite> RingSprite() {
     return ring;
 }
 
-/// One steering button: a large faint disc with a bright chevron, so the level shows through.
+/// One steering button: a large faint disc with a bright chevron, so the level shows through. It
+/// takes touches on its whole half of the lower screen (to the screen's edge, beside a viewport column
+/// too) through an unseen area below it, so a thumb that lands off the circle still steers.
 UserInputButton& MakeSteerButton(GameObject& parent, const std::string& name, bool isLeft) {
     const float x = isLeft ? 0.0f : 1.0f;
     const Place place{{x, 0.0f},
@@ -135,6 +138,12 @@ UserInputButton& MakeSteerButton(GameObject& parent, const std::string& name, bo
                       {kSteerSize, kSteerSize},
                       {x, 0.0f}};
     engine::Image& face = kit::MakeImage(parent, name, place, kSteerFace, kit::CircleSprite());
+    const float half = isLeft ? 0.0f : 0.5f;
+    GameObject& area =
+        kit::MakeImage(face.gameObject(), "TouchArea",
+                       {{half, 0.0f}, {half + 0.5f, 0.5f}, {0, 0}, {0, 0}, {0.5f, 0.5f}}, engine::Color{0, 0, 0, 0})
+            .gameObject();
+    area.GetComponent<engine::RectTransform>()->coversScreen = true;  // its presses reach the button above it
     kit::MakeImage(face.gameObject(), "Rim", Place::Stretch(), kSteerRim, RingSprite()).raycastTarget = false;
     const float icon = kSteerSize * kSteerIcon;
     kit::MakeImage(face.gameObject(), "Arrow", Place::At({0.5f, 0.5f}, {isLeft ? -8.0f : 8.0f, 0.0f}, {icon, icon}),

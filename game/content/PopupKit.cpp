@@ -16,7 +16,7 @@ using kit::Place;
 
 engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
     root.AddComponent<engine::RectTransform>().StretchToParent();
-    kit::MakeImage(root, "Dim", Place::Stretch(), palette::kDim);
+    kit::MakeScreenCover(root, "Dim", palette::kDim);
     engine::GameObject& card =
         kit::MakeRect(root, "Content", Place::At({0.5f, 0.5f}, {0, 0}, {kCardWidth, cardHeight}));
     kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,

@@ -53,7 +53,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     engine::GameObject& lockCanvas = kit::MakeCanvas(engine, "LockCanvas", 1000);
     lockCanvas.AddComponent<DontDestroyOnLoadObj>();
     auto& locker = lockCanvas.AddComponent<UILocker>();
-    engine::Image& cover = kit::MakeImage(lockCanvas, "Cover", Place::Stretch(), palette::kCover);
+    engine::Image& cover = kit::MakeScreenCover(lockCanvas, "Cover", palette::kCover);
     cover.gameObject().SetActive(false);
     locker.imgLock = &cover;
 

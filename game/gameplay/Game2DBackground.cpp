@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/Random.h"
+#include "engine/render/Camera.h"
 #include "game/util/MyUtils.h"
 
 namespace game {
@@ -26,7 +27,13 @@ void Game2DBackground::ChangeSprite() {
     ResizeImage();
 }
 
+void Game2DBackground::Update() {
+    if (engine().ScreenWidth() != fittedWidth || engine().ScreenHeight() != fittedHeight) ResizeImage();
+}
+
 void Game2DBackground::ResizeImage() {
+    fittedWidth = engine().ScreenWidth();
+    fittedHeight = engine().ScreenHeight();
     if (m_space == Space::Screen) {
         ResizeOnScreen();
     } else {
@@ -63,9 +70,12 @@ void Game2DBackground::ResizeInWorld() {
     const engine::Bounds bounds = renderer->WorldBounds();
     // A picture of no size would need an infinite scale; it stays at scale 1.
     if (bounds.size.x <= 0.0f || bounds.size.y <= 0.0f) return;
-    const engine::Vector2 view = MyUtils::WindowSizeInWorld();
-    const float ax = view.x / bounds.size.x;
-    const float ay = view.y / bounds.size.y;
+    const engine::Camera* cam = MyUtils::MainCamera();
+    if (!cam) return;
+    // The whole screen, not only the view: a column's sides show the backdrop too.
+    const engine::Rect seen = cam->ViewRectFor(engine().ScreenWidth(), engine().ScreenHeight());
+    const float ax = seen.width / bounds.size.x;
+    const float ay = seen.height / bounds.size.y;
     if (m_mode == Mode::Fill) {
         transform().SetLocalScale({ax, ay, 1.0f});
     } else {

@@ -13,12 +13,13 @@
 namespace game {
 
 /// A background picture chosen at random and scaled to fill or cover the screen (a UI image) or
-/// the visible world area (a sprite). It is never moved: it follows the view by where it sits.
+/// the world area the whole screen shows (a sprite), so beside a viewport column it frames the view
+/// too. It is never moved: it follows the view by where it sits. A resized screen fits it again.
 class Game2DBackground : public engine::Component {
 public:
     /// Where the picture lives.
     enum class Space : int32_t {
-        World = 0,   ///< a sprite in the scene, fitted to the visible world area
+        World = 0,   ///< a sprite in the scene, fitted to the world area the screen shows
         Screen = 1,  ///< a UI image, fitted to the screen in pixels
     };
     /// How the picture is fitted.
@@ -39,6 +40,7 @@ public:
 private:
     void Awake() override;
     void Start() override { ChangeSprite(); }
+    void Update() override;
 
     void ResizeOnScreen();
     void ResizeInWorld();
@@ -46,6 +48,8 @@ private:
     engine::Ref<engine::Image> image;
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     engine::Ref<engine::RectTransform> rectTransform;
+    int fittedWidth = -1;  // the screen the picture was last fitted to, pixels
+    int fittedHeight = -1;
 };
 
 }  // namespace game

@@ -10,13 +10,9 @@
 namespace game::kit {
 
 void FitCanvas(engine::Canvas& canvas) {
-    constexpr engine::Vector2 kReference{1080.0f, 1920.0f};
-    canvas.referenceResolution = kReference;
-    const engine::Engine& e = canvas.engine();
-    const bool wider =
-        static_cast<float>(e.ScreenHeight()) * kReference.x < static_cast<float>(e.ScreenWidth()) * kReference.y;
-    // The smaller of the two scales: everything laid out for the reference fits on the screen.
-    canvas.matchWidthOrHeight = wider ? 1.0f : 0.0f;
+    canvas.referenceResolution = {1080.0f, 1920.0f};
+    // The smaller of the two scales, chosen anew at every size: a window resized live keeps it right.
+    canvas.screenMatch = engine::ScreenMatch::Expand;
 }
 
 engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
@@ -46,6 +42,12 @@ engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, co
     auto& img = obj.AddComponent<engine::Image>();
     img.color = color;
     img.sprite = std::move(sprite);
+    return img;
+}
+
+engine::Image& MakeScreenCover(engine::GameObject& parent, const std::string& name, engine::Color color) {
+    engine::Image& img = MakeImage(parent, name, Place::Stretch(), color);
+    img.gameObject().GetComponent<engine::RectTransform>()->coversScreen = true;
     return img;
 }
 

@@ -35,9 +35,14 @@ struct Place {
     }
 };
 
-/// Sets a canvas to the portrait reference 1080 x 1920, scaled by the screen's width on phones
-/// (taller ones get more room) and by its height on screens wider than the reference (tablets),
-/// so the controls and the top bar keep their share of a tablet's shorter view.
+/// The widest shape the game is laid out for, width over height: that of the 1080 x 1920 reference. A
+/// wider screen (a tablet, a landscape window) plays in a column of this shape, centred, which the
+/// engine's viewport is; the backdrop and the walls frame it.
+inline constexpr float kWidestViewAspect = 1080.0f / 1920.0f;
+
+/// Sets a canvas to the portrait reference 1080 x 1920, scaled so all of it fits the viewport: by the
+/// width on phones (taller ones get more room above and below), by the height on a viewport of the
+/// reference shape, whatever the screen turns into while the canvas lives.
 void FitCanvas(engine::Canvas& canvas);
 /// A screen canvas object fitted by FitCanvas, a root unless given a parent.
 engine::GameObject& MakeCanvas(engine::Engine& engine, const std::string& name, int sortingOrder,
@@ -47,6 +52,9 @@ engine::GameObject& MakeRect(engine::GameObject& parent, const std::string& name
 /// A coloured picture (a plain rectangle when `sprite` is null).
 engine::Image& MakeImage(engine::GameObject& parent, const std::string& name, const Place& place, engine::Color color,
                          std::shared_ptr<const engine::Sprite> sprite = nullptr);
+/// A plain rectangle over the whole screen, also beside a viewport column: a dimmer or a cover that
+/// hides all below it and takes every press there.
+engine::Image& MakeScreenCover(engine::GameObject& parent, const std::string& name, engine::Color color);
 /// A text label.
 engine::Text& MakeText(engine::GameObject& parent, const std::string& name, const Place& place, const std::string& text,
                        float fontSize, engine::Color color,

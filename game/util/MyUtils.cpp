@@ -26,12 +26,10 @@ engine::Camera* MyUtils::MainCamera() {
 
 engine::Vector2 MyUtils::WindowSizeInWorld() {
     engine::Camera* cam = MainCamera();
-    engine::Engine* e = engine::Engine::Current();
-    if (!cam || !e) return {0.0f, 0.0f};
-    const engine::Vector3 p0 = cam->ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
-    const engine::Vector3 p1 =
-        cam->ScreenToWorldPoint({static_cast<float>(e->ScreenWidth()), static_cast<float>(e->ScreenHeight()), 0.0f});
-    return {std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    if (!cam) return {0.0f, 0.0f};
+    // The viewport's part of the screen: on a wide screen the column played in, not what beside it shows.
+    const engine::Rect view = cam->ViewRect();
+    return {std::fabs(view.width), std::fabs(view.height)};
 }
 
 bool MyUtils::IsInCameraView(engine::Vector3 pos, float offset) {
@@ -48,8 +46,9 @@ bool MyUtils::IsInCameraView(engine::Vector3 pos, float offset) {
 
 engine::Vector2 MyUtils::GetRectSzInWorld(const engine::RectTransform& rt) {
     engine::Engine* e = engine::Engine::Current();
-    if (!e || e->ScreenWidth() <= 0) return {0.0f, 0.0f};
-    const float k = WindowSizeInWorld().x / static_cast<float>(e->ScreenWidth());
+    const float viewportWidth = e ? e->Viewport().width : 0.0f;
+    if (viewportWidth <= 0.0f) return {0.0f, 0.0f};
+    const float k = WindowSizeInWorld().x / viewportWidth;  // world units per pixel
     const engine::Vector3 s = rt.transform().LossyScale();
     return {rt.Width() * k * s.x, rt.Height() * k * s.y};
 }

@@ -23,7 +23,7 @@ class MyUtils {
 public:
     /// The main camera, cached and fetched again once it is gone.
     [[nodiscard]] static engine::Camera* MainCamera();
-    /// Width and height of the visible world area, computed anew at every call.
+    /// Width and height of the view in world units (the viewport's part of the screen), computed anew at every call.
     [[nodiscard]] static engine::Vector2 WindowSizeInWorld();
     /// Whether a world point lies in the view enlarged by `offset` (borders count as inside; depth ignored).
     [[nodiscard]] static bool IsInCameraView(engine::Vector3 pos, float offset);

@@ -2,11 +2,15 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/data/SqliteSettingsStore.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/editor/EditModeController.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/util/MyUtils.h"
@@ -37,6 +41,16 @@ constexpr const char* kLevels = R"({"listLevels":[
 {"uid":"","name":"First Try","author":"Maya","collectedStars":0,"listBlocks":[
  {"id":0,"pos":{"x":0.0,"y":-6.0}},{"id":0,"pos":{"x":1.5,"y":-3.0}},{"id":13,"pos":{"x":1.5,"y":-1.0}}]}
 ]})";
+
+/// From the start of the program to the My Levels tab, as a player goes.
+void OpenMyLevels(ProgramRun& run) {
+    ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu; }));
+    run.Step(30);
+    ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
+    run.Step(20);
+    ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
+    run.Step(30);
+}
 
 /// The editor and the own-levels list with a maker's levels, at several screen sizes.
 class EditorShowcase : public ::testing::TestWithParam<Vector2> {
@@ -69,12 +83,7 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
     Seed(dir);
     {
         ProgramRun run(dir, true, w, h);
-        ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu; }));
-        run.Step(30);
-        ASSERT_EQ(run.Click("MenuCanvas/BtnPlay")["ok"], true);
-        run.Step(20);
-        ASSERT_EQ(run.Click("TabMyLevels")["ok"], true);
-        run.Step(30);
+        ASSERT_NO_FATAL_FAILURE(OpenMyLevels(run));
         EXPECT_EQ(run.Find("TxtUserName")["text"], "Maya");
         for (const char* button : {"BtnPasteCode", "CustomLevel1/Card/BtnCopyCode", "CustomLevel1/Card/BtnShare"}) {
             EXPECT_TRUE(OnScreen(run, button, screen)) << button << " at " << size;
@@ -132,8 +141,66 @@ TEST_P(EditorShowcase, TheListAndTheEditorFitTheScreen) {
     std::filesystem::remove_all(dir);
 }
 
+/// A UI object's rect on the screen (origin bottom left); empty when there is none.
+engine::Rect RectOf(ProgramRun& run, const std::string& target) {
+    engine::GameObject* obj = run.Engine().Find(target);
+    const std::optional<engine::Rect> rect = obj ? run.Engine().ui().ScreenRectOf(*obj) : std::nullopt;
+    EXPECT_TRUE(rect.has_value()) << target;
+    return rect.value_or(engine::Rect{});
+}
+
+/// The text of a UI object, drawn within its rect at one line.
+void ExpectDrawnWithin(ProgramRun& run, const std::string& target) {
+    engine::GameObject* obj = run.Engine().Find(target);
+    const engine::Text* text = obj ? obj->GetComponent<engine::Text>() : nullptr;
+    ASSERT_NE(text, nullptr) << target;
+    EXPECT_EQ(text->VisualLineCount(), 1) << target;
+    EXPECT_LE(text->DrawnWidth(), text->GetComponent<engine::RectTransform>()->Width() + 0.5f) << target;
+}
+
+TEST(EditorShowcaseLongName, ALongNameAndTheDefaultPlayerNameStayClearOfTheirNeighbours) {
+    const std::filesystem::path dir =
+        std::filesystem::path(UPBOUNCE_BINARY_DIR) / "test-data" / ("editor-long-name-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        // 24 characters, the most a name takes, and wide ones; no player name yet, so the default one.
+        engine::SqliteSettingsStore store(dir / "settings.db");
+        store.SetString("KEY_NORMAL_LEVEL_DATA", R"({"listLevelStar":[3,3,2,0]})");
+        store.SetString(
+            "KEY_CUSTOM_LEVEL_DATA",
+            R"({"listLevels":[{"uid":"","name":"Wonderful Windy Wall Run","author":"Wanda Wolfgang-Winters",)"
+            R"("collectedStars":1,"listBlocks":[{"id":0,"pos":{"x":0.0,"y":-6.0}},)"
+            R"({"id":1,"pos":{"x":1.5,"y":-3.0}},{"id":14,"pos":{"x":0.0,"y":0.0}}]}]})");
+    }
+    {
+        ProgramRun run(dir, true, 540, 960);
+        ASSERT_NO_FATAL_FAILURE(OpenMyLevels(run));
+        run.Shot(test::ScreenshotPath("custom-list-long-name.png"));  // also what measures the texts below
+        EXPECT_EQ(run.Find("TxtUserName")["text"].get<std::string>().rfind("Guest", 0), 0u);
+        ExpectDrawnWithin(run, "TxtUserName");
+        const engine::Rect name = RectOf(run, "TxtUserName");
+        EXPECT_LE(name.x + name.width, RectOf(run, "ObjUserName/Pencil").x) << "the name ends before the pencil";
+        ExpectDrawnWithin(run, "CustomLevel1/Card/TxtLvlName");
+        ExpectDrawnWithin(run, "CustomLevel1/Card/TxtAuthor");
+        const engine::Rect level = RectOf(run, "CustomLevel1/Card/TxtLvlName");
+        EXPECT_LE(level.x + level.width, RectOf(run, "CustomLevel1/Card/BtnRename").x);
+
+        ASSERT_EQ(run.Click("CustomLevel1/Card/BtnEdit")["ok"], true);
+        ASSERT_TRUE(run.StepUntil([&] { return game::EditModeController::Instance && run.State()["gameMode"] == 2; }));
+        run.Step(60);
+        run.Shot(test::ScreenshotPath("editor-long-name.png"));
+        ExpectDrawnWithin(run, "LevelTitle/TxtLevelName");
+        const engine::Rect title = RectOf(run, "LevelTitle/TxtLevelName");
+        const engine::Rect count = RectOf(run, "LevelTitle/TxtBlockCount");
+        EXPECT_GE(title.y, count.y + count.height) << "the name stands above the block count";
+        EXPECT_EQ(run.Find("LevelTitle/TxtBlockCount")["text"], "3 blocks");
+    }
+    std::filesystem::remove_all(dir);
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, EditorShowcase,
-                         ::testing::Values(Vector2{540.0f, 960.0f}, Vector2{768.0f, 1024.0f},
-                                           Vector2{540.0f, 1260.0f}));
+                         ::testing::Values(Vector2{540.0f, 960.0f}, Vector2{768.0f, 1024.0f}, Vector2{540.0f, 1260.0f},
+                                           Vector2{1280.0f, 720.0f}, Vector2{960.0f, 540.0f}));
 
 }  // namespace

@@ -161,7 +161,7 @@ void LocalAdOverlay::Build() {
     engine::GameObject& panel = kit::MakeRect(root, "AdPanel", Place::Stretch());
     panel_ = &panel;
     // The opaque backdrop is the press target of the whole screen, so nothing beneath is reached.
-    kit::MakeImage(panel, "Backdrop", Place::Stretch(), palette::kCover);
+    kit::MakeScreenCover(panel, "Backdrop", palette::kCover);
     constexpr int kBands = 8;
     for (int i = 0; i < kBands; ++i) {
         const float t0 = static_cast<float>(i) / kBands, t1 = static_cast<float>(i + 1) / kBands;

@@ -102,7 +102,7 @@ void LocalLeaderboardScreen::Build() {
     engine::GameObject& panel = kit::MakeRect(gameObject(), "LeaderboardPanel", Place::Stretch());
     panel_ = &panel;
     // The dim backdrop is the press target of the whole screen, so nothing beneath is reached.
-    kit::MakeImage(panel, "Dim", Place::Stretch(), palette::kDim);
+    kit::MakeScreenCover(panel, "Dim", palette::kDim);
     engine::GameObject& card = kit::MakeRect(panel, "Card", Place::At({0.5f, 0.5f}, {0, 0}, {920, 1660}));
     card_ = &card;
     kit::MakeImage(card, "Shadow", {{0, 0}, {1, 1}, {0, -18}, {0, 0}, {0.5f, 0.5f}}, palette::kCardShade,

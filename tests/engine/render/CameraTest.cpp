@@ -57,6 +57,18 @@ TEST_F(CameraTest, ViewEdgesFollowSizeAspectAndPosition) {
     }
 }
 
+TEST_F(CameraTest, TheViewIsTheViewportColumnOfAWideScreen) {
+    engine.SetMaxViewportAspect(0.5625f);
+    engine.SetScreenSize(1280, 720);  // a column 405 wide from x 437, at 45 pixels per unit
+    const engine::Rect view = camera->ViewRect();
+    EXPECT_NEAR(view.x, 2.0f + (437.0f - 640.0f) / 45.0f, kEps);
+    EXPECT_NEAR(view.width, 9.0f, kEps);
+    EXPECT_NEAR(view.height, 16.0f, kEps);
+    // The camera still draws on the whole screen, and a screen point means the same world point.
+    EXPECT_NEAR(camera->ViewRectFor(1280, 720).width, 1280.0f / 45.0f, kEps);
+    ExpectNear(camera->ScreenToWorldPoint({640.0f, 360.0f, 0.0f}), {2.0f, 10.0f, -10.0f});
+}
+
 TEST_F(CameraTest, ScreenWorldRoundTripAndRay) {
     for (const Vector3 world :
          {Vector3{1.25f, 3.5f, 0.0f}, Vector3{-7.0f, 40.0f, 2.0f}, Vector3{6.5f, 18.0f, -10.0f}}) {

@@ -99,6 +99,35 @@ TEST_F(CanvasDrawTest, WrapsToTheRectAndReportsPreferredHeight) {
     EXPECT_FLOAT_EQ(text.PreferredWidth(), 280.0f);
 }
 
+TEST_F(CanvasDrawTest, AOneLineTextTooWideShrinksToItsFloorAndIsThenCutWithAnEllipsis) {
+    // 24 bytes at 20 units a byte are 480 units in a 400-unit rect.
+    Text& text = AddText(*canvasObject, "abcdefghijklmnopqrstuvwx");
+    text.wordWrap = false;
+    struct Case {
+        float floor;
+        const char* drawn;
+        float size;  // reference units
+    };
+    for (const Case& c :
+         {Case{30.0f, "abcdefghijklmnopqrstuvwx", 40.0f * 400.0f / 480.0f * 0.98f},
+          Case{36.0f, "abcdefghijklmnopqrs\u2026", 36.0f}, Case{40.0f, "abcdefghijklmnopq\u2026", 40.0f}}) {
+        SCOPED_TRACE(c.floor);
+        text.minFontSize = c.floor;
+        Draw();
+        ASSERT_EQ(renderer.texts.size(), 1u);
+        EXPECT_EQ(renderer.texts[0].text, c.drawn);
+        EXPECT_NEAR(renderer.texts[0].size, c.size * 0.5f, 1e-3f);
+        EXPECT_NEAR(text.DrawnFontSize(), c.size, 1e-3f);
+        EXPECT_EQ(text.IsCut(), c.size == c.floor);
+    }
+    // Without a floor the text keeps its size and runs over, as before.
+    text.minFontSize = 0.0f;
+    Draw();
+    ASSERT_EQ(renderer.texts.size(), 1u);
+    EXPECT_EQ(renderer.texts[0].text, "abcdefghijklmnopqrstuvwx");
+    EXPECT_FLOAT_EQ(renderer.texts[0].size, 20.0f);
+}
+
 TEST_F(CanvasDrawTest, TextShrinksWithAScaledPopupPanel) {
     engine::RectTransform& panel = AddRect(*canvasObject, "Panel", {0, 0}, {800, 800});
     AddText(panel.gameObject(), "hi");

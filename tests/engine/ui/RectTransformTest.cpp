@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/engine/ui/UiTestSupport.h"
@@ -51,6 +52,44 @@ TEST_F(RectTransformTest, ScaleFactorBlendsWidthAndHeightInLogSpace) {
     ASSERT_NE(canvas->RootRect(), nullptr);
     EXPECT_FLOAT_EQ(canvas->RootRect()->Width(), 2160.0f);
     ExpectCorners(*canvas->RootRect(), {0, 0}, {1080, 960});
+}
+
+TEST_F(RectTransformTest, AWideScreenLaysTheCanvasOutInItsViewportColumn) {
+    // 9:16 at most: a 1280 x 720 screen gives a centred column 405 wide, from x 437.
+    engine.SetMaxViewportAspect(0.5625f);
+    canvas->screenMatch = engine::ScreenMatch::Expand;
+    struct Case {
+        int w, h;
+        engine::Rect viewport;
+    };
+    for (const Case& c : {Case{1280, 720, {437, 0, 405, 720}}, Case{540, 960, {0, 0, 540, 960}},
+                          Case{540, 1260, {0, 0, 540, 1260}}, Case{768, 1024, {96, 0, 576, 1024}}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        engine.SetScreenSize(c.w, c.h);
+        const engine::Rect vp = engine.Viewport();
+        EXPECT_FLOAT_EQ(vp.x, c.viewport.x);
+        EXPECT_FLOAT_EQ(vp.width, c.viewport.width);
+        EXPECT_FLOAT_EQ(vp.height, c.viewport.height);
+        // All of the reference fits: the width decides on a taller column.
+        EXPECT_NEAR(canvas->ScaleFactor(), std::min(vp.width / 1080.0f, vp.height / 1920.0f), 1e-5f);
+        ExpectCorners(*canvas->RootRect(), {vp.x, 0}, {vp.x + vp.width, vp.height});
+    }
+}
+
+TEST_F(RectTransformTest, ARectCoveringTheScreenReachesBeyondTheColumn) {
+    engine.SetMaxViewportAspect(0.5625f);
+    engine.SetScreenSize(1280, 720);
+    RectTransform& panel = AddRect(*canvasObject, "Panel", {100, 0}, {400, 400});
+    panel.transform().SetLocalScale({0.5f, 0.5f, 1.0f});  // a popup's opening animation
+    RectTransform& dim = AddRect(panel.gameObject(), "Dim", {0, 0}, {0, 0}, {0, 0}, {1, 1});
+    dim.coversScreen = true;
+    ExpectCorners(dim, {0, 0}, {1280, 720});
+    // Its children are laid out in it: the lower left quarter of the screen.
+    RectTransform& quarter = AddRect(dim.gameObject(), "Quarter", {0, 0}, {0, 0}, {0, 0}, {0.5f, 0.5f});
+    ExpectCorners(quarter, {0, 0}, {640, 360});
+    quarter.gameObject().AddComponent<engine::Image>();
+    EXPECT_EQ(engine.ui().RaycastTopmost({20, 20}), &quarter.gameObject()) << "hit beside the column";
+    EXPECT_EQ(engine.ui().RaycastTopmost({700, 20}), nullptr);
 }
 
 TEST_F(RectTransformTest, AnchorsPivotAndPositionPlaceTheRectInScreenPixels) {

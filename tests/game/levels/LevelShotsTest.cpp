@@ -1,19 +1,20 @@
 // Pictures of levels in play, as a player sees them: its recorded trace replayed on the real game,
 // with the advertising banner along the top once one has loaded. They go to build/<preset>/
 // screenshots/ (the README shows copies): level-play.png, hud-stars.png (the star counter popping
-// as a star is taken), tablet-level-play.png (768 x 1024) and level-play-tall.png (540 x 1260).
+// as a star is taken), tablet-level-play.png (768 x 1024) and level-play-tall.png (540 x 1260); on landscape
+// windows (1280 x 720 and 960 x 540) the menu, a level in play and its pass popup: menu-WxH.png,
+// level-play-WxH.png and pass-WxH.png.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 
-#include "backends/headless/HeadlessRenderer.h"
-#include "engine/ui/UiSystem.h"
 #include "game/content/Levels.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "tests/game/levels/LevelRun.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -52,14 +53,7 @@ int TakeShot(const Shot& shot) {
         }
         if (shot.when(run, starsSeenAt)) break;
     }
-    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    {
-        backends::HeadlessRenderer renderer(shot.width, shot.height);
-        game.engine.Render(renderer);
-        EXPECT_TRUE(renderer.SavePng((dir / shot.file).string()));
-    }
-    game.engine.ui().SetMeasureRenderer(nullptr);
+    test::SaveScreenshot(game.engine, shot.file);
     return run.Frame();
 }
 
@@ -76,6 +70,32 @@ TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
                              Shot{"tablet-level-play.png", 768, 1024, kShownLevel, InFullSwing}}) {
         SCOPED_TRACE(shot.file);
         EXPECT_GE(TakeShot(shot), 430);
+    }
+}
+
+TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
+    const game::LevelTrace* trace = game::TraceOfLevel(kShownLevel);
+    ASSERT_NE(trace, nullptr);
+    for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{960, 540}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        SCOPED_TRACE(size);
+        levels::OwnGame game(width, height);
+        for (int i = 0; i < 50; ++i) game.engine.Tick();  // the menu's body in mid-hop
+        test::SaveScreenshot(game.engine, "menu-" + size + ".png");
+        levels::LevelRun run(game.engine, kShownLevel);
+        ASSERT_TRUE(run.Started());
+        size_t next = 0;
+        while (run.Frame() < trace->frames) {
+            while (next < trace->events.size() && trace->events[next].frame <= run.Frame() + 1) {
+                run.Apply(trace->events[next++]);
+            }
+            run.Tick();
+            if (run.Frame() == 430) test::SaveScreenshot(game.engine, "level-play-" + size + ".png");
+        }
+        for (int i = 0; i < 200 && !run.WinReported(); ++i) run.Tick();
+        ASSERT_TRUE(run.WinReported());
+        for (int i = 0; i < 90; ++i) run.Tick();  // the stars have flown into their slots
+        test::SaveScreenshot(game.engine, "pass-" + size + ".png");
     }
 }
 

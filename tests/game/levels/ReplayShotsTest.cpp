@@ -5,12 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
-#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "backends/headless/HeadlessRenderer.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/Levels.h"
 #include "game/data/Clock.h"
@@ -29,19 +32,9 @@
 #include "game/ui/PopupManager.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/support/LocalNoon.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
-
-void Save(engine::Engine& engine, const std::string& file) {
-    const std::filesystem::path dir = std::filesystem::path(UPBOUNCE_BINARY_DIR) / "screenshots";
-    std::filesystem::create_directories(dir);
-    {
-        backends::HeadlessRenderer renderer(engine.ScreenWidth(), engine.ScreenHeight());
-        engine.Render(renderer);
-        EXPECT_TRUE(renderer.SavePng((dir / file).string()));
-    }
-    engine.ui().SetMeasureRenderer(nullptr);
-}
 
 /// Plays a level's trace, each event `delay` ticks late; `each` runs after every tick and stops the
 /// play when it answers true.
@@ -90,7 +83,7 @@ TEST(ReplayShots, TheGhostOfTheBestRunClimbsABounceAheadAndARunIsWatchedAgain) {
             // Both in sight, the ghost well above, the body on its way up.
             const float ahead = ghost->transform().Position().y - body->transform().Position().y;
             if (ahead < 1.8f || ahead > 6.0f || body->VVel() < 2.0f) return false;
-            Save(game.engine, "ghost.png");
+            test::SaveScreenshot(game.engine, "ghost.png");
             shot = true;
             return true;
         });
@@ -98,7 +91,7 @@ TEST(ReplayShots, TheGhostOfTheBestRunClimbsABounceAheadAndARunIsWatchedAgain) {
         // The ghost switch in the pause popup.
         if (auto* controls = game::GameplayScene::Instance.Get()) controls->OnBtnClick_pause();
         game.engine.Step(30);
-        Save(game.engine, "pause-ghost.png");
+        test::SaveScreenshot(game.engine, "pause-ghost.png");
     }
 }
 
@@ -111,7 +104,7 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     PlayTrace(run, 0, [](int) { return false; });
     ASSERT_TRUE(run.WinReported());
     game.engine.Step(120);
-    Save(game.engine, "pass-new-best.png");
+    test::SaveScreenshot(game.engine, "pass-new-best.png");
     auto* controller = game.engine.FindComponent<game::NormalModeController>();
     auto* pass = game.engine.FindComponent<game::PopupPlayPassNormalMode>();
     ASSERT_NE(pass, nullptr);
@@ -122,7 +115,17 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     controller->Playback().SetSpeed(2);
     if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClick_speed(2);
     game.engine.Tick();
-    Save(game.engine, "replay-watch.png");
+    test::SaveScreenshot(game.engine, "replay-watch.png");
+}
+
+/// How two colours stand apart, from 1 (alike) to 21 (black on white), by their relative luminance.
+float ContrastRatio(engine::Color a, engine::Color b) {
+    const auto luminance = [](engine::Color c) {
+        const auto linear = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
@@ -140,7 +143,27 @@ TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     game::GameModeController::ExitGame();
     for (int i = 0; i < 600 && game.engine.ActiveScene() != 1; ++i) game.engine.Tick();
     game.engine.Step(60);
-    Save(game.engine, "endless-daily-tab.png");
+    test::SaveScreenshot(game.engine, "endless-daily-tab.png");
+    {
+        // The day's line reads: its words and its yellow number stand out from what is drawn behind them.
+        engine::GameObject* line = game.engine.Find("TxtDaily");
+        engine::GameObject* badge = game.engine.Find("DailyBadge");
+        ASSERT_TRUE(line && badge);
+        const engine::Text& text = *line->GetComponent<engine::Text>();
+        ASSERT_EQ(text.text, "Today: <color=yellow>38</color>m, 2 tries");
+        const std::optional<engine::Rect> at = game.engine.ui().ScreenRectOf(*badge);
+        ASSERT_TRUE(at.has_value());
+        backends::HeadlessRenderer renderer(game.engine.ScreenWidth(), game.engine.ScreenHeight());
+        game.engine.Render(renderer);
+        const engine::Color behind = renderer.ReadPixel(
+            static_cast<int>(at->x) + 6, renderer.Height() - 1 - static_cast<int>(at->y + at->height / 2));
+        for (const engine::TextLine& runs : text.Runs()) {
+            for (const engine::TextRun& run : runs) {
+                EXPECT_GE(ContrastRatio(run.color, behind), 4.5f) << "'" << run.text << "'";
+            }
+        }
+        game.engine.ui().SetMeasureRenderer(nullptr);
+    }
     auto* tab = game.engine.FindComponent<game::TabEndlessMode>();
     ASSERT_NE(tab, nullptr);
     engine::Random::Global().Seed(3);
@@ -156,7 +179,7 @@ TEST(ReplayShots, TheDailyClimbsResultShowsTheDaysBestAndYesterdays) {
     }
     ASSERT_TRUE(shown);
     game.engine.Step(40);
-    Save(game.engine, "daily.png");
+    test::SaveScreenshot(game.engine, "daily.png");
 }
 
 }  // namespace
