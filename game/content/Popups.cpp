@@ -56,6 +56,7 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     engine::Ref<PopupConfirm> self(&popup);
     popup.txtMsg = &kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-120, -120}, {0.5f, 0.5f}}, "", 56.0f,
                                   palette::kTextDark, engine::TextAlignment::MiddleCenter);
+    using popupkit::BindKey;
     popup.btnYes = &kit::MakeButton(card, "BtnYes", Place::At({0.5f, 0.0f}, {190, 150}, {320, 150}), "Yes",
                                     palette::kGo, palette::kGoDark, [self] {
                                         if (self) self->OnBtnClick_yes();
@@ -68,6 +69,9 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
                                    palette::kBlueDark, [self] {
                                        if (self) self->OnBtnClick_ok();
                                    });
+    BindKey(*popup.btnYes, KeyAction::Confirm);
+    BindKey(*popup.btnNo, KeyAction::Back);
+    BindKey(BindKey(*popup.btnOk, KeyAction::Confirm), KeyAction::Back);
 });
 
 // The card fits its contents: the title, two lines of message and the buttons, no empty band.
@@ -172,6 +176,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
+    popupkit::BindKey(*popup.btnNextLvl, KeyAction::Confirm);
     popupkit::AddHomeReplay(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
@@ -184,13 +189,14 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     engine::GameObject& card = MakeFrame(root, popup, "Paused", 820.0f);
     engine::Ref<PopupPause> self(&popup);
     // The end popups' buttons: going on is green, home violet.
-    MakeIconButton(
+    engine::Button& resume = MakeIconButton(
         card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 100}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_Resume();
         },
         false);
+    popupkit::BindKey(popupkit::BindKey(resume, KeyAction::Back), KeyAction::Confirm);
     // The ghost switch, greyed while off.
     engine::Button& ghost = MakeIconButton(card, "BtnGhost", Place::At({0.5f, 0.5f}, {0, -75}, {520, 130}), "Ghost: on",
                                            sprites::PlayerBody(), palette::kBlue, palette::kBlueDark, nullptr, true);
@@ -206,12 +212,21 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     });
     ghostObj.SetActive(true);
     MakeIconButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", sprites::IconHome(), palette::kViolet,
-        palette::kVioletDark,
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 140}, {360, 150}), "Home", sprites::IconHome(),
+        palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClick_Home();
         },
         false);
+    // The same level at once, as the end popups' Retry; shown only where the mode can start over.
+    popup.objRetry = &MakeIconButton(
+                          card, "BtnRetry", Place::At({0.5f, 0.0f}, {190, 140}, {360, 150}), "Retry",
+                          sprites::IconReplay(), palette::kBlue, palette::kBlueDark,
+                          [self] {
+                              if (self) self->OnBtnClick_Retry();
+                          },
+                          false)
+                          .gameObject();
 });
 
 }  // namespace

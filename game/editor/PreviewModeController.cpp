@@ -216,4 +216,8 @@ void PreviewModeController::OnHome() {
     GameModeController::ExitGame();
 }
 
+bool PreviewModeController::CanRetry() const {
+    return !playback.Playing();  // a run watched again ends by its own bar
+}
+
 }  // namespace game

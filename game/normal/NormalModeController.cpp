@@ -334,4 +334,8 @@ void NormalModeController::StopWatching() {
     }
 }
 
+bool NormalModeController::CanRetry() const {
+    return !playback.Playing();  // a run watched again ends by its own bar
+}
+
 }  // namespace game

@@ -37,6 +37,10 @@ public:
     void OnSuccess() override;
     /// The body touched a star: its sound (one per star so far), then the count.
     void OnCollectStar() override;
+    /// Retry from the pause popup: while a run is played (not watched).
+    [[nodiscard]] bool CanRetry() const override;
+    /// The same course again at once, as the result popup's Retry.
+    void OnRetry() override { OnPlay(); }
 
     /// Shows the level's label and hint and builds the level and the body afresh.
     void StartALevel();
