@@ -77,9 +77,19 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
 // The card fits its contents: the title, two lines of message and the buttons, no empty band.
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayFail>();
-    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 660.0f);
-    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -255}, {740, 150}),
-                  "The climb ended here.\nGive it another go!", 54.0f, palette::kTextDark);
+    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 940.0f);
+    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -240}, {740, 130}),
+                  "The climb ended here.\nGive it another go!", 52.0f, palette::kTextDark);
+    // How far it got, on a dark plate where the yellow numbers read well.
+    engine::Image& plate = kit::MakeImage(card, "ClimbPlate", Place::At({0.5f, 1.0f}, {0, -420}, {740, 150}),
+                                          palette::kInk, kit::RoundedSprite(0.3f));
+    plate.raycastTarget = false;
+    popup.txtClimb = &kit::MakeText(plate.gameObject(), "TxtClimb", Place::Stretch(), "", 46.0f, palette::kText,
+                                    engine::TextAlignment::MiddleCenter, true);
+    engine::Ref<PopupPlayFail> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popupkit::AddHomeReplay(card, popup);
 });
 

@@ -177,6 +177,9 @@ void PreviewModeController::OnFail() {
         [self] {
             if (self) self->OnHome();
         });
+    // A test play keeps no run to watch and no height.
+    popup->SetClimb("");
+    popup->SetWatch(nullptr);
 }
 
 void PreviewModeController::OnSuccess() {
