@@ -84,6 +84,7 @@ const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     engine::Image& plate = kit::MakeImage(card, "ClimbPlate", Place::At({0.5f, 1.0f}, {0, -420}, {740, 150}),
                                           palette::kInk, kit::RoundedSprite(0.3f));
     plate.raycastTarget = false;
+    popup.objClimb = &plate.gameObject();
     popup.txtClimb = &kit::MakeText(plate.gameObject(), "TxtClimb", Place::Stretch(), "", 46.0f, palette::kText,
                                     engine::TextAlignment::MiddleCenter, true);
     engine::Ref<PopupPlayFail> self(&popup);

@@ -19,6 +19,7 @@ void PopupPlayFail::SetWatch(std::function<void()> watch) {
 
 void PopupPlayFail::SetClimb(const std::string& text) {
     if (engine::Text* label = txtClimb.Get()) label->text = text;
+    if (engine::GameObject* holder = objClimb.Get()) holder->SetActive(!text.empty());
 }
 
 void PopupPlayFail::OnBtnClick_watch() {

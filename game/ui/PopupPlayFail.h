@@ -13,8 +13,9 @@ namespace game {
 /// popups. The fail popup itself also says how far the climb got.
 class PopupPlayFail : public PopupBase {
 public:
-    engine::Ref<engine::Button> btnWatch;  ///< plays the run back ("Replay"); greyed while there is none
-    engine::Ref<engine::Text> txtClimb;    ///< how far the climb got; may be empty
+    engine::Ref<engine::Button> btnWatch;      ///< plays the run back ("Replay"); greyed while there is none
+    engine::Ref<engine::Text> txtClimb;        ///< how far the climb got; may be empty
+    engine::Ref<engine::GameObject> objClimb;  ///< what holds that line; hidden while it says nothing
 
     /// Stores what replay and home do.
     void SetData(std::function<void()> replay, std::function<void()> home);
