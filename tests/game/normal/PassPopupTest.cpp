@@ -445,6 +445,22 @@ TEST_F(EndOfLevelScreens, TheFailPopupSaysHowFarTheClimbGotAndPlaysTheRunBack) {
     ASSERT_FALSE(again.empty());
     EXPECT_EQ(again.back(), fail);
     EXPECT_EQ(fail->txtClimb->text, said);
+
+    // Watched again, the back key leaves the watch (the bar's exit) and the popup comes back.
+    engine_.Step(30);
+    test::Tap(engine_, fail->gameObject(), "Content/BtnWatchReplay");
+    engine_.Step(100);  // the popup's closing, the camera's glide and the cover's fade: keys reach the bar
+    ASSERT_TRUE(game::PopupManager::Instance->ActivePopups().empty());
+    engine::InputEvent back;
+    back.key = engine::KeyCode::Escape;
+    back.type = engine::InputEvent::Type::KeyDown;
+    engine_.input().Push(back);
+    back.type = engine::InputEvent::Type::KeyUp;
+    engine_.input().Push(back);
+    engine_.Step(5);
+    const auto afterBack = game::PopupManager::Instance->ActivePopups();
+    ASSERT_FALSE(afterBack.empty());
+    EXPECT_EQ(afterBack.back(), fail);
 }
 
 TEST(FailPopupText, TheShareOfTheWayIsSaidOnlyWithARopeAndNeverAllTheWay) {
