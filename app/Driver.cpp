@@ -116,6 +116,7 @@ Driver::Json Driver::Dispatch(const Json& cmd) {
     if (name == "touch") return Touch(cmd);
     if (name == "type") return Type(cmd);
     if (name == "key") return Key(cmd);
+    if (name == "wheel") return Wheel(cmd);
     if (name == "press") return Pointer(cmd, true, false);
     if (name == "release") return Pointer(cmd, false, true);
     if (name == "click") return Pointer(cmd, true, true);
@@ -182,22 +183,59 @@ Driver::Json Driver::Type(const Json& cmd) {
 }
 
 Driver::Json Driver::Key(const Json& cmd) {
+    static constexpr struct {
+        const char* name;
+        engine::KeyCode key;
+    } kKeys[] = {{"backspace", engine::KeyCode::Backspace},
+                 {"return", engine::KeyCode::Return},
+                 {"enter", engine::KeyCode::Return},
+                 {"escape", engine::KeyCode::Escape},
+                 {"back", engine::KeyCode::Escape},  // the device's back key sends the escape code
+                 {"paste", engine::KeyCode::Paste},  // the keyboard's Ctrl+V
+                 {"left", engine::KeyCode::LeftArrow},
+                 {"right", engine::KeyCode::RightArrow},
+                 {"a", engine::KeyCode::A},
+                 {"d", engine::KeyCode::D},
+                 {"space", engine::KeyCode::Space},
+                 {"pad-a", engine::KeyCode::GamepadA},
+                 {"pad-b", engine::KeyCode::GamepadB},
+                 {"pad-start", engine::KeyCode::GamepadStart},
+                 {"pad-left", engine::KeyCode::GamepadLeft},
+                 {"pad-right", engine::KeyCode::GamepadRight},
+                 {"stick-left", engine::KeyCode::GamepadStickLeft},
+                 {"stick-right", engine::KeyCode::GamepadStickRight}};
     const std::string name = cmd.at("key").get<std::string>();
-    engine::InputEvent e;
-    if (name == "backspace") {
-        e.key = engine::KeyCode::Backspace;
-    } else if (name == "return") {
-        e.key = engine::KeyCode::Return;
-    } else if (name == "escape") {
-        e.key = engine::KeyCode::Escape;
-    } else if (name == "paste") {
-        e.key = engine::KeyCode::Paste;  // the keyboard's Ctrl+V
-    } else {
-        throw CommandError("key must be backspace, return, escape or paste");
+    const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys), [&](const auto& k) { return name == k.name; });
+    if (known == std::end(kKeys)) {
+        std::string names;
+        for (const auto& k : kKeys) names += std::string(names.empty() ? "" : ", ") + k.name;
+        throw CommandError("key must be one of " + names);
     }
-    e.type = engine::InputEvent::Type::KeyDown;
-    engine_->input().Push(e);
-    e.type = engine::InputEvent::Type::KeyUp;
+    const std::string phase = cmd.contains("phase") ? cmd.at("phase").get<std::string>() : "";
+    if (!phase.empty() && phase != "down" && phase != "up") throw CommandError("phase must be down or up");
+    engine::InputEvent e;
+    e.key = known->key;
+    // Without a phase the key is pressed and released; both are queued for the next step.
+    if (phase != "up") {
+        e.type = engine::InputEvent::Type::KeyDown;
+        engine_->input().Push(e);
+    }
+    if (phase != "down") {
+        e.type = engine::InputEvent::Type::KeyUp;
+        engine_->input().Push(e);
+    }
+    return Json{{"ok", true}};
+}
+
+Driver::Json Driver::Wheel(const Json& cmd) {
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::Scroll;
+    e.position = {PixelArgument(cmd, "x"), PixelArgument(cmd, "y")};
+    const auto notches = cmd.find("notches");
+    if (notches == cmd.end() || !notches->is_number() || !(std::abs(notches->get<double>()) <= 100.0)) {
+        throw CommandError("notches must be a number from -100 to 100");
+    }
+    e.scroll = {0.0f, static_cast<float>(notches->get<double>())};
     engine_->input().Push(e);
     return Json{{"ok", true}};
 }

@@ -40,6 +40,7 @@ private:
     Json Touch(const Json& cmd);
     Json Type(const Json& cmd);
     Json Key(const Json& cmd);
+    Json Wheel(const Json& cmd);
     Json Pointer(const Json& cmd, bool down, bool up);
     Json Find(const Json& cmd);
     Json Tree(const Json& cmd);

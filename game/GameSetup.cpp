@@ -44,6 +44,7 @@ void ResetStaticState() {
     GameModeController::CurrentNavMode = NavGameMode::None;
     NormalModeController::SelectedLvl = 0;
     EditModeController::LevelData.reset();
+    EditModeController::CamHeightOnReturn.reset();
     PreviewModeController::LevelData.reset();
     PreviewModeController::PlayFromHeight.reset();
     PreviewModeController::NPlays = 0;

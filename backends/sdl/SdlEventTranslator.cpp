@@ -31,9 +31,39 @@ KeyCode MapKey(SDL_Keycode key) {
             return KeyCode::LeftArrow;
         case SDLK_RIGHT:
             return KeyCode::RightArrow;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_d:
+            return KeyCode::D;
         default:
             return KeyCode::None;
     }
+}
+
+KeyCode MapControllerButton(Uint8 button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::GamepadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::GamepadB;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::GamepadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::GamepadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::GamepadRight;
+        default:
+            return KeyCode::None;
+    }
+}
+
+InputEvent KeyEvent(InputEvent::Type type, KeyCode key) {
+    InputEvent event;
+    event.type = type;
+    event.key = key;
+    return event;
 }
 
 }  // namespace
@@ -79,6 +109,15 @@ void SdlEventTranslator::Translate(const SDL_Event& event, std::vector<InputEven
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             TranslateKey(event, out);
+            break;
+        case SDL_MOUSEWHEEL:
+            TranslateWheel(event, out);
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_CONTROLLERDEVICEREMOVED:
+            TranslateController(event, out);
             break;
         case SDL_TEXTINPUT:
             AppendText(std::string_view(event.text.text, strnlen(event.text.text, sizeof(event.text.text))), out);
@@ -159,6 +198,61 @@ void SdlEventTranslator::TranslateKey(const SDL_Event& event, std::vector<InputE
     keyEvent.type = event.type == SDL_KEYDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp;
     keyEvent.key = key;
     out.push_back(keyEvent);
+}
+
+void SdlEventTranslator::TranslateWheel(const SDL_Event& event, std::vector<InputEvent>& out) const {
+    const SDL_MouseWheelEvent& wheel = event.wheel;
+    if (wheel.which == SDL_TOUCH_MOUSEID) return;
+    const float flip = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    InputEvent scroll;
+    scroll.type = InputEvent::Type::Scroll;
+    scroll.position = FromWindow(wheel.mouseX, wheel.mouseY);
+    scroll.scroll = {wheel.preciseX * flip, wheel.preciseY * flip};
+    if (scroll.scroll.y != 0.0f) out.push_back(scroll);
+}
+
+void SdlEventTranslator::TranslateController(const SDL_Event& event, std::vector<InputEvent>& out) {
+    if (event.type == SDL_CONTROLLERDEVICEREMOVED) {
+        // What a pad that went away held must not stay held.
+        for (const KeyCode key :
+             {KeyCode::GamepadLeft, KeyCode::GamepadRight, KeyCode::GamepadStickLeft, KeyCode::GamepadStickRight}) {
+            out.push_back(KeyEvent(InputEvent::Type::KeyUp, key));
+        }
+        std::erase_if(sticks_, [&](const Stick& s) { return s.pad == event.cdevice.which; });
+        return;
+    }
+    if (event.type != SDL_CONTROLLERAXISMOTION) {
+        const KeyCode key = MapControllerButton(event.cbutton.button);
+        if (key == KeyCode::None) return;
+        out.push_back(KeyEvent(
+            event.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Type::KeyDown : InputEvent::Type::KeyUp, key));
+        return;
+    }
+    if (event.caxis.axis != SDL_CONTROLLER_AXIS_LEFTX) return;
+    auto found =
+        std::find_if(sticks_.begin(), sticks_.end(), [&](const Stick& s) { return s.pad == event.caxis.which; });
+    if (found == sticks_.end()) found = sticks_.insert(sticks_.end(), Stick{event.caxis.which, 0});
+    // Pushed past the press line a side holds; it lets go only back inside the release line, so a
+    // stick resting near the line does not flicker.
+    const int value = event.caxis.value;
+    int side = found->side;
+    if (value <= -kStickPress) {
+        side = -1;
+    } else if (value >= kStickPress) {
+        side = 1;
+    } else if (value > -kStickRelease && value < kStickRelease) {
+        side = 0;
+    }
+    if (side == found->side) return;
+    if (found->side != 0) {
+        out.push_back(KeyEvent(InputEvent::Type::KeyUp,
+                               found->side < 0 ? KeyCode::GamepadStickLeft : KeyCode::GamepadStickRight));
+    }
+    if (side != 0) {
+        out.push_back(
+            KeyEvent(InputEvent::Type::KeyDown, side < 0 ? KeyCode::GamepadStickLeft : KeyCode::GamepadStickRight));
+    }
+    found->side = side;
 }
 
 void SdlEventTranslator::AppendText(std::string_view utf8, std::vector<InputEvent>& out) {

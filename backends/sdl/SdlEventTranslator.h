@@ -10,11 +10,15 @@
 namespace backends {
 
 /// Turns SDL events into engine input events: the left mouse button is finger 0, touches get
-/// small finger numbers of their own, and positions become renderer pixels with y up.
+/// small finger numbers of their own, and positions become renderer pixels with y up. Keys, the mouse
+/// wheel and game controllers (d-pad, left stick, A, B, Start) become key and scroll events.
 class SdlEventTranslator {
 public:
     /// Most touches followed at once; further fingers are ignored.
     static constexpr int kMaxTouches = 10;
+    /// How far the left stick (of 32767) is pushed to hold a side, and within how far it lets go.
+    static constexpr int kStickPress = 16000;
+    static constexpr int kStickRelease = 10000;
 
     /// Sizes for mapping window coordinates (mouse) and normalized ones (touch) to output pixels.
     void SetSizes(int windowWidth, int windowHeight, int outputWidth, int outputHeight);
@@ -41,6 +45,8 @@ private:
     void TranslateMouse(const SDL_Event& event, std::vector<engine::InputEvent>& out);
     void TranslateTouch(const SDL_Event& event, std::vector<engine::InputEvent>& out);
     void TranslateKey(const SDL_Event& event, std::vector<engine::InputEvent>& out) const;
+    void TranslateWheel(const SDL_Event& event, std::vector<engine::InputEvent>& out) const;
+    void TranslateController(const SDL_Event& event, std::vector<engine::InputEvent>& out);
     [[nodiscard]] engine::Vector2 FromWindow(int x, int y) const;
     [[nodiscard]] engine::Vector2 FromNormalized(float x, float y) const;
     [[nodiscard]] int FreeTouchId() const;
@@ -53,6 +59,11 @@ private:
     bool quitSent_ = false;
     engine::Vector2 mousePosition_;
     std::vector<Touch> touches_;
+    struct Stick {
+        SDL_JoystickID pad = 0;
+        int side = 0;  // -1 left, 1 right, 0 neither
+    };
+    std::vector<Stick> sticks_;
 };
 
 }  // namespace backends

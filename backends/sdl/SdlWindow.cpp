@@ -91,6 +91,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(std::string& error, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Game controllers are a welcome extra: without the subsystem the game plays on with keys and touch.
+    SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
     return std::unique_ptr<SdlWindow>(new SdlWindow(window, renderer, software));
 }
 
@@ -108,6 +110,7 @@ SdlWindow::~SdlWindow() {
     canvas_.reset();  // its textures belong to the renderer
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) != 0) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
@@ -124,6 +127,9 @@ bool SdlWindow::PollEvents(std::vector<engine::InputEvent>& out) {
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSizes();
         if (event.type == SDL_RENDER_DEVICE_RESET) canvas_->ReleaseTextures();
+        // A controller plugged in (or there at start) is opened so that its events come; SDL closes it
+        // when it is removed.
+        if (event.type == SDL_CONTROLLERDEVICEADDED) SDL_GameControllerOpen(event.cdevice.which);
         translator_.Translate(event, out);
         if (event.type == SDL_QUIT || (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
             open_ = false;

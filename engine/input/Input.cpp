@@ -74,6 +74,7 @@ void Input::BeginFrame() {
                 std::erase(keysHeld_, e.key);
                 break;
             case InputEvent::Type::TextInput:
+            case InputEvent::Type::Scroll:
                 break;
             case InputEvent::Type::Quit:
                 quit_ = true;

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] Affine2D PictureToWorld() const;
     /// How grey the material asks the picture to be, 0..1.
     [[nodiscard]] float Grayscale() const;
+    /// Among renderers of one sorting order, a greater value draws later (above); set when enabled.
+    [[nodiscard]] uint64_t DrawOrder() const { return registryOrder_; }
 
 private:
     friend class RenderSystem;

@@ -15,6 +15,7 @@ struct PointerEventData {
     GameObject* pressed = nullptr;  ///< the object that received the press (valid during the call)
     GameObject* hovered = nullptr;  ///< the topmost UI object under the pointer now, or null
     bool dragging = false;          ///< a drag has started for this press
+    Vector2 scrollDelta;            ///< for a scroll: wheel notches, y > 0 turned away from the user
 };
 
 /// Receives the press of a pointer over it or a descendant.
@@ -71,6 +72,14 @@ public:
     virtual ~IEndDragHandler() = default;
     /// The drag ended.
     virtual void OnEndDrag(const PointerEventData& data) = 0;
+};
+
+/// Receives the mouse wheel turned over it or a descendant.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    /// The wheel turned by `data.scrollDelta` notches.
+    virtual void OnScroll(const PointerEventData& data) = 0;
 };
 
 }  // namespace engine

@@ -130,6 +130,14 @@ void ScrollRect::SetContentAnchoredY(float y) {
     onValueChanged.Invoke(NormalizedPosition());
 }
 
+void ScrollRect::OnScroll(const PointerEventData& data) {
+    RectTransform* c = content.Get();
+    if (!c || dragging_ || !IsActiveAndEnabled()) return;
+    // Turned away from the user the view goes up the content, so the content moves down.
+    SetContentAnchoredY(c->anchoredPosition.y - data.scrollDelta.y * wheelStep * ViewportHeight());
+    ClampToBounds();
+}
+
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
     velocity = {};
 }

@@ -18,13 +18,15 @@ class ScrollRect final : public Component,
                          public IInitializePotentialDragHandler,
                          public IBeginDragHandler,
                          public IDragHandler,
-                         public IEndDragHandler {
+                         public IEndDragHandler,
+                         public IScrollHandler {
 public:
     Ref<RectTransform> viewport;      ///< the visible window; the object's own rect when unset
     Ref<RectTransform> content;       ///< what scrolls
     bool inertia = true;              ///< keeps moving after a release
     float decelerationRate = 0.135f;  ///< fraction of the speed left after one second of inertia
     float elasticity = 0.1f;          ///< seconds the spring back from an end roughly takes
+    float wheelStep = 0.15f;          ///< share of the viewport's height one wheel notch scrolls
     Vector2 velocity;                 ///< content speed in viewport units per second (y only)
     UiEvent<Vector2> onValueChanged;  ///< called with NormalizedPosition() whenever the content moved
 
@@ -57,6 +59,8 @@ public:
     void OnDrag(const PointerEventData& data) override;
     /// Lets go: inertia and the spring take over.
     void OnEndDrag(const PointerEventData& data) override;
+    /// The wheel moves the content by notches, within its ends (a wheel never overscrolls).
+    void OnScroll(const PointerEventData& data) override;
 
 protected:
     void OnEnable() override;

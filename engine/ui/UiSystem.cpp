@@ -228,6 +228,53 @@ void UiSystem::HandlePointerUp(PointerState& pointer, Vector2 position, bool can
     }
 }
 
+void UiSystem::HandleScroll(const InputEvent& event) {
+    const Found<IScrollHandler> handler = FindHandler<IScrollHandler>(RaycastTopmost(event.position));
+    if (!handler.handler) return;
+    PointerEventData data;
+    data.position = event.position;
+    data.scrollDelta = event.scroll;
+    if (Ref<IScrollHandler> ref = handler.AsRef()) ref->OnScroll(data);
+}
+
+bool UiSystem::TakesTapAtCenter(GameObject& obj) {
+    if (!obj.ActiveInHierarchy()) return false;
+    const std::optional<Vector2> center = ScreenCenterOf(obj);
+    if (!center || center->x < 0.0f || center->y < 0.0f || center->x >= static_cast<float>(engine_->ScreenWidth()) ||
+        center->y >= static_cast<float>(engine_->ScreenHeight())) {
+        return false;
+    }
+    return IsSelfOrAncestor(obj, RaycastTopmost(*center));
+}
+
+void UiSystem::Tap(GameObject& obj, int pointerId) {
+    if (!obj.ActiveInHierarchy()) return;
+    PointerEventData data;
+    data.pointerId = pointerId;
+    if (const std::optional<Vector2> center = ScreenCenterOf(obj)) data.position = data.pressPosition = *center;
+    data.pressed = &obj;
+    data.hovered = &obj;
+    // Each handler is looked up afresh: a handler may hide or change the object.
+    if (Ref<IPointerDownHandler> down = FindHandler<IPointerDownHandler>(&obj).AsRef()) down->OnPointerDown(data);
+    if (Ref<IPointerUpHandler> up = FindHandler<IPointerUpHandler>(&obj).AsRef()) up->OnPointerUp(data);
+    if (Ref<IPointerClickHandler> click = FindHandler<IPointerClickHandler>(&obj).AsRef()) click->OnPointerClick(data);
+}
+
+void UiSystem::HandOverPresses(GameObject& holder) {
+    for (PointerState& pointer : pointers_) {
+        const GameObject* pressed = pointer.pressed.Get();
+        if (!pointer.down || pressed == nullptr || !IsSelfOrAncestor(holder, pressed)) continue;
+        const Vector2 at = pointer.lastPosition;
+        if (IPointerUpHandler* up = pointer.up.Get()) up->OnPointerUp(MakeData(pointer, at));
+        pointer.down = false;
+        HandlePointerDown(pointer, at);
+        pointer.click = {};
+        pointer.beginDrag = {};
+        pointer.drag = {};
+        pointer.endDrag = {};
+    }
+}
+
 void UiSystem::HandleTextEvent(const InputEvent& event) {
     InputField* field = focused_.Get();
     if (!field) return;
@@ -261,6 +308,9 @@ void UiSystem::DispatchEvents() {
             case InputEvent::Type::TextInput:
             case InputEvent::Type::KeyDown:
                 HandleTextEvent(e);
+                break;
+            case InputEvent::Type::Scroll:
+                HandleScroll(e);
                 break;
             case InputEvent::Type::KeyUp:
             case InputEvent::Type::Quit:

@@ -45,6 +45,16 @@ public:
     /// The screen rectangle (bottom-left pixels, axis-aligned around its corners) of an object's rect, or
     /// nothing when it is not under a canvas.
     [[nodiscard]] std::optional<Rect> ScreenRectOf(GameObject& obj) const;
+    /// Whether a tap at the middle of an object's rect would reach it: the middle is on the screen and
+    /// the topmost target there is the object or one of its children (nothing drawn over it takes the tap).
+    [[nodiscard]] bool TakesTapAtCenter(GameObject& obj);
+    /// Presses and lifts an object as a tap on it would (its nearest down, up and click handlers, by
+    /// `pointerId`), without looking at what lies over it; nothing when it is inactive.
+    void Tap(GameObject& obj, int pointerId);
+    /// Every finger whose press `holder` (or a child) took is pressed again on what lies under it now,
+    /// as a hold only: down and up handlers hear it, no click or drag follows. For a cover that went
+    /// away while a thumb rested on a control under it.
+    void HandOverPresses(GameObject& holder);
     /// Whether some finger is pressed on a UI element now.
     [[nodiscard]] bool IsPointerPressedOnUi() const;
 
@@ -88,6 +98,7 @@ private:
     void HandlePointerMove(PointerState& pointer, Vector2 position);
     void HandlePointerUp(PointerState& pointer, Vector2 position, bool canceled);
     void HandleTextEvent(const InputEvent& event);
+    void HandleScroll(const InputEvent& event);
     [[nodiscard]] static PointerEventData MakeData(const PointerState& pointer, Vector2 position);
     /// The state of a finger, made (or taken over from a finger that is up) on its first event.
     [[nodiscard]] PointerState& PointerOf(int fingerId);

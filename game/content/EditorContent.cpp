@@ -220,13 +220,15 @@ void BuildEndMovePanel(GameObject& canvas, EditModeController& editor) {
     kit::MakeText(panel, "Hint", {{0, 1}, {1, 1}, {0, -62}, {-80, 70}, {0.5f, 0.5f}}, "Drag the block to move it",
                   46.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     const engine::Ref<EditModeController> self(&editor);
-    popupkit::MakeIconButton(
-        panel, "BtnEndMove", Place::At({0.5f, 0.0f}, {0, 100}, {380, 140}), "Done", sprites::IconCheck(), palette::kGo,
-        palette::kGoDark,
-        [self] {
-            if (self) self->OnBtnClicked_endMove();
-        },
-        false);
+    popupkit::BindKey(popupkit::BindKey(popupkit::MakeIconButton(
+                                            panel, "BtnEndMove", Place::At({0.5f, 0.0f}, {0, 100}, {380, 140}), "Done",
+                                            sprites::IconCheck(), palette::kGo, palette::kGoDark,
+                                            [self] {
+                                                if (self) self->OnBtnClicked_endMove();
+                                            },
+                                            false),
+                                        KeyAction::Back),
+                      KeyAction::Confirm);
     panel.SetActive(false);
     editor.panelEndMove = &panel;
 }

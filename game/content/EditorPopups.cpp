@@ -71,12 +71,14 @@ void BuildBlockOnMenuAction(GameObject& root) {
     kit::MakeImage(deploy, "Pointer", Place::At({0.5f, 0.0f}, {0, -4}, {56, 48}), palette::kGoDark, menukit::IconPlay())
         .transform()
         .SetLocalRotation(-90.0f);
-    kit::MakeButton(
-        deploy, "BtnPlace", {{0, 0}, {1, 1}, {0, 10}, {0, -20}, {0.5f, 0.5f}}, "Place", palette::kGo, palette::kGoDark,
-        [self] {
-            if (self) self->OnBtnClick_deploy();
-        },
-        50.0f);
+    popupkit::BindKey(kit::MakeButton(
+                          deploy, "BtnPlace", {{0, 0}, {1, 1}, {0, 10}, {0, -20}, {0.5f, 0.5f}}, "Place", palette::kGo,
+                          palette::kGoDark,
+                          [self] {
+                              if (self) self->OnBtnClick_deploy();
+                          },
+                          50.0f),
+                      KeyAction::Confirm);
     popup.btnDeploy = &deploy;
     popup.content = &deploy;
 }

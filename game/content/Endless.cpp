@@ -149,13 +149,15 @@ const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root
         image->gameObject().AddComponent<UIGrayscale>();
     }
     popup.btnRevive = &revive;
-    kit::MakeButton(
-        card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks", palette::kIconGrey,
-        palette::kMetal,
-        [self] {
-            if (self) self->OnBtnClick_cancel();
-        },
-        48.0f);
+    popupkit::BindKey(kit::MakeButton(
+                          card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 130}, {420, 130}), "No, thanks",
+                          palette::kIconGrey, palette::kMetal,
+                          [self] {
+                              if (self) self->OnBtnClick_cancel();
+                          },
+                          48.0f),
+                      KeyAction::Back);
+    popupkit::BindKey(revive, KeyAction::Confirm);
 });
 
 const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root) {

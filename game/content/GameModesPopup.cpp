@@ -13,6 +13,7 @@
 #include "game/content/Levels.h"
 #include "game/content/Menu.h"
 #include "game/content/OnlineLevelCards.h"
+#include "game/content/PopupKit.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/MenuKit.h"
@@ -270,13 +271,14 @@ const Template& GameModesPopupTemplate() {
         popup.tabModes = &tabs;
 
         const engine::Ref<PopupGameModes> self(&popup);
-        menukit::MakeIconButton(
-            card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
-            menukit::IconClose(), 0.42f,
-            [self] {
-                if (self) self->OnBtnClick_close();
-            },
-            true);
+        popupkit::BindKey(menukit::MakeIconButton(
+                              card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
+                              palette::kDangerDark, menukit::IconClose(), 0.42f,
+                              [self] {
+                                  if (self) self->OnBtnClick_close();
+                              },
+                              true),
+                          KeyAction::Back);
     });
     return t;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
+#include "game/content/PopupKit.h"
 #include "game/content/ReplayContent.h"
 #include "game/content/Scenes.h"
 #include "game/flow/GameModeController.h"
@@ -20,6 +21,7 @@
 #include "game/gameplay/Game2DBackground.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/gameplay/MyInput.h"
+#include "game/gameplay/SteeringKeys.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
 #include "game/gameplay/WallsManager.h"
@@ -157,11 +159,13 @@ UserInputButton& MakeSteerButton(GameObject& parent, const std::string& name, bo
 void BuildControls(engine::Engine& engine) {
     GameObject& canvas = kit::MakeCanvas(engine, "GameplayCanvas", 10);
     canvas.AddComponent<MyInput>();
+    auto& keys = canvas.AddComponent<SteeringKeys>();  // on the canvas: it updates before the buttons
     GameObject& controls = kit::MakeRect(canvas, "GameplayUI", Place::Stretch());
     auto& scene = controls.AddComponent<GameplayScene>();
     auto& steering = controls.AddComponent<UserInput>();
     steering.btnLeft = &MakeSteerButton(controls, "BtnLeft", true);
     steering.btnRight = &MakeSteerButton(controls, "BtnRight", false);
+    keys.steering = &steering;
 
     const engine::Ref<GameplayScene> sceneRef(&scene);
     engine::Button& pause =
@@ -169,6 +173,8 @@ void BuildControls(engine::Engine& engine) {
                         palette::kBlue, palette::kBlueDark, [sceneRef] {
                             if (GameplayScene* s = sceneRef.Get()) s->OnBtnClick_pause();
                         });
+    // Escape (the back key) and the gamepad's Start pause a level in play.
+    popupkit::BindKey(popupkit::BindKey(pause, KeyAction::Back), KeyAction::Start);
     kit::MakeImage(pause.gameObject(), "Icon", Place::Stretch(kPauseSize * 0.24f), palette::kText, sprites::IconPause())
         .raycastTarget = false;
     // Beside the controls rather than on them: it stays while they hide for a death being reported.

@@ -82,6 +82,7 @@ void BuildPasteLevelCode(GameObject& root) {
             if (self) self->OnBtnClicked_add();
         },
         true);
+    popupkit::BindKey(*popup.btnAdd, KeyAction::Confirm);
     popupkit::MakeCloseButton(card, [self] {
         if (self) self->OnBtnClicked_close();
     });

@@ -13,6 +13,7 @@
 #include "game/content/Backdrop.h"
 #include "game/content/Blocks.h"
 #include "game/content/Player.h"
+#include "game/content/PopupKit.h"
 #include "game/content/Scenes.h"
 #include "game/gameplay/BlockRopeCircle.h"
 #include "game/gameplay/CameraResize.h"
@@ -133,13 +134,15 @@ void BuildMenuContent(engine::Engine& engine) {
     screen.objRopeCircle = &ring;
     screen.mainCam = &cam;
 
-    engine::Button& play = menukit::MakeIconButton(
-        canvas, "BtnPlay", Place{{0, 0}, {0, 0}, {540.0f, 800.0f}, {kPlaySize, kPlaySize}, {0.5f, 0.5f}},
-        palette::kAccent, palette::kAccentDark, menukit::IconPlay(), 0.34f,
-        [self] {
-            if (self) self->OnBtnClicked_play();
-        },
-        true);
+    engine::Button& play = popupkit::BindKey(
+        menukit::MakeIconButton(
+            canvas, "BtnPlay", Place{{0, 0}, {0, 0}, {540.0f, 800.0f}, {kPlaySize, kPlaySize}, {0.5f, 0.5f}},
+            palette::kAccent, palette::kAccentDark, menukit::IconPlay(), 0.34f,
+            [self] {
+                if (self) self->OnBtnClicked_play();
+            },
+            true),
+        KeyAction::Confirm);
     // The icon sits high on the disc to leave room for the word below it.
     if (engine::Image* icon = menukit::IconOf(play).Get()) {
         auto* rt = icon->gameObject().GetComponent<engine::RectTransform>();

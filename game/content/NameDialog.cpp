@@ -43,7 +43,7 @@ engine::Button& MakeConfirm(GameObject& group, const std::string& name, engine::
     for (engine::Image* img : button.gameObject().GetComponentsInChildren<engine::Image>(true))
         img->gameObject().AddComponent<UIGrayscale>();
     if (auto* label = button.gameObject().GetComponentInChildren<engine::Text>(true)) label->lineSpacing = 0.9f;
-    return button;
+    return popupkit::BindKey(button, KeyAction::Confirm);  // Enter ends the typing, then confirms
 }
 
 void BuildChangeName(GameObject& root) {

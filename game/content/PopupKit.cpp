@@ -8,11 +8,19 @@
 #include "game/look/MenuKit.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"
+#include "game/ui/KeyShortcut.h"
 #include "game/ui/PopupPlayFail.h"
 
 namespace game::popupkit {
 
 using kit::Place;
+
+engine::Button& BindKey(engine::Button& button, KeyAction action, int rank) {
+    auto& shortcut = button.gameObject().AddComponent<KeyShortcut>();
+    shortcut.action = action;
+    shortcut.rank = rank;
+    return button;
+}
 
 engine::GameObject& MakeFrame(engine::GameObject& root, PopupBase& popup, const std::string& title, float cardHeight) {
     root.AddComponent<engine::RectTransform>().StretchToParent();
@@ -56,8 +64,10 @@ engine::Button& MakeIconButton(engine::GameObject& card, const std::string& name
 }
 
 engine::Button& MakeCloseButton(engine::GameObject& card, std::function<void()> onClick) {
-    return menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
-                                   palette::kDangerDark, menukit::IconClose(), 0.42f, std::move(onClick), true);
+    return BindKey(
+        menukit::MakeIconButton(card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
+                                palette::kDangerDark, menukit::IconClose(), 0.42f, std::move(onClick), true),
+        KeyAction::Back);
 }
 
 engine::InputField& MakeTextField(engine::GameObject& card, const std::string& name, const Place& place,
@@ -85,20 +95,23 @@ engine::InputField& MakeTextField(engine::GameObject& card, const std::string& n
 
 void AddHomeReplay(engine::GameObject& card, PopupPlayFail& popup) {
     const engine::Ref<PopupPlayFail> self(&popup);
-    MakeIconButton(
-        card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Retry", sprites::IconReplay(),
-        palette::kBlue, palette::kBlueDark,
-        [self] {
-            if (self) self->OnBtnClick_replay();
-        },
-        false);
-    MakeIconButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
-        palette::kViolet, palette::kVioletDark,
-        [self] {
-            if (self) self->OnBtnClick_home();
-        },
-        false);
+    // Enter retries unless a popup offers more (the next level comes first); Escape goes home.
+    BindKey(MakeIconButton(
+                card, "BtnReplay", Place::At({0.5f, 0.0f}, {190, 165}, {360, 150}), "Retry", sprites::IconReplay(),
+                palette::kBlue, palette::kBlueDark,
+                [self] {
+                    if (self) self->OnBtnClick_replay();
+                },
+                false),
+            KeyAction::Confirm, 1);
+    BindKey(MakeIconButton(
+                card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 165}, {360, 150}), "Home", sprites::IconHome(),
+                palette::kViolet, palette::kVioletDark,
+                [self] {
+                    if (self) self->OnBtnClick_home();
+                },
+                false),
+            KeyAction::Back);
 }
 
 engine::Button& AddWatch(engine::GameObject& card, const kit::Place& place, std::function<void()> onClick) {

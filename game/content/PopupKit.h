@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"
+#include "game/ui/KeyAction.h"
 
 namespace engine {
 class Button;
@@ -24,6 +25,9 @@ namespace game::popupkit {
 
 /// Width of every popup card, reference pixels.
 inline constexpr float kCardWidth = 860.0f;
+
+/// Marks a button as what a key action presses (KeyShortcut); returns the button.
+engine::Button& BindKey(engine::Button& button, KeyAction action, int rank = 0);
 
 /// A dim full-screen backdrop that swallows presses and a rounded card (the popup's animated
 /// content) with a title at its top. Returns the card.

@@ -56,6 +56,7 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
     engine::Ref<PopupConfirm> self(&popup);
     popup.txtMsg = &kit::MakeText(card, "Message", {{0, 0.5f}, {1, 1}, {0, -40}, {-120, -120}, {0.5f, 0.5f}}, "", 56.0f,
                                   palette::kTextDark, engine::TextAlignment::MiddleCenter);
+    using popupkit::BindKey;
     popup.btnYes = &kit::MakeButton(card, "BtnYes", Place::At({0.5f, 0.0f}, {190, 150}, {320, 150}), "Yes",
                                     palette::kGo, palette::kGoDark, [self] {
                                         if (self) self->OnBtnClick_yes();
@@ -68,14 +69,28 @@ const engine::Template kConfirm("PopupConfirm", [](engine::GameObject& root) {
                                    palette::kBlueDark, [self] {
                                        if (self) self->OnBtnClick_ok();
                                    });
+    BindKey(*popup.btnYes, KeyAction::Confirm);
+    BindKey(*popup.btnNo, KeyAction::Back);
+    BindKey(BindKey(*popup.btnOk, KeyAction::Confirm), KeyAction::Back);
 });
 
 // The card fits its contents: the title, two lines of message and the buttons, no empty band.
 const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
     auto& popup = root.AddComponent<PopupPlayFail>();
-    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 660.0f);
-    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -255}, {740, 150}),
-                  "The climb ended here.\nGive it another go!", 54.0f, palette::kTextDark);
+    engine::GameObject& card = MakeFrame(root, popup, "Oops!", 940.0f);
+    kit::MakeText(card, "Message", Place::At({0.5f, 1.0f}, {0, -240}, {740, 130}),
+                  "The climb ended here.\nGive it another go!", 52.0f, palette::kTextDark);
+    // How far it got, on a dark plate where the yellow numbers read well.
+    engine::Image& plate = kit::MakeImage(card, "ClimbPlate", Place::At({0.5f, 1.0f}, {0, -420}, {740, 150}),
+                                          palette::kInk, kit::RoundedSprite(0.3f));
+    plate.raycastTarget = false;
+    popup.objClimb = &plate.gameObject();
+    popup.txtClimb = &kit::MakeText(plate.gameObject(), "TxtClimb", Place::Stretch(), "", 46.0f, palette::kText,
+                                    engine::TextAlignment::MiddleCenter, true);
+    engine::Ref<PopupPlayFail> self(&popup);
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+        if (self) self->OnBtnClick_watch();
+    });
     popupkit::AddHomeReplay(card, popup);
 });
 
@@ -172,6 +187,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
             if (self) self->OnBtnClick_nextLvl();
         },
         true);
+    popupkit::BindKey(*popup.btnNextLvl, KeyAction::Confirm);
     popupkit::AddHomeReplay(card, popup);
     // Made last, so the stars draw above the slots and the buttons.
     auto& starPool = kit::MakeRect(card, "StarFlyPool", Place::Stretch()).AddComponent<ObjectPool>();
@@ -184,13 +200,14 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     engine::GameObject& card = MakeFrame(root, popup, "Paused", 820.0f);
     engine::Ref<PopupPause> self(&popup);
     // The end popups' buttons: going on is green, home violet.
-    MakeIconButton(
+    engine::Button& resume = MakeIconButton(
         card, "BtnResume", Place::At({0.5f, 0.5f}, {0, 100}, {520, 160}), "Resume", menukit::IconPlay(), palette::kGo,
         palette::kGoDark,
         [self] {
             if (self) self->OnBtnClick_Resume();
         },
         false);
+    popupkit::BindKey(popupkit::BindKey(resume, KeyAction::Back), KeyAction::Confirm);
     // The ghost switch, greyed while off.
     engine::Button& ghost = MakeIconButton(card, "BtnGhost", Place::At({0.5f, 0.5f}, {0, -75}, {520, 130}), "Ghost: on",
                                            sprites::PlayerBody(), palette::kBlue, palette::kBlueDark, nullptr, true);
@@ -206,12 +223,21 @@ const engine::Template kPause("PopupPause", [](engine::GameObject& root) {
     });
     ghostObj.SetActive(true);
     MakeIconButton(
-        card, "BtnHome", Place::At({0.5f, 0.0f}, {0, 140}, {520, 150}), "Home", sprites::IconHome(), palette::kViolet,
-        palette::kVioletDark,
+        card, "BtnHome", Place::At({0.5f, 0.0f}, {-190, 140}, {360, 150}), "Home", sprites::IconHome(),
+        palette::kViolet, palette::kVioletDark,
         [self] {
             if (self) self->OnBtnClick_Home();
         },
         false);
+    // The same level at once, as the end popups' Retry; shown only where the mode can start over.
+    popup.objRetry = &MakeIconButton(
+                          card, "BtnRetry", Place::At({0.5f, 0.0f}, {190, 140}, {360, 150}), "Retry",
+                          sprites::IconReplay(), palette::kBlue, palette::kBlueDark,
+                          [self] {
+                              if (self) self->OnBtnClick_Retry();
+                          },
+                          false)
+                          .gameObject();
 });
 
 }  // namespace

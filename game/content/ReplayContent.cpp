@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/content/Blocks.h"
+#include "game/content/PopupKit.h"
 #include "game/gameplay/GhostBody.h"
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/gameplay/ReplayWatchBar.h"
@@ -74,13 +75,15 @@ void BuildReplayWatchBar(engine::GameObject& canvas, engine::GameObject* hideWhi
             40.0f);
         watch.btnSpeeds.emplace_back(&btn);
     }
-    menukit::MakeIconButton(
-        obj, "BtnStopReplay", Place::At({1.0f, 0.5f}, {-kExitSize * 0.5f - 20.0f, 0}, {kExitSize, kExitSize}),
-        palette::kDanger, palette::kDangerDark, menukit::IconClose(), 0.44f,
-        [self] {
-            if (self) self->OnBtnClick_exit();
-        },
-        false);
+    popupkit::BindKey(
+        menukit::MakeIconButton(
+            obj, "BtnStopReplay", Place::At({1.0f, 0.5f}, {-kExitSize * 0.5f - 20.0f, 0}, {kExitSize, kExitSize}),
+            palette::kDanger, palette::kDangerDark, menukit::IconClose(), 0.44f,
+            [self] {
+                if (self) self->OnBtnClick_exit();
+            },
+            false),
+        KeyAction::Back);
     watch.objBar = &obj;
     watch.objHideWhileWatching = hideWhileWatching;
     obj.SetActive(false);

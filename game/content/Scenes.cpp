@@ -33,6 +33,7 @@
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/standins/gameservices/LocalGameServices.h"
 #include "game/ui/GameplayScene.h"
+#include "game/ui/KeyButtons.h"
 #include "game/ui/PopupManager.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/PoolsManager.h"
@@ -62,6 +63,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     services.AddComponent<MyStorage>();  // first: it loads the saved records when it is created
     UnsavedProgressNotice::Create(engine);
     auto& pools = services.AddComponent<PoolsManager>();
+    services.AddComponent<KeyButtons>();  // keys press the buttons of every scene
     engine::GameObject& bulletPool = engine.CreateObject("TurretBulletPool", &services.transform());
     pools.turretBulletPool = &bulletPool.AddComponent<ObjectPool>();
     pools.turretBulletPool->prefab = &TurretBulletTemplate();

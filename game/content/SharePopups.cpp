@@ -59,8 +59,9 @@ GameObject& MakePanel(GameObject& card, const std::string& name, Color badge, co
 }
 
 void MakeOkButton(GameObject& card, std::function<void()> onClick) {
-    kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {400, 150}), "OK", palette::kBlue,
-                    palette::kBlueDark, std::move(onClick));
+    engine::Button& ok = kit::MakeButton(card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 150}, {400, 150}), "OK",
+                                         palette::kBlue, palette::kBlueDark, std::move(onClick));
+    popupkit::BindKey(popupkit::BindKey(ok, KeyAction::Back), KeyAction::Confirm);
 }
 
 void BuildShareLevel(GameObject& root) {

@@ -38,22 +38,26 @@ void BuildVerifyLevel(GameObject& root) {
     popup.objBar = &track;
     popup.barFill = fill.gameObject().GetComponent<engine::RectTransform>();
 
-    popup.objCancel = &popupkit::MakeIconButton(
-                           card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 140}, kButtonSize), "Cancel",
-                           menukit::IconClose(), palette::kDanger, palette::kDangerDark,
-                           [self] {
-                               if (self) self->OnBtnClicked_cancel();
-                           },
-                           false)
+    popup.objCancel = &popupkit::BindKey(popupkit::MakeIconButton(
+                                             card, "BtnCancel", Place::At({0.5f, 0.0f}, {0, 140}, kButtonSize),
+                                             "Cancel", menukit::IconClose(), palette::kDanger, palette::kDangerDark,
+                                             [self] {
+                                                 if (self) self->OnBtnClicked_cancel();
+                                             },
+                                             false),
+                                         KeyAction::Back)
                            .gameObject();
-    popup.objOk = &popupkit::MakeIconButton(
-                       card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 140}, kButtonSize), "OK", sprites::IconCheck(),
-                       palette::kGo, palette::kGoDark,
-                       [self] {
-                           if (self) self->OnBtnClicked_ok();
-                       },
-                       false)
-                       .gameObject();
+    popup.objOk =
+        &popupkit::BindKey(popupkit::BindKey(popupkit::MakeIconButton(
+                                                 card, "BtnOk", Place::At({0.5f, 0.0f}, {0, 140}, kButtonSize), "OK",
+                                                 sprites::IconCheck(), palette::kGo, palette::kGoDark,
+                                                 [self] {
+                                                     if (self) self->OnBtnClicked_ok();
+                                                 },
+                                                 false),
+                                             KeyAction::Back),
+                           KeyAction::Confirm)
+             .gameObject();
 }
 
 }  // namespace

@@ -163,6 +163,7 @@ void ChooseCustomLvlItem::OnBtnClicked_delete() {
 void ChooseCustomLvlItem::OnBtnClicked_edit() {
     if (!model) return;
     EditModeController::LevelData = model;
+    EditModeController::CamHeightOnReturn.reset();  // a visit from the card opens at the lowest block
     if (PopupManager* popups = PopupManager::Instance.Get()) popups->ClosePopup();
     GameModeController::StartGame(GameMode::EditLevel, NavGameMode::CustomLocal);
 }

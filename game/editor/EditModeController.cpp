@@ -1,6 +1,7 @@
 #include "game/editor/EditModeController.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "engine/render/Camera.h"
@@ -31,6 +32,13 @@ namespace {
 
 void SetActive(const engine::Ref<engine::GameObject>& obj, bool active) {
     if (engine::GameObject* o = obj.Get()) o->SetActive(active);
+}
+
+bool IsWithin(const engine::GameObject& obj, const engine::GameObject* root) {
+    for (const engine::GameObject* o = &obj; o != nullptr && root != nullptr; o = o->ParentObject()) {
+        if (o == root) return true;
+    }
+    return false;
 }
 
 std::vector<PlacedBlock> PlacedBlocksOf(const std::vector<BlockItemEditMode>& list) {
@@ -70,6 +78,7 @@ void EditModeController::Start() {
     }
     history = EditorHistory(historyCapacity);
     history.Reset(LevelData ? LevelData->listBlocks : EditorHistory::Blocks{});
+    RememberProof();
     RefreshHud();
 }
 
@@ -127,7 +136,10 @@ void EditModeController::InitScrollSceneView() {
 
 void EditModeController::InitCamPos() {
     float target = lowestCamPos;
-    if (LevelData && !LevelData->listBlocks.empty()) {
+    if (CamHeightOnReturn) {
+        target = *CamHeightOnReturn;
+        CamHeightOnReturn.reset();
+    } else if (LevelData && !LevelData->listBlocks.empty()) {
         target = std::min_element(LevelData->listBlocks.begin(), LevelData->listBlocks.end(),
                                   [](const CustomLevelBlockDataItem& a, const CustomLevelBlockDataItem& b) {
                                       return a.pos.y < b.pos.y;
@@ -167,10 +179,32 @@ void EditModeController::CheckSelectBlock() {
     engine::Vector2 pos;
     if (input == nullptr || !input->IsTouch(pos)) return;
     if (IsTouchUI(pos)) return;
-    engine::GameObject* hit = MyUtils::ScreenPointRaycast2D(pos, editBlockLayer);
+    engine::GameObject* hit = TopBlockAt(pos);
     if (hit == nullptr) return;
     PopupManager* popups = PopupManager::Instance.Get();
     if (auto* popup = popups ? popups->ShowPopup<PopupBlockOnSceneAction>() : nullptr) popup->SetData(pos, hit);
+}
+
+engine::GameObject* EditModeController::TopBlockAt(engine::Vector2 screenPos) const {
+    // Of stacked blocks the one the player sees: its look's greatest sorting order, then the
+    // latest drawn. Guide markers draw above every block and do not count.
+    engine::GameObject* top = nullptr;
+    std::pair<int, uint64_t> topOrder{std::numeric_limits<int>::min(), 0};
+    for (engine::GameObject* hit : MyUtils::ScreenPointRaycast2DAll(screenPos, editBlockLayer)) {
+        const auto item = std::find_if(listEditBlocks.begin(), listEditBlocks.end(),
+                                       [hit](const BlockItemEditMode& b) { return b.block.Get() == hit; });
+        const engine::GameObject* guide = item != listEditBlocks.end() ? item->guideline.Get() : nullptr;
+        std::pair<int, uint64_t> order{std::numeric_limits<int>::min(), 0};
+        for (const engine::SpriteRenderer* r : hit->GetComponentsInChildren<engine::SpriteRenderer>(false)) {
+            if (IsWithin(r->gameObject(), guide)) continue;
+            order = std::max(order, std::pair<int, uint64_t>{r->sortingOrder, r->DrawOrder()});
+        }
+        if (top == nullptr || order > topOrder) {
+            top = hit;
+            topOrder = order;
+        }
+    }
+    return top;
 }
 
 void EditModeController::CheckDragBlock() {
@@ -282,6 +316,7 @@ void EditModeController::OnBtnClicked_endMove() {
 void EditModeController::OnBtnClicked_play() {
     PreviewModeController::LevelData = LevelData;
     PreviewModeController::PlayFromHeight.reset();
+    CamHeightOnReturn.reset();
     GameModeController::StartGame(GameMode::PreviewLevel, NavGameMode::PreviewCustom);
 }
 
@@ -289,6 +324,7 @@ void EditModeController::OnBtnClicked_playFromHere() {
     const MyCamera* cam = MyCamera::Instance.Get();
     PreviewModeController::LevelData = LevelData;
     PreviewModeController::PlayFromHeight = cam != nullptr ? cam->transform().Position().y : 0.0f;
+    CamHeightOnReturn = PreviewModeController::PlayFromHeight;
     GameModeController::StartGame(GameMode::PreviewLevel, NavGameMode::PreviewCustom);
 }
 
@@ -298,7 +334,9 @@ void EditModeController::OnBtnClicked_verify() {
     if (popup == nullptr) return;
     const engine::Ref<EditModeController> self(this);
     popup->SetData(LevelData, [self] {
-        if (self) self->RefreshHud();
+        if (!self) return;
+        self->RememberProof();
+        self->RefreshHud();
     });
 }
 
@@ -317,11 +355,33 @@ void EditModeController::RestoreBlocks(const EditorHistory::Blocks& blocks) {
     listEditBlocks.clear();
     for (const CustomLevelBlockDataItem& b : blocks) SpawnBlock(b.id, {b.pos.x, b.pos.y, 0.0f});
     SaveBlocks();
+    RestoreProof();
+    RefreshHud();
 }
 
 void EditModeController::SaveBlocks() {
+    RememberProof();  // before a change of the blocks clears the mark
     if (LevelData) LevelData->SetListBlocks(PlacedBlocksOf(listEditBlocks));
     RefreshHud();
+}
+
+void EditModeController::RememberProof() {
+    if (!LevelData || !LevelData->verified || LevelData->proof.empty()) return;
+    const uint32_t hash = LevelData->ContentHash();
+    const bool known =
+        std::any_of(knownProofs.begin(), knownProofs.end(), [hash](const auto& known) { return known.first == hash; });
+    if (!known) knownProofs.emplace_back(hash, LevelData->proof);
+}
+
+void EditModeController::RestoreProof() {
+    if (!LevelData || LevelData->verified) return;
+    const uint32_t hash = LevelData->ContentHash();
+    for (const auto& [provedHash, proof] : knownProofs) {
+        if (provedHash == hash) {
+            LevelData->MarkVerified(proof);
+            return;
+        }
+    }
 }
 
 void EditModeController::SaveStep() {

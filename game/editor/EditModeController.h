@@ -2,6 +2,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -56,6 +59,9 @@ public:
 
     /// The level being edited; set by every caller before the mode starts.
     static inline thread_local std::shared_ptr<CustomLevelDataItem> LevelData;
+    /// The camera height the next editor visit opens at, in place of the lowest block: set by a test play "From
+    /// here", so coming back finds the view where the player tested from. Taken by that visit.
+    static inline constinit thread_local std::optional<float> CamHeightOnReturn;
     /// The editor of the loaded gameplay scene.
     static inline constinit thread_local engine::Ref<EditModeController> Instance;
 
@@ -108,6 +114,8 @@ private:
     void InitCamPos();
     void CheckSelectBlock();
     void CheckDragBlock();
+    /// The placed block drawn on top at a screen point, or null.
+    [[nodiscard]] engine::GameObject* TopBlockAt(engine::Vector2 screenPos) const;
     /// Writes the placed blocks into the record (which saves it) and refreshes the labels.
     void SaveBlocks();
     /// Saves, and keeps the list as one step of the undo history.
@@ -115,6 +123,10 @@ private:
     /// Replaces every placed block by the blocks of a list, then saves.
     void RestoreBlocks(const EditorHistory::Blocks& blocks);
     void RefreshHud();
+    /// Keeps the level's proof, while it has one, with the blocks it proves.
+    void RememberProof();
+    /// Marks the level verified again when its blocks are ones a proof of this visit proved.
+    void RestoreProof();
     [[nodiscard]] bool IsGridSnap() const;
     [[nodiscard]] float Snap(float v) const;
     [[nodiscard]] bool IsGuideKind(BuildingBlockId id) const;
@@ -127,6 +139,9 @@ private:
     float highestCamPos = 0.0f;
     float lowestCamPos = 0.0f;
     EditorHistory history;
+    // The proofs seen in this visit, by the content hash of the blocks each proves: an undo back to
+    // those blocks brings the mark back.
+    std::vector<std::pair<uint32_t, std::string>> knownProofs;
     bool endMovePending = false;
 };
 

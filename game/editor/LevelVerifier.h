@@ -15,6 +15,7 @@ struct LevelVerifyResult {
     enum class Outcome {
         Found,       ///< a winning run was found: `proof` holds it
         NotFound,    ///< none within the budget
+        Unwinnable,  ///< the search tried every way up the level and none reaches the win rope
         Cancelled,   ///< the player stopped it
         Unplayable,  ///< the level cannot be won as it stands (no win rope, ...): `message` says why
     };

@@ -45,6 +45,9 @@ void PopupVerifyLevel::Finish() {
         case LevelVerifyResult::Outcome::NotFound:
             text = kNotFound;
             break;
+        case LevelVerifyResult::Outcome::Unwinnable:
+            text = kUnwinnable;
+            break;
         case LevelVerifyResult::Outcome::Unplayable:
             text = result.message;
             break;

@@ -42,6 +42,8 @@ public:
     static constexpr const char* kVerified = "Verified! A winning run was found; it is kept with the level.";
     static constexpr const char* kNotFound =
         "No winning run was found in the time allowed. The level stays unverified.";
+    static constexpr const char* kUnwinnable =
+        "This level cannot be won: every way up was tried and none reaches the finish rope.";
 
 protected:
     void Update() override;

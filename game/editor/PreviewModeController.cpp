@@ -177,6 +177,9 @@ void PreviewModeController::OnFail() {
         [self] {
             if (self) self->OnHome();
         });
+    // A test play keeps no run to watch and no height.
+    popup->SetClimb("");
+    popup->SetWatch(nullptr);
 }
 
 void PreviewModeController::OnSuccess() {
@@ -214,6 +217,10 @@ void PreviewModeController::OnPlay() {
 
 void PreviewModeController::OnHome() {
     GameModeController::ExitGame();
+}
+
+bool PreviewModeController::CanRetry() const {
+    return !playback.Playing();  // a run watched again ends by its own bar
 }
 
 }  // namespace game

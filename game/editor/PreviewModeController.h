@@ -46,6 +46,10 @@ public:
     void OnSuccess() override;
     /// The body touched a star: counted, with one of the three star sounds at random.
     void OnCollectStar() override;
+    /// Retry from the pause popup: while a run is played (not watched).
+    [[nodiscard]] bool CanRetry() const override;
+    /// The same course again at once, as the result popup's Retry.
+    void OnRetry() override { OnPlay(); }
 
     /// (Re)builds the blocks and the body, and makes the start the camera's rest height. A replay of this
     /// level's blocks handed over in ReplayPlayback::Pending (a verified level's proof) plays this attempt,

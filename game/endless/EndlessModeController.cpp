@@ -437,4 +437,8 @@ void EndlessModeController::RemoveObscureBlocks() {
     }
 }
 
+bool EndlessModeController::CanRetry() const {
+    return !playback.Playing();  // a run watched again ends by its own bar
+}
+
 }  // namespace game

@@ -63,6 +63,10 @@ public:
     void OnSuccess() override {}
     /// Nothing: stars are neither counted nor sounded here.
     void OnCollectStar() override {}
+    /// Retry from the pause popup: while a run is played (not watched).
+    [[nodiscard]] bool CanRetry() const override;
+    /// The same course again at once, as the result popup's Retry.
+    void OnRetry() override { OnPlay(); }
     /// The reward was earned: the run's revive is spent and the body comes back.
     void OnRevive();
     /// Shows the result popup, stores a beaten record and posts the distance.

@@ -23,13 +23,4 @@ void PopupDailyClimbResult::SetData(int dist, int dayBest, int yesterdayBest, bo
     if (engine::GameObject* fx = objFxNewBest.Get()) fx->SetActive(newBest);
 }
 
-void PopupDailyClimbResult::SetWatch(std::function<void()> watch) {
-    actionWatch = std::move(watch);
-    if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
-}
-
-void PopupDailyClimbResult::OnBtnClick_watch() {
-    if (actionWatch) ClosePopup(actionWatch);
-}
-
 }  // namespace game

@@ -17,18 +17,10 @@ public:
     engine::Ref<engine::Text> txtDayBest;          ///< the day's best, this run counted
     engine::Ref<engine::Text> txtYesterday;        ///< yesterday's best, or a dash when it was not climbed
     engine::Ref<engine::GameObject> objFxNewBest;  ///< shown only when the run set the day's best
-    engine::Ref<engine::Button> btnWatch;          ///< plays the run back ("Replay")
 
     /// Fills the popup and stores what retry and home do.
     void SetData(int dist, int dayBest, int yesterdayBest, bool newBest, std::function<void()> replay,
                  std::function<void()> home);
-    /// What the watch button does; greyed out when nothing.
-    void SetWatch(std::function<void()> watch);
-    /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
-    void OnBtnClick_watch();
-
-private:
-    std::function<void()> actionWatch;
 };
 
 }  // namespace game

@@ -22,13 +22,4 @@ void PopupPlayFailEndlessResult::SetData(int dist, int maxDist, std::function<vo
     if (engine::GameObject* fx = objFxNewRecord.Get()) fx->SetActive(dist > maxDist);
 }
 
-void PopupPlayFailEndlessResult::SetWatch(std::function<void()> watch) {
-    actionWatch = std::move(watch);
-    if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
-}
-
-void PopupPlayFailEndlessResult::OnBtnClick_watch() {
-    if (actionWatch) ClosePopup(actionWatch);
-}
-
 }  // namespace game

@@ -12,6 +12,10 @@ public:
     virtual void OnSuccess() = 0;
     /// The body touched a star; called at once.
     virtual void OnCollectStar() = 0;
+    /// Whether the pause popup may offer Retry now: the same course again at once.
+    [[nodiscard]] virtual bool CanRetry() const { return false; }
+    /// Starts the course again, as the result popups' Retry does.
+    virtual void OnRetry() {}
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 
 namespace game {
 
@@ -19,7 +20,11 @@ void UILocker::Unlock() {
     if (!img) return;
     engine::Ref<engine::GameObject> cover(&img->gameObject());
     fade = engine::Tweens::Fade(*img, 0.0f, fadeTime).SetEase(engine::Ease::Linear).OnComplete([cover] {
-        if (engine::GameObject* obj = cover.Get()) obj->SetActive(false);
+        engine::GameObject* obj = cover.Get();
+        if (obj == nullptr) return;
+        obj->SetActive(false);
+        // A thumb that rested on the cover now holds what lies under it: a steering button steers.
+        obj->engine().ui().HandOverPresses(*obj);
     });
 }
 

@@ -1,6 +1,8 @@
 #include "game/normal/NormalModeController.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/log/Log.h"
@@ -208,8 +210,24 @@ void NormalModeController::OnFail() {
             ShowPass(lastPass);
             return;
         }
+        ShowFail();  // the failed run watched: its popup again, as it was
+        return;
+    }
+    lastFail = {SelectedLvl, recorder.ClimbedMetres(), RopeHeight()};
+    // A run of a screen that changed shape would not play back as it went.
+    if (recorder.ScreenChanged()) {
+        lastFailed.reset();
+    } else {
+        lastFailed = recorder.Result();
     }
     ShowFail();
+}
+
+float NormalModeController::RopeHeight() {
+    float rope = -std::numeric_limits<float>::infinity();
+    for (const engine::GameObject* obj : engine().FindWithTag(tags::kWinRope))
+        rope = std::max(rope, obj->transform().Position().y);
+    return std::isfinite(rope) ? rope - CalculatePlayerPos().y : 0.0f;
 }
 
 void NormalModeController::ShowFail() {
@@ -224,6 +242,18 @@ void NormalModeController::ShowFail() {
         [self] {
             if (self) self->OnHome();
         });
+    popup->SetClimb(PopupPlayFail::ClimbText(lastFail.metres, lastFail.ropeHeight));
+    popup->SetWatch(lastFailed ? std::function<void()>([self] {
+        if (self) self->OnWatchFailed();
+    })
+                               : std::function<void()>());
+}
+
+void NormalModeController::OnWatchFailed() {
+    if (!lastFailed) return;
+    ReplayPlayback::Pending = *lastFailed;
+    SelectedLvl = lastFail.level;
+    OnPlay();
 }
 
 void NormalModeController::OnSuccess() {
@@ -332,6 +362,10 @@ void NormalModeController::StopWatching() {
     } else {
         ShowFail();
     }
+}
+
+bool NormalModeController::CanRetry() const {
+    return !playback.Playing();  // a run watched again ends by its own bar
 }
 
 }  // namespace game

@@ -37,6 +37,10 @@ public:
     void OnSuccess() override;
     /// The body touched a star: its sound (one per star so far), then the count.
     void OnCollectStar() override;
+    /// Retry from the pause popup: while a run is played (not watched).
+    [[nodiscard]] bool CanRetry() const override;
+    /// The same course again at once, as the result popup's Retry.
+    void OnRetry() override { OnPlay(); }
 
     /// Shows the level's label and hint and builds the level and the body afresh.
     void StartALevel();
@@ -90,6 +94,10 @@ private:
     void ShowFail();
     /// Opens the pass popup for a won run.
     void ShowPass(const PassShown& pass);
+    /// Height from the body's start to the win rope.
+    [[nodiscard]] float RopeHeight();
+    /// The fail popup's watch: plays the failed run back.
+    void OnWatchFailed();
     /// The level's identity for its replays.
     [[nodiscard]] ReplayIdentity Identity() const;
     /// Starts the ghost of the level's best run, when there is one and it is switched on.
@@ -113,7 +121,15 @@ private:
     ReplayPlayback playback;
     std::optional<Replay> lastWon;  // the run last won, for the watch button
     PassShown lastPass;
-    bool watchLeft = false;  // the player left a watch: its pending report is not a result
+    /// What the fail popup says of the attempt that failed last.
+    struct FailShown {
+        int level = 0;
+        int metres = 0;
+        float ropeHeight = 0.0f;  // from the start to the rope; 0 when the level has none
+    };
+    FailShown lastFail;
+    std::optional<Replay> lastFailed;  // the run that failed last, for the fail popup's watch button
+    bool watchLeft = false;            // the player left a watch: its pending report is not a result
 };
 
 }  // namespace game

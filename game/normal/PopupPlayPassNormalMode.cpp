@@ -40,18 +40,12 @@ void PopupPlayPassNormalMode::OnBtnClick_nextLvl() {
 }
 
 void PopupPlayPassNormalMode::SetRun(int ticks, bool newBest, std::function<void()> watch) {
-    actionWatch = std::move(watch);
+    SetWatch(std::move(watch));
     if (engine::Text* label = txtTime.Get()) {
         label->gameObject().SetActive(ticks > 0);
         label->text = (newBest ? "New best: <color=yellow>" : "Time: <color=yellow>") + FormatTicks(ticks) + "</color>";
     }
     if (engine::GameObject* badge = objNewBest.Get()) badge->SetActive(newBest && ticks > 0);
-    if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
-}
-
-void PopupPlayPassNormalMode::OnBtnClick_watch() {
-    if (!actionWatch) return;
-    ClosePopup(actionWatch);
 }
 
 engine::Routine PopupPlayPassNormalMode::SpawnStars(int collectedStars) {

@@ -24,7 +24,6 @@ public:
     engine::Ref<engine::Button> btnNextLvl;       ///< the next-level button
     engine::Ref<engine::Text> txtTime;            ///< the time of the run
     engine::Ref<engine::GameObject> objNewBest;   ///< shown when the time beat the level's best (the text then says so)
-    engine::Ref<engine::Button> btnWatch;         ///< plays the run back ("Replay")
 
     /// Stores the three callbacks, greys the next-level button out unless `hasNextLvl`, and starts
     /// the stars' flight (clearing the stars of an earlier showing at once).
@@ -35,15 +34,12 @@ public:
     /// Shows the run's time (ticks of play; none when 0), "New best" when it beat the level's best, and
     /// what the watch button does (greyed out when nothing).
     void SetRun(int ticks, bool newBest, std::function<void()> watch);
-    /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
-    void OnBtnClick_watch();
 
 private:
     /// Waits out the opening animation (game time), then launches one star per slot earned.
     engine::Routine SpawnStars(int collectedStars);
 
     std::function<void()> actionNextLvl;
-    std::function<void()> actionWatch;
     bool hasNextLvl = false;
     engine::RoutineId spawnStarsRoutine = 0;
 };

@@ -56,6 +56,10 @@ LevelVerifyResult VerifyLevel(const CustomLevelDataItem& level, const std::atomi
             out.message = "This level cannot be won: " + found.message + ".";
             break;
         case SolveStop::Exhausted:
+            // Every state the search reaches was explored: this is a finding about the level, not a
+            // search that ran out of time.
+            out.outcome = LevelVerifyResult::Outcome::Unwinnable;
+            break;
         case SolveStop::TickBudget:
         case SolveStop::TimeBudget:
             out.outcome = LevelVerifyResult::Outcome::NotFound;

@@ -52,6 +52,35 @@ SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0) {
     return e;
 }
 
+SDL_Event PadButton(Uint32 type, Uint8 button, SDL_JoystickID pad = 3) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.which = pad;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value, SDL_JoystickID pad = 3) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.which = pad;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+SDL_Event Wheel(int x, int y, float notches, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.which = which;
+    e.wheel.mouseX = x;
+    e.wheel.mouseY = y;
+    e.wheel.preciseY = notches;
+    e.wheel.y = static_cast<Sint32>(notches);
+    e.wheel.direction = direction;
+    return e;
+}
+
 SDL_Event Window(Uint8 windowEvent) {
     SDL_Event e{};
     e.type = SDL_WINDOWEVENT;
@@ -137,11 +166,13 @@ TEST_F(SdlEventTranslatorTest, KeysMapToEngineCodes) {
         Uint8 repeat;
         KeyCode expected;  // None: no event
     };
-    for (const Case& c : {Case{SDLK_ESCAPE, 0, KeyCode::Escape}, Case{SDLK_AC_BACK, 0, KeyCode::Escape},
-                          Case{SDLK_BACKSPACE, 0, KeyCode::Backspace}, Case{SDLK_RETURN, 0, KeyCode::Return},
-                          Case{SDLK_KP_ENTER, 0, KeyCode::Return}, Case{SDLK_LEFT, 0, KeyCode::LeftArrow},
-                          Case{SDLK_a, 0, KeyCode::None}, Case{SDLK_ESCAPE, 1, KeyCode::None},
-                          Case{SDLK_BACKSPACE, 1, KeyCode::Backspace}}) {
+    for (const Case& c :
+         {Case{SDLK_ESCAPE, 0, KeyCode::Escape}, Case{SDLK_AC_BACK, 0, KeyCode::Escape},
+          Case{SDLK_BACKSPACE, 0, KeyCode::Backspace}, Case{SDLK_RETURN, 0, KeyCode::Return},
+          Case{SDLK_KP_ENTER, 0, KeyCode::Return}, Case{SDLK_LEFT, 0, KeyCode::LeftArrow},
+          Case{SDLK_RIGHT, 0, KeyCode::RightArrow}, Case{SDLK_a, 0, KeyCode::A}, Case{SDLK_d, 0, KeyCode::D},
+          Case{SDLK_SPACE, 0, KeyCode::Space}, Case{SDLK_b, 0, KeyCode::None}, Case{SDLK_ESCAPE, 1, KeyCode::None},
+          Case{SDLK_LEFT, 1, KeyCode::None}, Case{SDLK_BACKSPACE, 1, KeyCode::Backspace}}) {
         const auto out = Feed({Key(SDL_KEYDOWN, c.sdl, c.repeat)});
         SCOPED_TRACE(c.sdl);
         if (c.expected == KeyCode::None) {
@@ -155,6 +186,56 @@ TEST_F(SdlEventTranslatorTest, KeysMapToEngineCodes) {
     const auto up = Feed({Key(SDL_KEYUP, SDLK_ESCAPE)});
     ASSERT_EQ(up.size(), 1u);
     EXPECT_EQ(up[0].type, Type::KeyUp);
+}
+
+TEST_F(SdlEventTranslatorTest, AGamepadsButtonsAndLeftStickBecomeKeysOfTheirOwn) {
+    struct Step {
+        SDL_Event event;
+        std::vector<std::pair<Type, KeyCode>> expected;
+    };
+    const Step steps[] = {
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), {{Type::KeyDown, KeyCode::GamepadA}}},
+        {PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A), {{Type::KeyUp, KeyCode::GamepadA}}},
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_B), {{Type::KeyDown, KeyCode::GamepadB}}},
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START), {{Type::KeyDown, KeyCode::GamepadStart}}},
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), {{Type::KeyDown, KeyCode::GamepadLeft}}},
+        {PadButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), {{Type::KeyUp, KeyCode::GamepadRight}}},
+        {PadButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_Y), {}},
+        // The stick holds a side past the press line and lets go only inside the release line.
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -12000), {}},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -20000), {{Type::KeyDown, KeyCode::GamepadStickLeft}}},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, -12000), {}},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTY, 30000), {}},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 32767),
+         {{Type::KeyUp, KeyCode::GamepadStickLeft}, {Type::KeyDown, KeyCode::GamepadStickRight}}},
+        {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 2000), {{Type::KeyUp, KeyCode::GamepadStickRight}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(testing::Message() << "event " << (&step - steps));
+        const auto out = Feed({step.event});
+        ASSERT_EQ(out.size(), step.expected.size());
+        for (size_t i = 0; i < out.size(); ++i) {
+            EXPECT_EQ(out[i].type, step.expected[i].first);
+            EXPECT_EQ(out[i].key, step.expected[i].second);
+        }
+    }
+    // A pad that goes away lets go of the sides it could hold.
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = 3;
+    const auto out = Feed({removed});
+    ASSERT_EQ(out.size(), 4u);
+    for (const InputEvent& e : out) EXPECT_EQ(e.type, Type::KeyUp);
+}
+
+TEST_F(SdlEventTranslatorTest, TheMouseWheelScrollsAtThePointerNotATouchsCopy) {
+    const auto out = Feed({Wheel(100, 200, 1.0f), Wheel(100, 200, 2.0f, SDL_MOUSEWHEEL_FLIPPED),
+                           Wheel(100, 200, 1.0f, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID), Wheel(5, 5, 0.0f)});
+    ASSERT_EQ(out.size(), 2u);
+    EXPECT_EQ(out[0].type, Type::Scroll);
+    EXPECT_EQ(out[0].position, (engine::Vector2{100, 760}));
+    EXPECT_FLOAT_EQ(out[0].scroll.y, 1.0f);
+    EXPECT_FLOAT_EQ(out[1].scroll.y, -2.0f) << "a flipped wheel turns the other way";
 }
 
 TEST_F(SdlEventTranslatorTest, CtrlOrCmdVIsThePasteKeyAndAPlainVIsNot) {

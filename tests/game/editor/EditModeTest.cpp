@@ -7,6 +7,7 @@
 #include "engine/data/JsonRecord.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/look/SpriteGrayscale.h"
@@ -73,6 +74,33 @@ TEST_F(EditMode, TheCameraOpensAtTheLowestBlockClampedToTheRange) {
                     1e-4f)
             << "the scroll view and the camera agree";
         EXPECT_EQ(Editor().ListEditBlocks().size(), c.blocks.size());
+    }
+}
+
+TEST_F(EditMode, ATapOnStackedBlocksPicksTheOneDrawnOnTop) {
+    const struct {
+        const char* what;
+        std::vector<game::CustomLevelBlockDataItem> blocks;
+        size_t picked;
+    } cases[] = {
+        {"two platforms: the later drawn",
+         {{Id::BounceBlockAzure, {0.0f, -30.0f}}, {Id::BounceBlockGreen, {0.0f, -30.0f}}},
+         1},
+        {"a mine under a platform placed later: the mine draws above",
+         {{Id::DestroyBlockCircle, {0.0f, -30.0f}}, {Id::BounceBlockAzure, {0.0f, -30.0f}}},
+         0},
+        {"a platform under a mine",
+         {{Id::BounceBlockGreen, {0.0f, -30.0f}}, {Id::DestroyBlockCircle, {0.0f, -30.0f}}},
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenEditor(AddLevel("Stack", c.blocks));
+        Tap(ScreenOf(Block(0)));
+        ASSERT_TRUE(MenuOpen());
+        auto* menu = dynamic_cast<game::PopupBlockOnSceneAction*>(game::PopupManager::Instance->ActivePopups().back());
+        EXPECT_EQ(menu->Block(), &Block(c.picked));
+        game::PopupManager::Instance->ClosePopup();
     }
 }
 
@@ -240,28 +268,75 @@ TEST_F(EditMode, PlayFromHereStartsTheBodyOnTheBounceBlockBelowTheView) {
     EXPECT_NEAR(preview->CalculatePlayerPos().y, -23.0f, 0.05f);
 }
 
+TEST_F(EditMode, HomeFromATestPlayFromHereReopensTheEditorWhereThePlayerTestedFrom) {
+    const Level level = AddLevel("Tall", {{Id::BounceBlockAzure, {0.0f, -30.0f}},
+                                          {Id::BounceBlockGreen, {1.5f, -24.0f}},
+                                          {Id::RopeWin, {0.0f, -10.0f}}});
+    const auto playAndGoHome = [&](const char* button) {
+        Click(button);
+        ASSERT_TRUE(StepUntilScene(menutest::kGameplay));
+        engine_.Step(40);
+        Click("GameplayUI/BtnPause");
+        engine_.Step(20);
+        Click("PopupPause/Content/BtnHome");
+        engine_.Step(60);
+        ASSERT_TRUE(game::EditModeController::Instance);
+    };
+    OpenEditor(level);
+    Drag({440.0f, 900.0f}, {440.0f, 900.0f - 8.0f * PixelsPerUnit()});
+    engine_.Step(60);
+    const float testedFrom = CameraY();
+    ASSERT_GT(testedFrom, -26.0f);
+    playAndGoHome("BtnPlayFromHere");
+    EXPECT_NEAR(CameraY(), testedFrom, 1e-3f);
+    const float range = Editor().HighestCamPos() - Editor().LowestCamPos();
+    EXPECT_NEAR(Editor().scrollRect->VerticalNormalizedPosition(), (testedFrom - Editor().LowestCamPos()) / range,
+                1e-4f)
+        << "the scroll view agrees with the camera";
+    // A test play from the start comes back to the lowest block, as a visit from the card does.
+    playAndGoHome("BtnPlay");
+    EXPECT_NEAR(CameraY(), -30.0f, 1e-3f);
+}
+
+TEST_F(EditMode, UndoingAChangeBringsBackTheVerifiedMarkItClearedWithItsProof) {
+    const Level level = AddLevel("Proved", {{Id::BounceBlockAzure, {0.0f, -30.0f}}, {Id::RopeWin, {0.0f, -26.0f}}});
+    level->verified = true;
+    level->proof = "the proof of these two blocks";
+    OpenEditor(level);
+    PlaceFromPalette("TileStar", true);
+    ASSERT_FALSE(level->verified);
+    Click("BtnUndo");
+    EXPECT_TRUE(level->verified);
+    EXPECT_EQ(level->proof, "the proof of these two blocks");
+    EXPECT_EQ(StoredLevel()["verified"], true) << "stored with the blocks at once";
+    EXPECT_EQ(Editor().txtBlockCount->text, "2 blocks - verified");
+    Click("BtnRedo");  // the changed blocks again: unproved
+    EXPECT_FALSE(level->verified);
+    EXPECT_FALSE(StoredLevel().contains("verified"));
+}
+
 TEST_F(EditMode, UndoAndRedoStepThroughPlacesAndMovesAndStoreEachListAtOnce) {
     OpenEditor(AddLevel("History"));
     EXPECT_FALSE(Editor().btnUndo->interactable);
     PlaceFromPalette("TileBounce");
     PlaceFromPalette("TileMine");
-    GameObject& bounce = Block(0);
-    const Vector3 placedAt = bounce.transform().Position();
-    // The two overlap; the first placed takes the tap.
-    EnterMoveMode(bounce);
-    const Vector2 grip = ScreenOf(bounce);
+    GameObject& mine = Block(1);
+    const Vector3 placedAt = mine.transform().Position();
+    // The two overlap; the mine, drawn above the platform, takes the tap.
+    EnterMoveMode(mine);
+    const Vector2 grip = ScreenOf(mine);
     Drag(grip, grip + Vector2{120.0f, 0.0f});
     Click("BtnEndMove");
     engine_.Step(2);
-    const float movedX = Block(0).transform().Position().x;
+    const float movedX = Block(1).transform().Position().x;
     ASSERT_GT(movedX, placedAt.x + 1.0f);
 
     Click("BtnUndo");
-    EXPECT_FLOAT_EQ(Block(0).transform().Position().x, placedAt.x);
-    EXPECT_FLOAT_EQ(StoredLevel()["listBlocks"][0]["pos"]["x"].get<float>(), placedAt.x);
+    EXPECT_FLOAT_EQ(Block(1).transform().Position().x, placedAt.x);
+    EXPECT_FLOAT_EQ(StoredLevel()["listBlocks"][1]["pos"]["x"].get<float>(), placedAt.x);
     EXPECT_TRUE(Editor().btnRedo->interactable);
     Click("BtnRedo");
-    EXPECT_FLOAT_EQ(StoredLevel()["listBlocks"][0]["pos"]["x"].get<float>(), movedX);
+    EXPECT_FLOAT_EQ(StoredLevel()["listBlocks"][1]["pos"]["x"].get<float>(), movedX);
     for (int i = 0; i < 3; ++i) Click("BtnUndo");
     EXPECT_EQ(StoredLevel()["listBlocks"], Json::array());
     EXPECT_FALSE(Editor().btnUndo->interactable);
@@ -285,9 +360,9 @@ TEST_F(EditMode, TheGridSnapIsOffAtFirstAndSnapsPlacedAndMovedBlocks) {
     PlaceFromPalette("TileSpikes");
     const float snapped = Block(1).transform().Position().y;
     EXPECT_FLOAT_EQ(snapped * 4.0f, std::round(off * 4.0f));
-    EnterMoveMode(Block(0));
-    Drag(ScreenOf(Block(0)) + Vector2{3.0f, 2.0f}, ScreenOf(Block(0)) + Vector2{-77.0f, 41.0f});
-    for (const float v : {Block(0).transform().Position().x, Block(0).transform().Position().y}) {
+    EnterMoveMode(Block(1));  // the spikes, drawn above the platform they overlap
+    Drag(ScreenOf(Block(1)) + Vector2{3.0f, 2.0f}, ScreenOf(Block(1)) + Vector2{-77.0f, 41.0f});
+    for (const float v : {Block(1).transform().Position().x, Block(1).transform().Position().y}) {
         EXPECT_FLOAT_EQ(v * 4.0f, std::round(v * 4.0f)) << v;
     }
 }
@@ -317,7 +392,7 @@ TEST_F(EditMode, QuickDoubleTapsOnTheMenusActOnce) {
     doubleTap("BtnRemove");
     EXPECT_EQ(Editor().ListEditBlocks().size(), 2u) << "one block removed";
 
-    EnterMoveMode(Block(0));
+    EnterMoveMode(Block(1));       // the mine, drawn above the platform under it
     Click("GameplayUI/BtnPause");  // hidden in move mode: nothing opens
     EXPECT_TRUE(game::PopupManager::Instance->ActivePopups().empty());
     doubleTap("BtnEndMove");

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
+#include "game/data/MyStorage.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/standins/ads/LocalAdOverlay.h"
@@ -74,6 +75,42 @@ TEST_F(NameDialog, ANewLevelsNameIsFreeTrimmedAndNeedsMoreThanSpaces) {
     EXPECT_EQ(levels[0]->name, "Moon of many names and");
     EXPECT_TRUE(levels[0]->listBlocks.empty());
     EXPECT_EQ(game::EditModeController::LevelData, levels[0]) << "the editor opens on it";
+}
+
+TEST_F(NameDialog, KeysTypeIntoTheNameWhileEscapeClosesAndEnterConfirms) {
+    Start();
+    ShowOwnTab();
+    const auto key = [this](engine::KeyCode code) {
+        engine::InputEvent e;
+        e.key = code;
+        e.type = engine::InputEvent::Type::KeyDown;
+        engine_.input().Push(e);
+        e.type = engine::InputEvent::Type::KeyUp;
+        engine_.input().Push(e);
+    };
+    Click("BtnAddLevel");
+    engine_.Step(20);
+    key(engine::KeyCode::Escape);  // the close action: nothing is made
+    engine_.Step(30);
+    EXPECT_EQ(Top<PopupChangeName>(), nullptr);
+    EXPECT_TRUE(game::MyStorage::Instance->CustomLevelData().listLevels.empty());
+
+    Click("BtnAddLevel");
+    engine_.Step(20);
+    // A keyboard sends a space as the key and its text: the space is typed, no button is pressed.
+    Type("Sky");
+    key(engine::KeyCode::Space);
+    Type(" ");
+    key(engine::KeyCode::D);  // nor does a letter of a steering key steer anything here
+    Type("d");
+    engine_.Step(2);
+    ASSERT_NE(Top<PopupChangeName>(), nullptr);
+    EXPECT_EQ(Typed(), "Sky d");
+    key(engine::KeyCode::Return);  // ends the typing, then presses the dialog's main button
+    engine_.Step(2);
+    const auto& levels = game::MyStorage::Instance->CustomLevelData().listLevels;
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0]->name, "Sky d");
 }
 
 TEST_F(NameDialog, WithoutAnAdvertisementTheConfirmStaysDisabled) {

@@ -9,6 +9,7 @@
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/ui/PopupGameModes.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/PopupPlayFail.h"
 #include "game/ui/ProgressBar.h"
 #include "game/util/ObjectPool.h"
 #include "tests/game/editor/EditorFixture.h"
@@ -172,6 +173,11 @@ TEST_F(PreviewMode, HomeFromTheOwnListGoesToTheMenuOnTheOwnLevelsTab) {
     Play(AddLevel("Home", {{Id::BounceBlockAzure, {0.0f, -6.0f}}}), NavGameMode::CustomLocal);
     Preview()->OnFail();
     engine_.Step(30);
+    // A test play keeps no run and no height: the fail popup offers no watch and says no climb.
+    const auto* fail = dynamic_cast<game::PopupPlayFail*>(game::PopupManager::Instance->ActivePopups().back());
+    ASSERT_NE(fail, nullptr);
+    EXPECT_FALSE(fail->objClimb->ActiveSelf());
+    EXPECT_FALSE(fail->btnWatch->interactable);
     Click("PopupPlayFail/Content/BtnHome");
     ASSERT_TRUE(StepUntilScene(menutest::kMenu));
     engine_.Step(40);

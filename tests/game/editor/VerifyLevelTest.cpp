@@ -94,7 +94,7 @@ TEST_F(VerifyLevel, ALevelWithoutAWinningRunGetsAClearMessageAndNoMark) {
         std::vector<game::CustomLevelBlockDataItem> blocks;
         std::string status;
     } cases[] = {
-        {"out of reach", kOutOfReach, PopupVerifyLevel::kNotFound},
+        {"out of reach", kOutOfReach, PopupVerifyLevel::kUnwinnable},
         {"no win rope", Blocks({{A, 0, 0}, {A, 0, 3}}), "This level cannot be won: the level has no win rope."},
     };
     for (const auto& c : cases) {

@@ -405,3 +405,77 @@ TEST_F(EndOfLevelScreens, PassAndFailPopupsOverTheFirstLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EndOfLevelScreens, TheFailPopupSaysHowFarTheClimbGotAndPlaysTheRunBack) {
+    game::NormalModeController::SelectedLvl = 3;
+    game::GameModeController::StartGame(game::GameMode::Normal, game::NavGameMode::Normal);
+    engine_.Step(90);
+    auto* mode = dynamic_cast<game::NormalModeController*>(game::GameModeController::Instance->CurrentModeController());
+    ASSERT_NE(mode, nullptr);
+    // The player holds right until the body meets the wall: a real death, which a replay plays again.
+    GameObject* right = engine_.Find("GameplayUI/BtnRight");
+    ASSERT_NE(right, nullptr);
+    engine::InputEvent press;
+    press.fingerId = 1;
+    press.position = *engine_.ui().ScreenCenterOf(*right);
+    press.type = engine::InputEvent::Type::PointerDown;
+    engine_.input().Push(press);
+    for (int i = 0; i < 600 && game::PopupManager::Instance->ActivePopups().empty(); ++i) engine_.Tick();
+    press.type = engine::InputEvent::Type::PointerUp;
+    engine_.input().Push(press);
+    const auto popups = game::PopupManager::Instance->ActivePopups();
+    ASSERT_FALSE(popups.empty());
+    auto* fail = dynamic_cast<game::PopupPlayFail*>(popups.back());
+    ASSERT_NE(fail, nullptr);
+    ASSERT_EQ(typeid(*fail), typeid(game::PopupPlayFail));
+    engine_.Step(30);
+    Shoot("fail-climb.png");
+    const std::string said = fail->txtClimb->text;
+    EXPECT_EQ(said.rfind("You climbed <color=yellow>", 0), 0u) << said;
+    EXPECT_NE(said.find(" of the way to the rope"), std::string::npos) << said;
+    EXPECT_TRUE(fail->btnWatch->interactable) << "the failed run can be watched";
+
+    test::Tap(engine_, fail->gameObject(), "Content/BtnWatchReplay");
+    engine_.Step(60);
+    EXPECT_TRUE(game::PopupManager::Instance->ActivePopups().empty()) << "the run plays back";
+    for (int i = 0; i < 900 && game::PopupManager::Instance->ActivePopups().empty(); ++i) engine_.Tick();
+    const auto again = game::PopupManager::Instance->ActivePopups();
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.back(), fail);
+    EXPECT_EQ(fail->txtClimb->text, said);
+
+    // Watched again, the back key leaves the watch (the bar's exit) and the popup comes back.
+    engine_.Step(30);
+    test::Tap(engine_, fail->gameObject(), "Content/BtnWatchReplay");
+    engine_.Step(100);  // the popup's closing, the camera's glide and the cover's fade: keys reach the bar
+    ASSERT_TRUE(game::PopupManager::Instance->ActivePopups().empty());
+    engine::InputEvent back;
+    back.key = engine::KeyCode::Escape;
+    back.type = engine::InputEvent::Type::KeyDown;
+    engine_.input().Push(back);
+    back.type = engine::InputEvent::Type::KeyUp;
+    engine_.input().Push(back);
+    engine_.Step(5);
+    const auto afterBack = game::PopupManager::Instance->ActivePopups();
+    ASSERT_FALSE(afterBack.empty());
+    EXPECT_EQ(afterBack.back(), fail);
+}
+
+TEST(FailPopupText, TheShareOfTheWayIsSaidOnlyWithARopeAndNeverAllTheWay) {
+    const struct {
+        int metres;
+        float rope;
+        const char* text;
+    } cases[] = {
+        {0, 20.0f, "You climbed <color=yellow>0 m</color>:\n<color=yellow>0%</color> of the way to the rope"},
+        {7, 20.0f, "You climbed <color=yellow>7 m</color>:\n<color=yellow>35%</color> of the way to the rope"},
+        {25, 20.0f, "You climbed <color=yellow>25 m</color>:\n<color=yellow>99%</color> of the way to the rope"},
+        {-3, 20.0f, "You climbed <color=yellow>0 m</color>:\n<color=yellow>0%</color> of the way to the rope"},
+        {12, 0.0f, "You climbed <color=yellow>12 m</color>"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(game::PopupPlayFail::ClimbText(c.metres, c.rope), c.text) << c.metres;
+}
+
+}  // namespace
