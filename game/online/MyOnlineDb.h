@@ -7,7 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/db/Database.h"
+#include "db/Database.h"
 #include "engine/log/Log.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/data/CustomLevelDataItem_Online.h"

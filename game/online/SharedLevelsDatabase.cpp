@@ -1,12 +1,12 @@
 #include "game/online/SharedLevelsDatabase.h"
 
 #include "engine/data/SettingsStore.h"
-#include "engine/db/EmbeddedDatabase.h"
+#include "db/EmbeddedDatabase.h"
 #include "game/flow/GameConfig.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/db/FetchDatabase.h"
+#include "db/FetchDatabase.h"
 #else
-#include "engine/db/RestDatabase.h"
+#include "db/RestDatabase.h"
 #endif
 
 namespace game {

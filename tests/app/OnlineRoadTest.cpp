@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "engine/data/SqliteSettingsStore.h"
-#include "engine/db/RestDatabase.h"
+#include "db/RestDatabase.h"
 #include "tests/crash/DriverProcess.h"
-#include "tests/engine/db/AwaitTask.h"
+#include "tests/db/AwaitTask.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "engine/data/MemorySettingsStore.h"
-#include "engine/db/DbPath.h"
+#include "db/DbPath.h"
 #include "game/GameSetup.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/online/SharedLevelsDatabase.h"
