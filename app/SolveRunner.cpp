@@ -7,9 +7,9 @@
 
 #include "app/Runners.h"
 #include "engine/data/JsonRecord.h"
-#include "game/content/Levels.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/data/CustomLevelRules.h"
+#include "game/data/Levels.h"
 #include "game/solver/LevelSolver.h"
 
 namespace app {

@@ -1,7 +1,7 @@
 #include "game/online/SharedLevelsDatabase.h"
 
-#include "engine/data/SettingsStore.h"
 #include "db/EmbeddedDatabase.h"
+#include "engine/data/SettingsStore.h"
 #include "game/flow/GameConfig.h"
 #ifdef __EMSCRIPTEN__
 #include "db/FetchDatabase.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/SqliteSettingsStore.h"
 #include "db/RestDatabase.h"
+#include "engine/data/SqliteSettingsStore.h"
 #include "tests/crash/DriverProcess.h"
 #include "tests/db/AwaitTask.h"
 

@@ -5,9 +5,9 @@
 
 #include "db/JsonTreeStore.h"
 #include "db/SqliteRowStore.h"
+#include "server/PostgresRowStore.h"
 #include "tests/server/PostgresCluster.h"
 #include "tests/server/TestServers.h"
-#include "server/PostgresRowStore.h"
 
 namespace {
 

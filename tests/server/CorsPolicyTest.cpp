@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "tests/server/TestServers.h"
 #include "server/CorsPolicy.h"
+#include "tests/server/TestServers.h"
 
 namespace {
 

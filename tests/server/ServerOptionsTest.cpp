@@ -5,8 +5,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/server/TestServers.h"
 #include "server/ServerOptions.h"
+#include "tests/server/TestServers.h"
 
 namespace {
 

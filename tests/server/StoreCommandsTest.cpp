@@ -5,9 +5,9 @@
 #include <fstream>
 
 #include "db/DbValue.h"
-#include "tests/server/TestServers.h"
 #include "server/StoreCommands.h"
 #include "server/StorePool.h"
+#include "tests/server/TestServers.h"
 
 namespace {
 

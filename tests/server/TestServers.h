@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "tests/server/PostgresCluster.h"
 #include "server/LevelShareServer.h"
+#include "tests/server/PostgresCluster.h"
 
 namespace test {
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/JsonRecord.h"
 #include "db/DbValue.h"
+#include "engine/data/JsonRecord.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/gameplay/Replay.h"
 #include "game/solver/LevelProof.h"

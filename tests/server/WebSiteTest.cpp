@@ -8,8 +8,8 @@
 #include <optional>
 #include <set>
 
-#include "tests/server/TestServers.h"
 #include "server/WebSite.h"
+#include "tests/server/TestServers.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/content/Levels.h"
 #include "game/data/LevelShareCode.h"
+#include "game/data/Levels.h"
 
 namespace {
 

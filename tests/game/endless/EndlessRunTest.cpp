@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Endless.h"
+#include "game/content/endless/Endless.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessBot.h"
 #include "game/endless/EndlessModeController.h"

@@ -7,9 +7,9 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Player.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/base/Player.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/MyPlayer.h"
 #include "tests/support/GameFixture.h"

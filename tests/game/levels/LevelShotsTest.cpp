@@ -11,7 +11,7 @@
 
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "tests/game/levels/LevelRun.h"
 

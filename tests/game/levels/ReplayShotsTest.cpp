@@ -12,9 +12,9 @@
 
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Levels.h"
 #include "game/data/Clock.h"
 #include "game/data/DailyClimbData.h"
+#include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessBot.h"
 #include "game/endless/PopupDailyClimbResult.h"

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/GhostBody.h"

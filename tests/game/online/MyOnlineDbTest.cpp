@@ -5,8 +5,8 @@
 #include <set>
 #include <thread>
 
-#include "engine/data/MemorySettingsStore.h"
 #include "db/DbPath.h"
+#include "engine/data/MemorySettingsStore.h"
 #include "game/GameSetup.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/online/SharedLevelsDatabase.h"

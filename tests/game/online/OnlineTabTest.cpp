@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/data/JsonRecord.h"
 #include "db/JsonTreeStore.h"
 #include "db/SqliteRowStore.h"
+#include "engine/data/JsonRecord.h"
 #include "engine/ui/Text.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/editor/LV_CustomLevel.h"

@@ -1,4 +1,4 @@
-#include "game/content/SampleSharedLevels.h"
+#include "game/content/online/SampleSharedLevels.h"
 
 #include <initializer_list>
 

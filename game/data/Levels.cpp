@@ -1,4 +1,4 @@
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 
 #include <cstring>
 #include <map>
@@ -7,10 +7,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
-#include "game/content/Blocks.h"
-#include "game/content/EmbeddedLevels.h"
+#include "game/content/base/Blocks.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/data/ByteCoding.h"
+#include "game/data/EmbeddedLevels.h"
 #include "game/gameplay/ListBlockConfig.h"
 
 namespace game {

@@ -1,4 +1,4 @@
-#include "game/content/Blocks.h"
+#include "game/content/base/Blocks.h"
 
 #include <memory>
 #include <string>
@@ -11,7 +11,7 @@
 #include "engine/render/Animator.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Ease.h"
-#include "game/content/Effects.h"
+#include "game/content/base/Effects.h"
 #include "game/gameplay/BlockFall.h"
 #include "game/gameplay/BlockPress.h"
 #include "game/gameplay/BlockRope.h"

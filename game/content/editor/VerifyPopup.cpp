@@ -1,11 +1,11 @@
-#include "game/content/VerifyPopup.h"
+#include "game/content/editor/VerifyPopup.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/PopupKit.h"
+#include "game/content/base/PopupKit.h"
 #include "game/editor/PopupVerifyLevel.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/MenuKit.h"

@@ -1,4 +1,4 @@
-#include "game/content/CustomLevelCards.h"
+#include "game/content/editor/CustomLevelCards.h"
 
 #include <string>
 
@@ -9,10 +9,10 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/content/EditorBlocks.h"
-#include "game/content/LevelCodeDialog.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/editor/EditorBlocks.h"
+#include "game/content/editor/LevelCodeDialog.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/ChooseCustomLvlItemEmpty.h"
 #include "game/editor/LV_CustomLevel.h"

@@ -1,4 +1,4 @@
-#include "game/data/UnsavedProgressNotice.h"
+#include "game/ui/UnsavedProgressNotice.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "game/content/PopupKit.h"
+#include "game/content/base/PopupKit.h"
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

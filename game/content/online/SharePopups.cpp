@@ -1,4 +1,4 @@
-#include "game/content/SharePopups.h"
+#include "game/content/online/SharePopups.h"
 
 #include <functional>
 #include <string>
@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/PopupKit.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/look/EditorIcons.h"
 #include "game/look/MenuKit.h"

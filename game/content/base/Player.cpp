@@ -1,10 +1,10 @@
-#include "game/content/Player.h"
+#include "game/content/base/Player.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/content/Blocks.h"
-#include "game/content/Effects.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/base/Effects.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/look/Sprites.h"
 

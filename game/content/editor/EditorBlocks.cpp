@@ -1,4 +1,4 @@
-#include "game/content/EditorBlocks.h"
+#include "game/content/editor/EditorBlocks.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/Blocks.h"
+#include "game/content/base/Blocks.h"
 #include "game/look/SpriteGrayscale.h"
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"

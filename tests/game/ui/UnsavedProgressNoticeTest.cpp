@@ -13,10 +13,10 @@
 #include "game/GameSetup.h"
 #include "game/content/ModeTable.h"
 #include "game/data/MyStorage.h"
-#include "game/data/UnsavedProgressNotice.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
 #include "game/ui/MainMenuScreen.h"
+#include "game/ui/UnsavedProgressNotice.h"
 #include "tests/engine/data/SettingsTestSupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/content/Audio.h"
+#include "game/content/base/Audio.h"
 
 #include <cmath>
 #include <functional>

@@ -1,7 +1,7 @@
 // Reading the numbered level files. Kept apart from the catalogue so that the build's level check
 // (tools/levelcheck) reads them with exactly the code the game uses.
 #include "engine/data/JsonRecord.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/content/EditorContent.h"
+#include "game/content/editor/EditorContent.h"
 
 #include <string>
 
@@ -9,11 +9,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/content/Blocks.h"
-#include "game/content/EditorBlocks.h"
-#include "game/content/Player.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/base/Player.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/editor/EditorBlocks.h"
 #include "game/editor/EditBlockOnMenu.h"
 #include "game/editor/EditModeController.h"
 #include "game/editor/PreviewModeController.h"

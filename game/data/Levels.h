@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/data/TraceEvent.h"
 #include "game/flow/LevelConfig.h"
-#include "game/gameplay/TraceEvent.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/content/EditorPopups.h"
+#include "game/content/editor/EditorPopups.h"
 
 #include <string>
 
@@ -8,9 +8,9 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/content/EditorContent.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/editor/EditorContent.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"

@@ -1,4 +1,4 @@
-#include "game/content/OnlineLevelCards.h"
+#include "game/content/online/OnlineLevelCards.h"
 
 #include <string>
 
@@ -7,9 +7,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/CustomLevelCards.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/editor/CustomLevelCards.h"
 #include "game/editor/LV_CustomLevel.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/look/EditorIcons.h"

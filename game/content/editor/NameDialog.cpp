@@ -1,4 +1,4 @@
-#include "game/content/NameDialog.h"
+#include "game/content/editor/NameDialog.h"
 
 #include <string>
 
@@ -8,8 +8,8 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/PopupKit.h"
 #include "game/content/Popups.h"
+#include "game/content/base/PopupKit.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/look/Palette.h"
 #include "game/look/UIGrayscale.h"

@@ -1,4 +1,4 @@
-#include "game/content/ReplayContent.h"
+#include "game/content/base/ReplayContent.h"
 
 #include <string>
 
@@ -7,7 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/content/Blocks.h"
+#include "game/content/base/Blocks.h"
 #include "game/gameplay/GhostBody.h"
 #include "game/gameplay/ReplayPlayback.h"
 #include "game/gameplay/ReplayWatchBar.h"

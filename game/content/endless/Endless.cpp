@@ -1,4 +1,4 @@
-#include "game/content/Endless.h"
+#include "game/content/endless/Endless.h"
 
 #include <string>
 
@@ -8,11 +8,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Blocks.h"
 #include "game/content/Menu.h"
-#include "game/content/Player.h"
-#include "game/content/PopupKit.h"
-#include "game/content/ReplayContent.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/base/Player.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/base/ReplayContent.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"

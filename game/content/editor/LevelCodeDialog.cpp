@@ -1,4 +1,4 @@
-#include "game/content/LevelCodeDialog.h"
+#include "game/content/editor/LevelCodeDialog.h"
 
 #include <string>
 
@@ -6,7 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
-#include "game/content/PopupKit.h"
+#include "game/content/base/PopupKit.h"
 #include "game/data/LevelShareCode.h"
 #include "game/editor/PopupPasteLevelCode.h"
 #include "game/look/EditorIcons.h"

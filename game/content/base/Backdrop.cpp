@@ -1,4 +1,4 @@
-#include "game/content/Backdrop.h"
+#include "game/content/base/Backdrop.h"
 
 #include <string>
 
