@@ -1,3 +1,5 @@
+#include "game/content/GameModesPopup.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,11 +10,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/content/Menu.h"
+#include "game/content/base/TabUnlocks.h"
 #include "game/content/editor/CustomLevelCards.h"
 #include "game/content/endless/Endless.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/content/online/OnlineLevelCards.h"
-#include "game/data/Levels.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/MenuKit.h"
@@ -29,7 +31,7 @@
 #include "game/ui/TabModeBase.h"
 #include "game/util/ObjectPool.h"
 
-// The game-modes popup and the contents of its four tabs (declared in Menu.h).
+// The game-modes popup and the contents of its four tabs .
 namespace game {
 
 namespace {

@@ -10,7 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/Scenes.h"
+#include "game/content/Popups.h"
 #include "game/content/base/Backdrop.h"
 #include "game/content/base/Blocks.h"
 #include "game/content/base/Player.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Menu.h"
+#include "game/content/GameModesPopup.h"
 #include "game/content/base/PopupKit.h"
 #include "game/content/editor/EditorPopups.h"
 #include "game/content/editor/LevelCodeDialog.h"
@@ -36,6 +36,7 @@
 #include "game/ui/ObjStarFly.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/PopupGameModes.h"
+#include "game/ui/PopupManager.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupPlayFail.h"
 #include "game/ui/PopupPrefabConfig.h"
@@ -238,6 +239,13 @@ const PopupPrefabConfig& PopupCatalogue() {
         return c;
     }();
     return catalogue;
+}
+
+engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "PopupCanvas", 100);
+    auto& manager = canvas.AddComponent<PopupManager>();
+    manager.config = &PopupCatalogue();
+    return canvas;
 }
 
 }  // namespace game

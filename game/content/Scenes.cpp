@@ -8,7 +8,6 @@
 #include "game/content/GameplaySceneContent.h"
 #include "game/content/Menu.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Popups.h"
 #include "game/content/base/Audio.h"
 #include "game/content/base/Backdrop.h"
 #include "game/content/base/Blocks.h"
@@ -32,7 +31,6 @@
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/standins/gameservices/LocalGameServices.h"
 #include "game/ui/GameplayScene.h"
-#include "game/ui/PopupManager.h"
 #include "game/ui/UnsavedProgressNotice.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/PoolsManager.h"
@@ -119,13 +117,6 @@ void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {
 }
 
 }  // namespace
-
-engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
-    engine::GameObject& canvas = kit::MakeCanvas(engine, "PopupCanvas", 100);
-    auto& manager = canvas.AddComponent<PopupManager>();
-    manager.config = &PopupCatalogue();
-    return canvas;
-}
 
 namespace {
 

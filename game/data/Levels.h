@@ -6,7 +6,6 @@
 
 #include "engine/core/Math.h"
 #include "game/data/TraceEvent.h"
-#include "game/flow/LevelConfig.h"
 
 namespace game {
 
@@ -30,9 +29,11 @@ struct LevelTrace {
     std::vector<TraceEvent> events;
 };
 
-/// The numbered levels, built from the level files compiled into the program; each level's
-/// file is parsed the first time the level is built.
-[[nodiscard]] const LevelConfig& NumberedLevels();
+/// How many numbered levels the program holds (levels 1 to n, without gaps).
+[[nodiscard]] size_t NumberedLevelCount();
+/// The file of numbered level index + 1, parsed the first time it is asked for (under a lock: every
+/// thread's game shares the store); one that cannot be read is reported once and has no blocks.
+[[nodiscard]] const LevelFile& NumberedLevelFile(size_t index);
 /// The parsed level files, in level order (index 0 is level 1); a file that cannot be read is
 /// reported once and reads as a level without blocks.
 [[nodiscard]] const std::vector<LevelFile>& NumberedLevelFiles();

@@ -7,6 +7,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/Scenes.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/Levels.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/editor/PreviewModeController.h"

@@ -6,7 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
-#include "game/content/base/Blocks.h"
+#include "game/content/base/DrawingLayers.h"
 #include "game/gameplay/ParticlesSelfDestroy.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"

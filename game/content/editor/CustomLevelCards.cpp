@@ -9,7 +9,6 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/PopupKit.h"
 #include "game/content/editor/EditorBlocks.h"
 #include "game/content/editor/LevelCodeDialog.h"

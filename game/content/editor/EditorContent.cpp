@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/Blocks.h"
 #include "game/content/base/Player.h"
 #include "game/content/base/PopupKit.h"

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/PopupKit.h"
 #include "game/content/editor/EditorContent.h"
 #include "game/editor/PopupBlockOnMenuAction.h"

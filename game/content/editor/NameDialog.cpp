@@ -8,7 +8,6 @@
 #include "engine/ui/InputField.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/PopupKit.h"
 #include "game/editor/PopupChangeName.h"
 #include "game/look/Palette.h"

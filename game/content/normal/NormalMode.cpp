@@ -5,7 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "game/content/base/Player.h"
 #include "game/content/base/ReplayContent.h"
-#include "game/data/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"

@@ -7,7 +7,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/PopupKit.h"
 #include "game/content/editor/CustomLevelCards.h"
 #include "game/editor/LV_CustomLevel.h"

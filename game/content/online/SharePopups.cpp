@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/Popups.h"
 #include "game/content/base/PopupKit.h"
 #include "game/gameplay/RotateObject.h"
 #include "game/look/EditorIcons.h"

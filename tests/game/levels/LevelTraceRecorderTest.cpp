@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/Levels.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/game/levels/LevelSearch.h"

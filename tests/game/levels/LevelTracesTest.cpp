@@ -6,6 +6,7 @@
 #include "app/Driver.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/SceneIdEnum.h"

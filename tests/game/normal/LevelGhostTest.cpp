@@ -10,6 +10,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
