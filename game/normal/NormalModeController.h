@@ -92,8 +92,6 @@ private:
     void ShowPass(const PassShown& pass);
     /// The level's identity for its replays.
     [[nodiscard]] ReplayIdentity Identity() const;
-    /// Starts the ghost of the level's best run, when there is one and it is switched on.
-    void StartGhost();
     /// Ends a watch: the buttons go back to the fingers and the bar goes.
     void EndWatch();
     void OnNextLevel(int wonLvl);
