@@ -276,7 +276,7 @@ const Template& GameModesPopupTemplate() {
             card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger, palette::kDangerDark,
             menukit::IconClose(), 0.42f,
             [self] {
-                if (self) self->OnBtnClick_close();
+                if (self) self->OnBtnClicked_close();
             },
             true);
     });

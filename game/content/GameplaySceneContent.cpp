@@ -158,7 +158,7 @@ void BuildControls(engine::Engine& engine) {
     engine::Button& pause =
         kit::MakeButton(controls, "BtnPause", Place::At({1.0f, 1.0f}, kPauseAt, {kPauseSize, kPauseSize}), "",
                         palette::kBlue, palette::kBlueDark, [sceneRef] {
-                            if (GameplayScene* s = sceneRef.Get()) s->OnBtnClick_pause();
+                            if (GameplayScene* s = sceneRef.Get()) s->OnBtnClicked_pause();
                         });
     kit::MakeImage(pause.gameObject(), "Icon", Place::Stretch(kPauseSize * 0.24f), palette::kText, sprites::IconPause())
         .raycastTarget = false;

@@ -164,7 +164,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
                                    engine::TextAlignment::MiddleCenter, true);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-190, 375}, {360, 150}), [self] {
-        if (self) self->OnBtnClick_watch();
+        if (self) self->OnBtnClicked_watch();
     });
     popup.btnNextLvl = &MakeIconButton(
         card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {190, 375}, {360, 150}), "Next", sprites::IconNext(), palette::kGo,

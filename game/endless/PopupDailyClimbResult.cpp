@@ -28,7 +28,7 @@ void PopupDailyClimbResult::SetWatch(std::function<void()> watch) {
     if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
 }
 
-void PopupDailyClimbResult::OnBtnClick_watch() {
+void PopupDailyClimbResult::OnBtnClicked_watch() {
     if (actionWatch) ClosePopup(actionWatch);
 }
 

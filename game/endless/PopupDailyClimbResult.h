@@ -25,7 +25,7 @@ public:
     /// What the watch button does; greyed out when nothing.
     void SetWatch(std::function<void()> watch);
     /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
-    void OnBtnClick_watch();
+    void OnBtnClicked_watch();
 
 private:
     std::function<void()> actionWatch;

@@ -27,7 +27,7 @@ void PopupPlayFailEndlessResult::SetWatch(std::function<void()> watch) {
     if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
 }
 
-void PopupPlayFailEndlessResult::OnBtnClick_watch() {
+void PopupPlayFailEndlessResult::OnBtnClicked_watch() {
     if (actionWatch) ClosePopup(actionWatch);
 }
 

@@ -49,7 +49,7 @@ void PopupPlayPassNormalMode::SetRun(int ticks, bool newBest, std::function<void
     if (engine::Button* btn = btnWatch.Get()) MyUtils::SetBtnActive(*btn, static_cast<bool>(actionWatch));
 }
 
-void PopupPlayPassNormalMode::OnBtnClick_watch() {
+void PopupPlayPassNormalMode::OnBtnClicked_watch() {
     if (!actionWatch) return;
     ClosePopup(actionWatch);
 }

@@ -36,7 +36,7 @@ public:
     /// what the watch button does (greyed out when nothing).
     void SetRun(int ticks, bool newBest, std::function<void()> watch);
     /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
-    void OnBtnClick_watch();
+    void OnBtnClicked_watch();
 
 private:
     /// Waits out the opening animation (game time), then launches one star per slot earned.

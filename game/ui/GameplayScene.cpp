@@ -5,7 +5,7 @@
 
 namespace game {
 
-void GameplayScene::OnBtnClick_pause() {
+void GameplayScene::OnBtnClicked_pause() {
     if (PopupManager* manager = PopupManager::Instance.Get()) manager->ShowPopup<PopupPause>();
 }
 

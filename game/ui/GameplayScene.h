@@ -13,7 +13,7 @@ public:
     /// Shows or hides the on-screen controls.
     void SetGameplayUIActive(bool isActive) { gameObject().SetActive(isActive); }
     /// The pause button: opens the pause popup, which stops game time.
-    void OnBtnClick_pause();
+    void OnBtnClicked_pause();
 
 private:
     void Awake() override { Instance = this; }

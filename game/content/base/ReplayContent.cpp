@@ -69,7 +69,7 @@ void BuildReplayWatchBar(engine::GameObject& canvas, engine::GameObject* hideWhi
             Place::At({1.0f, 0.5f}, {firstX + kSpeedStep * static_cast<float>(i), 0}, kSpeedSize), label,
             palette::kBlue, palette::kBlueDark,
             [self, speed] {
-                if (self) self->OnBtnClick_speed(speed);
+                if (self) self->OnBtnClicked_speed(speed);
             },
             40.0f);
         watch.btnSpeeds.emplace_back(&btn);
@@ -78,7 +78,7 @@ void BuildReplayWatchBar(engine::GameObject& canvas, engine::GameObject* hideWhi
         obj, "BtnStopReplay", Place::At({1.0f, 0.5f}, {-kExitSize * 0.5f - 20.0f, 0}, {kExitSize, kExitSize}),
         palette::kDanger, palette::kDangerDark, menukit::IconClose(), 0.44f,
         [self] {
-            if (self) self->OnBtnClick_exit();
+            if (self) self->OnBtnClicked_exit();
         },
         false);
     watch.objBar = &obj;

@@ -171,7 +171,7 @@ const engine::Template kResult("PopupPlayFailEndlessResult", [](GameObject& root
     popup.txtMaxDist = &MakeScoreRow(plate, "TxtMaxDist", "PREVIOUS BEST", -280.0f, 80.0f);
     const engine::Ref<PopupPlayFailEndlessResult> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
-        if (self) self->OnBtnClick_watch();
+        if (self) self->OnBtnClicked_watch();
     });
     popupkit::AddHomeReplay(card, popup);
 });
@@ -194,7 +194,7 @@ const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root
     popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "BEST YESTERDAY", -280.0f, 80.0f, 170.0f, 340.0f, 32.0f);
     const engine::Ref<PopupDailyClimbResult> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
-        if (self) self->OnBtnClick_watch();
+        if (self) self->OnBtnClicked_watch();
     });
     popupkit::AddHomeReplay(card, popup);
 });

@@ -96,7 +96,7 @@ TEST(ReplayShots, TheGhostOfTheBestRunClimbsABounceAheadAndARunIsWatchedAgain) {
         });
         EXPECT_TRUE(shot) << "the ghost never stood well above the body";
         // The ghost switch in the pause popup.
-        if (auto* controls = game::GameplayScene::Instance.Get()) controls->OnBtnClick_pause();
+        if (auto* controls = game::GameplayScene::Instance.Get()) controls->OnBtnClicked_pause();
         game.engine.Step(30);
         Save(game.engine, "pause-ghost.png");
     }
@@ -115,12 +115,12 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     auto* controller = game.engine.FindComponent<game::NormalModeController>();
     auto* pass = game.engine.FindComponent<game::PopupPlayPassNormalMode>();
     ASSERT_NE(pass, nullptr);
-    pass->OnBtnClick_watch();
+    pass->OnBtnClicked_watch();
     for (int i = 0; i < 500 && !(controller->Watching() && controller->Playback().TicksDone(game.engine) > 400); ++i) {
         game.engine.Tick();
     }
     controller->Playback().SetSpeed(2);
-    if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClick_speed(2);
+    if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClicked_speed(2);
     game.engine.Tick();
     Save(game.engine, "replay-watch.png");
 }
