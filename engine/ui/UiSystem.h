@@ -45,8 +45,6 @@ public:
     /// The screen rectangle (bottom-left pixels, axis-aligned around its corners) of an object's rect, or
     /// nothing when it is not under a canvas.
     [[nodiscard]] std::optional<Rect> ScreenRectOf(GameObject& obj) const;
-    /// Whether some finger is pressed on a UI element now.
-    [[nodiscard]] bool IsPointerPressedOnUi() const;
 
     /// Sets the platform hook that shows (true) or hides (false) the text keyboard.
     void SetTextInputHandler(std::function<void(bool active)> handler) { textInputHandler_ = std::move(handler); }

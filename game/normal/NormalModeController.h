@@ -54,8 +54,6 @@ public:
 
     /// Stars collected in the current attempt.
     [[nodiscard]] int CollectedStars() const { return collectedStars; }
-    /// Stars the current level holds.
-    [[nodiscard]] int LevelStars() const { return levelStars; }
     /// The level being played (null before the first build or when there is none).
     [[nodiscard]] engine::GameObject* CurrentLevel() const { return objCurrentLvl.Get(); }
     /// The player body of the current attempt (null before the first build).

@@ -309,10 +309,6 @@ ListEndlessBlockConfig& EndlessCatalogue() {
     return catalogue;
 }
 
-const EndlessSettings& EndlessTuning() {
-    return kTuning;
-}
-
 const engine::Template& EndlessModeTemplate() {
     return kEndlessMode;
 }

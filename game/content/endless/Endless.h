@@ -20,9 +20,6 @@ struct EndlessSettings {
 /// The endless catalogue: which playable kinds take part in the course and in which roles.
 [[nodiscard]] ListEndlessBlockConfig& EndlessCatalogue();
 
-/// The endless course's tuning.
-[[nodiscard]] const EndlessSettings& EndlessTuning();
-
 /// The endless mode's controller object: the controller, its block pool and the distance label
 /// on a small canvas of its own.
 [[nodiscard]] const engine::Template& EndlessModeTemplate();
