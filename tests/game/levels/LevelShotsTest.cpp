@@ -70,7 +70,7 @@ bool InFullSwing(const levels::LevelRun& run, int /*starsSeenAt*/) {
     return run.Frame() >= 430;  // the banner is up, the climb well under way
 }
 
-TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
+TEST(LevelScreenshots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
     for (const Shot& shot : {Shot{"level-play.png", 540, 960, kShownLevel, InFullSwing},
                              Shot{"level-play-tall.png", 540, 1260, kShownLevel, InFullSwing},
                              Shot{"tablet-level-play.png", 768, 1024, kShownLevel, InFullSwing}}) {
@@ -79,7 +79,7 @@ TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
     }
 }
 
-TEST(LevelShots, TheStarCounterPopsAsAStarIsTaken) {
+TEST(LevelScreenshots, TheStarCounterPopsAsAStarIsTaken) {
     // A few frames after the last star of a level with turrets: the counter at the top of its
     // jump, the burst open beside the body.
     constexpr int kStarLevel = 15;
