@@ -10,7 +10,6 @@
 #include "game/content/normal/NumberedLevels.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/data/CustomLevelRules.h"
-#include "game/data/Levels.h"
 #include "game/solver/LevelSolver.h"
 
 namespace app {

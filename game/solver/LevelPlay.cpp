@@ -8,7 +8,6 @@
 #include "engine/ui/UiSystem.h"
 #include "game/content/Scenes.h"
 #include "game/content/normal/NumberedLevels.h"
-#include "game/data/Levels.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameModeController.h"

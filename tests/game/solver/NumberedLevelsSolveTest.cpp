@@ -3,7 +3,6 @@
 #include <string>
 
 #include "game/content/normal/NumberedLevels.h"
-#include "game/data/Levels.h"
 #include "game/solver/LevelSolver.h"
 #include "tests/game/solver/GameReplay.h"
 
