@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <map>
 
-#include "engine/db/DbUrl.h"
+#include "db/DbUrl.h"
 #include "engine/log/Log.h"
 #include "game/data/Clock.h"
 

@@ -13,7 +13,7 @@
 #include "engine/data/MemorySettingsStore.h"
 #include "engine/data/SqliteSettingsStore.h"
 #include "game/GameSetup.h"
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"

@@ -7,7 +7,7 @@
 
 #include "app/Runners.h"
 #include "engine/data/JsonRecord.h"
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/BuildingBlockId.h"
 #include "game/data/CustomLevelRules.h"
 #include "game/solver/LevelSolver.h"

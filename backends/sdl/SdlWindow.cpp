@@ -36,14 +36,6 @@ bool OnRealDisplay() {
 
 }  // namespace
 
-bool SdlWindow::DisplayAvailable() {
-    const bool wasInit = SDL_WasInit(SDL_INIT_VIDEO) != 0;
-    if (!wasInit && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const bool available = OnRealDisplay();
-    if (!wasInit) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return available;
-}
-
 bool SdlWindow::IsWebUrl(std::string_view url) {
     if (url.size() > kMaxUrlLength) return false;
     std::size_t schemeLength = 0;

@@ -26,8 +26,6 @@ public:
     /// Opens a window of the given size (non-positive sides take the defaults); nullptr with the reason in error.
     [[nodiscard]] static std::unique_ptr<SdlWindow> Open(std::string& error, int width = kDefaultWidth,
                                                          int height = kDefaultHeight);
-    /// Whether a video display can be opened at all.
-    [[nodiscard]] static bool DisplayAvailable();
     /// Whether a URL is one OpenUrl passes on: http or https, with no spaces or control characters.
     [[nodiscard]] static bool IsWebUrl(std::string_view url);
 

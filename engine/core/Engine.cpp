@@ -333,7 +333,6 @@ void Engine::Tick(float realDelta) {
     ++frameCount_;
     unscaledDeltaTime_ = std::clamp(realDelta, 0.0f, config_.maxDelta);
     deltaTime_ = unscaledDeltaTime_ * timeScale_;
-    gameTime_ += deltaTime_;
     realTime_ += unscaledDeltaTime_;
 
     input_.BeginFrame();

@@ -113,14 +113,10 @@ public:
     void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
     /// Frames run so far.
     [[nodiscard]] int64_t FrameCount() const { return frameCount_; }
-    /// Game seconds since start.
-    [[nodiscard]] double GameTime() const { return gameTime_; }
     /// Real seconds since start.
     [[nodiscard]] double RealTime() const { return realTime_; }
     /// The fixed tick length.
     [[nodiscard]] float FixedDelta() const { return config_.fixedDelta; }
-    /// Changes the tick length (a slow device runs longer ticks).
-    void SetFixedDelta(float dt) { config_.fixedDelta = dt; }
 
     // --- screen and services ---
     /// Screen width in pixels.
@@ -217,7 +213,6 @@ private:
     float unscaledDeltaTime_ = 0.0f;
     float timeScale_ = 1.0f;
     int64_t frameCount_ = 0;
-    double gameTime_ = 0.0;
     double realTime_ = 0.0;
     bool inFrame_ = false;
     bool quitRequested_ = false;

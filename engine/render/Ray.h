@@ -8,9 +8,6 @@ namespace engine {
 struct Ray {
     Vector3 origin;                       ///< where the ray starts
     Vector3 direction{0.0f, 0.0f, 1.0f};  ///< where it heads
-
-    /// The point `distance` direction-lengths along the ray.
-    [[nodiscard]] constexpr Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 
 }  // namespace engine

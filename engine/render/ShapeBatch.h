@@ -28,8 +28,6 @@ public:
     void AddQuad(Vector2 p0, Vector2 p1, Vector2 p2, Vector2 p3, Color color);
     /// Draws everything added so far and empties the batch.
     void Flush(IRenderer& renderer);
-    /// Number of triangles waiting.
-    [[nodiscard]] size_t TriangleCount() const { return indices_.Size() / 3; }
 
     /// A shape's colour once tinted and greyed; nothing is drawn for one that comes out clear.
     [[nodiscard]] static Color ShapeColor(const Shape& shape, Color tint, float grayscale);

@@ -57,8 +57,6 @@ public:
     /// The mesh of these layers drawn `pictureSize` large at a detail from ShapeMesh::DetailFor (made
     /// on first use at that size and detail).
     [[nodiscard]] const SpriteMesh& MeshFor(const std::vector<Shape>& shapes, Vector2 pictureSize, float detail);
-    /// Sizes held now.
-    [[nodiscard]] size_t SizeCount() const { return entries_.size(); }
 
 private:
     struct Entry {

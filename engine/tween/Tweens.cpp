@@ -37,10 +37,6 @@ TweenHandle Tweens::MoveY(Ref<GameObject> target, float y, float duration, Space
     return MoveAxes(target, {0.0f, y, 0.0f}, Axes::Y, space, duration);
 }
 
-TweenHandle Tweens::MoveZ(Ref<GameObject> target, float z, float duration, Space space) {
-    return MoveAxes(target, {0.0f, 0.0f, z}, Axes::Z, space, duration);
-}
-
 TweenHandle Tweens::Scale(Ref<GameObject> target, Vector3 scale, float duration) {
     TweenManager* m = Manager();
     return m != nullptr ? m->Scale(target, scale, Axes::All, duration) : TweenHandle{};

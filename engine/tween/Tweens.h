@@ -29,8 +29,6 @@ public:
     static TweenHandle MoveX(Ref<GameObject> target, float x, float duration, Space space = Space::World);
     /// Moves only y, in world (Space::World) or local (Space::Self) coordinates.
     static TweenHandle MoveY(Ref<GameObject> target, float y, float duration, Space space = Space::World);
-    /// Moves only z (depth), in world (Space::World) or local (Space::Self) coordinates.
-    static TweenHandle MoveZ(Ref<GameObject> target, float z, float duration, Space space = Space::World);
     /// Tweens the local scale.
     static TweenHandle Scale(Ref<GameObject> target, Vector3 scale, float duration);
     /// Tweens the local scale to the same value on every axis.

@@ -108,11 +108,6 @@ void Canvas::LayoutTree(GameObject& obj, const Rect& rect) {
     }
 }
 
-void Canvas::UpdateLayout() {
-    UpdateRoot();
-    if (RectTransform* rt = rect_.Get()) LayoutTree(gameObject(), rt->Rect());
-}
-
 Rect Canvas::ScreenRectOf(const RectTransform& rt, const Rect& r) const {
     const Transform& t = rt.transform();
     const Vector3 c0 = t.TransformPoint({r.x, r.y, 0.0f});

@@ -39,8 +39,6 @@ public:
     [[nodiscard]] RectTransform* RootRect() const { return rect_.Get(); }
     /// Places the root so that it covers the viewport (cheap when nothing changed).
     void UpdateRoot();
-    /// Lays out every active rect below the root.
-    void UpdateLayout();
     /// The topmost pointer target under a screen point (bottom-left pixels), or null.
     [[nodiscard]] GameObject* Raycast(Vector2 screenPoint);
 

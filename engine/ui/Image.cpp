@@ -14,14 +14,6 @@ constexpr float kDefaultRadiusFraction = 0.2f;  // of the smaller side
 
 }  // namespace
 
-void Image::SetNativeSize() {
-    if (!sprite) return;
-    if (RectTransform* rt = rectTransform()) {
-        rt->SetSizeWithCurrentAnchors(Axis::Horizontal, PreferredWidth());
-        rt->SetSizeWithCurrentAnchors(Axis::Vertical, PreferredHeight());
-    }
-}
-
 float Image::Grayscale() const {
     return material ? Clamp01(material->GetFloat(Material::kGrayscale, 0.0f)) : 0.0f;
 }

@@ -33,8 +33,6 @@ public:
     [[nodiscard]] float PreferredWidth() const { return sprite ? sprite->size.x * kPixelsPerUnit : 0.0f; }
     /// The sprite's height in pixels (0 without a sprite).
     [[nodiscard]] float PreferredHeight() const { return sprite ? sprite->size.y * kPixelsPerUnit : 0.0f; }
-    /// Sizes the rect to the preferred size (keeping its anchors).
-    void SetNativeSize();
     /// How grey the material asks the image to be, 0..1.
     [[nodiscard]] float Grayscale() const;
 

@@ -26,18 +26,6 @@ RectTransform* RecyclingListView::Content() const {
     return s ? s->content.Get() : nullptr;
 }
 
-float RecyclingListView::ItemTop(int index) const {
-    if (index < 0 || index >= ItemCount()) return 0.0f;
-    return tops_[static_cast<size_t>(index)];
-}
-
-ItemViewsHolder* RecyclingListView::HolderOfItem(int index) const {
-    for (ItemViewsHolder* h : visible_) {
-        if (h->itemIndex_ == index) return h;
-    }
-    return nullptr;
-}
-
 void RecyclingListView::Start() {
     ScrollRect* s = Scroll();
     if (!s || listened_.Get() == s) return;
@@ -177,10 +165,6 @@ void RecyclingListView::Refresh() {
     }
     std::swap(visible_, scratch_);
     refreshing_ = false;
-}
-
-void RecyclingListView::UpdateVisibleItems() {
-    for (ItemViewsHolder* h : visible_) UpdateViewsHolder(*h);
 }
 
 void RecyclingListView::ScrollToItem(int index) {

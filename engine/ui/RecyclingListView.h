@@ -42,20 +42,14 @@ public:
     [[nodiscard]] int ItemCount() const { return static_cast<int>(heights_.size()); }
     /// Shows the views for the current scroll position (runs each frame and on every scroll).
     void Refresh();
-    /// Fills every visible holder again (the items' data changed, not their number).
-    void UpdateVisibleItems();
     /// Scrolls so an item's top is at the viewport's top, as far as the range allows.
     void ScrollToItem(int index);
     /// The visible holders, by item index.
     [[nodiscard]] const std::vector<ItemViewsHolder*>& VisibleHolders() const { return visible_; }
-    /// The holder showing an item, or null when it is not in sight.
-    [[nodiscard]] ItemViewsHolder* HolderOfItem(int index) const;
     /// Number of holders made so far (in sight and in the bin).
     [[nodiscard]] int CreatedViewCount() const { return static_cast<int>(holders_.size()); }
     /// The scroll view's content, parent of the item views.
     [[nodiscard]] RectTransform* Content() const;
-    /// An item's top, measured down from the content's top.
-    [[nodiscard]] float ItemTop(int index) const;
 
 protected:
     /// Builds the views for an item under Content() (ItemViewsHolder::Init does the building).

@@ -48,12 +48,6 @@ public:
         --invoking_;
         Compact();
     }
-    /// Number of listeners that will be called.
-    [[nodiscard]] size_t ListenerCount() const {
-        size_t n = pending_.size();
-        for (const Entry& e : entries_) n += e.removed ? 0 : 1;
-        return n;
-    }
 
 private:
     struct Entry {

@@ -124,11 +124,6 @@ void UiSystem::Unfocus(InputField& field) {
     if (textInputHandler_ && !focused_) textInputHandler_(false);
 }
 
-bool UiSystem::IsPointerPressedOnUi() const {
-    return std::any_of(pointers_.begin(), pointers_.end(),
-                       [](const PointerState& p) { return p.down && p.pressed.Get() != nullptr; });
-}
-
 UiSystem::PointerState& UiSystem::PointerOf(int fingerId) {
     PointerState* free = nullptr;
     for (PointerState& p : pointers_) {

@@ -55,8 +55,6 @@ public:
     /// as a hold only: down and up handlers hear it, no click or drag follows. For a cover that went
     /// away while a thumb rested on a control under it.
     void HandOverPresses(GameObject& holder);
-    /// Whether some finger is pressed on a UI element now.
-    [[nodiscard]] bool IsPointerPressedOnUi() const;
 
     /// Sets the platform hook that shows (true) or hides (false) the text keyboard.
     void SetTextInputHandler(std::function<void(bool active)> handler) { textInputHandler_ = std::move(handler); }

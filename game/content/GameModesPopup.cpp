@@ -1,3 +1,5 @@
+#include "game/content/GameModesPopup.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,12 +10,14 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
-#include "game/content/CustomLevelCards.h"
-#include "game/content/Endless.h"
-#include "game/content/Levels.h"
 #include "game/content/Menu.h"
-#include "game/content/OnlineLevelCards.h"
-#include "game/content/PopupKit.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/base/TabUnlocks.h"
+#include "game/content/editor/CustomLevelCards.h"
+#include "game/content/endless/Endless.h"
+#include "game/content/normal/NumberedLevels.h"
+#include "game/content/online/OnlineLevelCards.h"
+#include "game/data/Levels.h"
 #include "game/editor/TabCustomLocalMode.h"
 #include "game/look/EffectButtonClick.h"
 #include "game/look/MenuKit.h"
@@ -30,7 +34,7 @@
 #include "game/ui/TabModeBase.h"
 #include "game/util/ObjectPool.h"
 
-// The game-modes popup and the contents of its four tabs (declared in Menu.h).
+// The game-modes popup and the contents of its four tabs .
 namespace game {
 
 namespace {
@@ -275,7 +279,7 @@ const Template& GameModesPopupTemplate() {
                               card, "BtnClose", Place::At({1, 1}, {-30, -30}, {120, 120}), palette::kDanger,
                               palette::kDangerDark, menukit::IconClose(), 0.42f,
                               [self] {
-                                  if (self) self->OnBtnClick_close();
+                                  if (self) self->OnBtnClicked_close();
                               },
                               true),
                           KeyAction::Back);

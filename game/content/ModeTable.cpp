@@ -1,8 +1,8 @@
 #include "game/content/ModeTable.h"
 
-#include "game/content/EditorContent.h"
-#include "game/content/Endless.h"
-#include "game/content/NormalMode.h"
+#include "game/content/editor/EditorContent.h"
+#include "game/content/endless/Endless.h"
+#include "game/content/normal/NormalMode.h"
 
 namespace game {
 

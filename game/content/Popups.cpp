@@ -8,14 +8,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/content/EditorPopups.h"
-#include "game/content/Endless.h"
-#include "game/content/LevelCodeDialog.h"
-#include "game/content/Menu.h"
-#include "game/content/NameDialog.h"
-#include "game/content/PopupKit.h"
-#include "game/content/SharePopups.h"
-#include "game/content/VerifyPopup.h"
+#include "game/content/GameModesPopup.h"
+#include "game/content/base/PopupKit.h"
+#include "game/content/editor/EditorPopups.h"
+#include "game/content/editor/LevelCodeDialog.h"
+#include "game/content/editor/NameDialog.h"
+#include "game/content/editor/VerifyPopup.h"
+#include "game/content/endless/Endless.h"
+#include "game/content/online/SharePopups.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
 #include "game/editor/PopupChangeName.h"
@@ -36,6 +36,7 @@
 #include "game/ui/ObjStarFly.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/PopupGameModes.h"
+#include "game/ui/PopupManager.h"
 #include "game/ui/PopupPause.h"
 #include "game/ui/PopupPlayFail.h"
 #include "game/ui/PopupPrefabConfig.h"
@@ -89,7 +90,7 @@ const engine::Template kPlayFail("PopupPlayFail", [](engine::GameObject& root) {
                                     engine::TextAlignment::MiddleCenter, true);
     engine::Ref<PopupPlayFail> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
-        if (self) self->OnBtnClick_watch();
+        if (self) self->OnBtnClicked_watch();
     });
     popupkit::AddHomeReplay(card, popup);
 });
@@ -178,7 +179,7 @@ const engine::Template kPlayPassNormal("PopupPlayPassNormalMode", [](engine::Gam
                                    engine::TextAlignment::MiddleCenter, true);
     engine::Ref<PopupPlayPassNormalMode> self(&popup);
     popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-190, 375}, {360, 150}), [self] {
-        if (self) self->OnBtnClick_watch();
+        if (self) self->OnBtnClicked_watch();
     });
     popup.btnNextLvl = &MakeIconButton(
         card, "BtnNextLvl", Place::At({0.5f, 0.0f}, {190, 375}, {360, 150}), "Next", sprites::IconNext(), palette::kGo,
@@ -264,6 +265,13 @@ const PopupPrefabConfig& PopupCatalogue() {
         return c;
     }();
     return catalogue;
+}
+
+engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
+    engine::GameObject& canvas = kit::MakeCanvas(engine, "PopupCanvas", 100);
+    auto& manager = canvas.AddComponent<PopupManager>();
+    manager.config = &PopupCatalogue();
+    return canvas;
 }
 
 }  // namespace game

@@ -5,16 +5,14 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/content/Audio.h"
-#include "game/content/Backdrop.h"
-#include "game/content/Blocks.h"
 #include "game/content/GameplaySceneContent.h"
 #include "game/content/Menu.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Popups.h"
-#include "game/content/SampleSharedLevels.h"
+#include "game/content/base/Audio.h"
+#include "game/content/base/Backdrop.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/online/SampleSharedLevels.h"
 #include "game/data/MyStorage.h"
-#include "game/data/UnsavedProgressNotice.h"
 #include "game/flow/DontDestroyOnLoadObj.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameModeController.h"
@@ -35,6 +33,7 @@
 #include "game/ui/GameplayScene.h"
 #include "game/ui/KeyButtons.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/UnsavedProgressNotice.h"
 #include "game/util/ObjectPool.h"
 #include "game/util/PoolsManager.h"
 
@@ -121,13 +120,6 @@ void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {
 }
 
 }  // namespace
-
-engine::GameObject& BuildPopupLayer(engine::Engine& engine) {
-    engine::GameObject& canvas = kit::MakeCanvas(engine, "PopupCanvas", 100);
-    auto& manager = canvas.AddComponent<PopupManager>();
-    manager.config = &PopupCatalogue();
-    return canvas;
-}
 
 namespace {
 

@@ -12,7 +12,4 @@ struct GameConfig;
 /// Registers the loading, menu and gameplay scenes under their numbers.
 void RegisterScenes(engine::Engine& engine, const GameConfig& config);
 
-/// The popup layer every scene with popups has: a canvas holding the popup manager.
-engine::GameObject& BuildPopupLayer(engine::Engine& engine);
-
 }  // namespace game

@@ -72,6 +72,17 @@ bool Reader::SVar(int64_t& v) {
     return true;
 }
 
+bool Reader::Text(size_t size, std::string& out) {
+    if (failed_ || size > end_ - at_) {
+        failed_ = true;
+        return false;
+    }
+    const auto from = bytes_->begin() + static_cast<std::ptrdiff_t>(at_);
+    out.assign(from, from + static_cast<std::ptrdiff_t>(size));
+    at_ += size;
+    return true;
+}
+
 uint32_t Crc32(const uint8_t* data, size_t size) {
     static const std::array<uint32_t, 256> table = [] {
         std::array<uint32_t, 256> t{};
@@ -94,6 +105,7 @@ uint32_t Crc32(std::string_view text) {
 namespace {
 
 constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view kUrlAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 
 int SextetOf(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -150,6 +162,39 @@ std::optional<std::vector<uint8_t>> FromBase64(std::string_view text) {
         if (pad < 2) out.push_back(static_cast<uint8_t>(group >> 8));
         if (pad < 1) out.push_back(static_cast<uint8_t>(group));
     }
+    return out;
+}
+
+std::string ToBase64Url(const std::vector<uint8_t>& bytes) {
+    std::string out;
+    out.reserve((bytes.size() * 4 + 2) / 3);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        const uint32_t n = static_cast<uint32_t>(bytes[i]) << 16 |
+                           (i + 1 < bytes.size() ? static_cast<uint32_t>(bytes[i + 1]) << 8 : 0u) |
+                           (i + 2 < bytes.size() ? static_cast<uint32_t>(bytes[i + 2]) : 0u);
+        const size_t chars = std::min<size_t>(4, bytes.size() - i + 1);
+        for (size_t c = 0; c < chars; ++c) out.push_back(kUrlAlphabet[(n >> (18 - 6 * c)) & 0x3F]);
+    }
+    return out;
+}
+
+std::optional<std::vector<uint8_t>> FromBase64Url(std::string_view text) {
+    if (text.size() % 4 == 1) return std::nullopt;
+    std::vector<uint8_t> out;
+    out.reserve(text.size() * 3 / 4);
+    uint32_t acc = 0;
+    int bits = 0;
+    for (const char ch : text) {
+        const size_t v = kUrlAlphabet.find(ch);
+        if (v == std::string_view::npos) return std::nullopt;
+        acc = (acc << 6) | static_cast<uint32_t>(v);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            out.push_back(static_cast<uint8_t>(acc >> bits));
+        }
+    }
+    if ((acc & ((1u << bits) - 1u)) != 0) return std::nullopt;
     return out;
 }
 

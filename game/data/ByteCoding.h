@@ -8,9 +8,9 @@
 
 namespace game {
 
-/// The small codings of the compact stored forms (replays, ghost tracks): little-endian integers,
-/// unsigned LEB128 varints, zigzag for signed ones, the CRC-32 of zip and PNG, and base64 text so
-/// the bytes fit a settings string or a text file.
+/// The small codings of the compact forms (replays, ghost tracks, level codes): little-endian
+/// integers, unsigned LEB128 varints, zigzag for signed ones, the CRC-32 of zip and PNG, and base64
+/// text so the bytes fit a settings string, a text file or a message.
 namespace bytecode {
 
 /// Appends bytes to a buffer.
@@ -24,6 +24,7 @@ public:
     /// A signed varint (zigzag: 0, -1, 1, -2, ... become 0, 1, 2, 3, ...).
     void SVar(int64_t v);
     void Raw(const std::vector<uint8_t>& bytes) { bytes_.insert(bytes_.end(), bytes.begin(), bytes.end()); }
+    void Raw(std::string_view text) { bytes_.insert(bytes_.end(), text.begin(), text.end()); }
 
     [[nodiscard]] const std::vector<uint8_t>& Bytes() const { return bytes_; }
     [[nodiscard]] std::vector<uint8_t> Take() { return std::move(bytes_); }
@@ -43,6 +44,8 @@ public:
     /// A varint of at most ten bytes that fits 64 bits; false for a longer or overflowing one.
     bool Var(uint64_t& v);
     bool SVar(int64_t& v);
+    /// The next `size` bytes as text.
+    bool Text(size_t size, std::string& out);
 
     /// Bytes not read yet.
     [[nodiscard]] size_t Left() const { return end_ - at_; }
@@ -65,6 +68,11 @@ private:
 /// The bytes of standard base64 text (whitespace around it and line breaks inside are skipped);
 /// none for any other character or a wrong length.
 [[nodiscard]] std::optional<std::vector<uint8_t>> FromBase64(std::string_view text);
+/// URL-safe base64 ('-' and '_') without padding: text that survives a chat or an address bar.
+[[nodiscard]] std::string ToBase64Url(const std::vector<uint8_t>& bytes);
+/// The bytes of base64url text without padding; none for any other character, a wrong length, or
+/// bits left over that no writer sets.
+[[nodiscard]] std::optional<std::vector<uint8_t>> FromBase64Url(std::string_view text);
 
 }  // namespace bytecode
 

@@ -1,11 +1,10 @@
 #include "game/data/CustomLevelDataItem.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 #include "engine/data/Random.h"
-#include "game/data/ByteCoding.h"
+#include "game/data/BlockContentHash.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/data/CustomLevelRules.h"
 #include "game/data/MyStorage.h"
@@ -65,16 +64,7 @@ void CustomLevelDataItem::MarkVerified(std::string proofText) {
 }
 
 uint32_t CustomLevelDataItem::ContentHash() const {
-    bytecode::Writer bytes;
-    for (const CustomLevelBlockDataItem& b : listBlocks) {
-        bytes.U32(static_cast<uint32_t>(b.id));
-        for (const float v : {b.pos.x, b.pos.y}) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &v, sizeof bits);
-            bytes.U32(bits);
-        }
-    }
-    return bytecode::Crc32(bytes.Bytes().data(), bytes.Bytes().size());
+    return BlockContentHash(listBlocks);
 }
 
 void CustomLevelDataItem::SetCollectedStars(int newVal) {

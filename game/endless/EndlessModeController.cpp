@@ -179,7 +179,7 @@ void EndlessModeController::StartGame() {
                 });
         }
     } else {
-        StartGhost();
+        ghost = GhostBody::StartBest(ghostPrefab, gameObject(), course);
     }
 }
 

@@ -137,8 +137,6 @@ private:
     void SpawnLayersOfCourse();
     /// Opens the result popup of the run last ended.
     void ShowResult(const ResultShown& result);
-    /// Starts the ghost of the course's best run, when there is one and it is switched on.
-    void StartGhost();
     /// Ends a watch: the buttons go back to the fingers and the bar goes.
     void EndWatch();
     /// Takes the replay handed over to be watched, if it is of an endless course.

@@ -1,5 +1,5 @@
-// The endless controller's replays and results: a watched run handed over, the ghost of the best
-// run, the daily course's own generator, and the result popups of the endless and the daily climb.
+// The endless controller's replays and results: a watched run handed over, the daily course's own
+// generator, and the result popups of the endless and the daily climb.
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/data/DailyClimbData.h"
@@ -24,16 +24,6 @@ std::optional<Replay> EndlessModeController::TakePending() const {
         return std::nullopt;
     }
     return watch;
-}
-
-void EndlessModeController::StartGhost() {
-    const MyStorage* storage = MyStorage::Instance.Get();
-    if (!ghostPrefab || !storage || !storage->IsGhostOn()) return;
-    std::optional<GhostTrack> track = ReplayBook::BestTrack(course);
-    if (!track) return;
-    engine::GameObject& obj = engine().Instantiate(*ghostPrefab, &transform());
-    ghost = obj.GetComponent<GhostBody>();
-    if (GhostBody* g = ghost.Get()) g->Play(std::move(*track));
 }
 
 void EndlessModeController::SpawnLayersOfCourse() {

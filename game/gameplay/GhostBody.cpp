@@ -2,8 +2,21 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/data/MyStorage.h"
+#include "game/gameplay/ReplayBook.h"
 
 namespace game {
+
+GhostBody* GhostBody::StartBest(const engine::Template* prefab, engine::GameObject& parent,
+                                const ReplayIdentity& course) {
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (!prefab || !storage || !storage->IsGhostOn()) return nullptr;
+    std::optional<GhostTrack> track = ReplayBook::BestTrack(course);
+    if (!track) return nullptr;
+    GhostBody* ghost = parent.engine().Instantiate(*prefab, &parent.transform()).GetComponent<GhostBody>();
+    if (ghost) ghost->Play(std::move(*track));
+    return ghost;
+}
 
 void GhostBody::Play(GhostTrack track) {
     track_ = std::move(track);

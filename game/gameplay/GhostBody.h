@@ -6,9 +6,12 @@
 
 namespace engine {
 class SpriteRenderer;
-}
+class Template;
+}  // namespace engine
 
 namespace game {
+
+struct ReplayIdentity;
 
 /// The ghost of a kept run: the body's picture, translucent and in a colour of its own, going where
 /// that run's body went as the player's attempt goes on, tick of play by tick of play. It has no
@@ -16,6 +19,11 @@ namespace game {
 class GhostBody : public engine::Component {
 public:
     engine::Ref<engine::SpriteRenderer> look;  ///< the picture; hidden while the kept body was gone
+
+    /// The ghost of the course's kept best run, made from `prefab` under `parent` and playing from the
+    /// attempt's start; null when the ghost is switched off or the course has no whole kept run.
+    static GhostBody* StartBest(const engine::Template* prefab, engine::GameObject& parent,
+                                const ReplayIdentity& course);
 
     /// Follows `track` from the start of the attempt (the next tick of play is its first).
     void Play(GhostTrack track);

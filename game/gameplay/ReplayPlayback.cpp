@@ -70,10 +70,6 @@ int ReplayPlayback::TicksDone(const engine::Engine& engine) const {
     return index <= 0 ? 0 : static_cast<int>(std::min<int64_t>(index, Replay::kMaxTicks + 1));
 }
 
-bool ReplayPlayback::PastEnd(const engine::Engine& engine) const {
-    return TicksDone(engine) >= static_cast<int>(replay_.ticks.size());
-}
-
 ReplayTick ReplayPlayback::TickAt(int index) const {
     if (index < 1 || index > static_cast<int>(replay_.ticks.size())) return {};
     return replay_.ticks[static_cast<size_t>(index - 1)];

@@ -49,8 +49,6 @@ public:
     [[nodiscard]] const Replay& Played() const { return replay_; }
     /// Ticks of the replay done (0 before the first).
     [[nodiscard]] int TicksDone(const engine::Engine& engine) const;
-    /// Whether every tick of the replay has been played.
-    [[nodiscard]] bool PastEnd(const engine::Engine& engine) const;
 
     /// Whether a revive of the replay is still to come.
     [[nodiscard]] bool RevivesLeft() const { return nextRevive_ < replay_.revives.size(); }

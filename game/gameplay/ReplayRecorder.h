@@ -34,8 +34,6 @@ public:
     /// Drops the recording.
     void Clear();
 
-    /// Begun and not finished.
-    [[nodiscard]] bool Recording() const { return recording_; }
     /// Finished; the replay and the track are whole.
     [[nodiscard]] bool Finished() const { return finished_; }
     /// The run so far (whole once finished).

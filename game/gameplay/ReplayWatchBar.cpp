@@ -30,13 +30,13 @@ void ReplayWatchBar::Hide() {
     if (engine::GameObject* hidden = objHideWhileWatching.Get()) hidden->SetActive(true);
 }
 
-void ReplayWatchBar::OnBtnClick_speed(int speed) {
+void ReplayWatchBar::OnBtnClicked_speed(int speed) {
     speed_ = speed;
     ShowSpeed();
     if (onSpeed_) onSpeed_(speed);
 }
 
-void ReplayWatchBar::OnBtnClick_exit() {
+void ReplayWatchBar::OnBtnClicked_exit() {
     // A copy: the action hides the bar, which forgets it.
     const std::function<void()> exit = onExit_;
     if (exit) exit();

@@ -31,9 +31,9 @@ public:
     /// Hides the bar and forgets its actions.
     void Hide();
     /// A speed button: the speed of the watch.
-    void OnBtnClick_speed(int speed);
+    void OnBtnClicked_speed(int speed);
     /// The way out: stops watching.
-    void OnBtnClick_exit();
+    void OnBtnClicked_exit();
     /// The speed shown as chosen.
     [[nodiscard]] int Speed() const { return speed_; }
 

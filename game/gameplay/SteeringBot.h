@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "game/data/TraceEvent.h"
 #include "game/gameplay/MyPlayer.h"
-#include "game/gameplay/TraceEvent.h"
 #include "game/gameplay/UserInputButton.h"
 
 namespace game {

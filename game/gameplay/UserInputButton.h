@@ -21,8 +21,6 @@ public:
     /// fingers do, and ignores the fingers: a replay plays through it. `wasHeld` is what it held at
     /// the update before. Setting none hands the button back to the fingers, released.
     void SetDriver(std::function<bool()> held, bool wasHeld);
-    /// A replay holds the button.
-    [[nodiscard]] bool IsDriven() const { return static_cast<bool>(driver); }
 
     /// The button is held.
     [[nodiscard]] bool GetKey() const { return isPressing; }

@@ -15,9 +15,6 @@ class LevelHint : public engine::Component {
 public:
     float fadeTime = 0.45f;  ///< seconds of the fade, game time
 
-    /// Whether the fade has begun.
-    [[nodiscard]] bool IsFading() const { return fading; }
-
 private:
     void Awake() override;
     void OnEnable() override;

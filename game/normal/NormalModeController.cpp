@@ -104,22 +104,12 @@ void NormalModeController::StartALevel() {
                 });
         }
     } else {
-        StartGhost();
+        ghost = GhostBody::StartBest(ghostPrefab, gameObject(), Identity());
     }
 }
 
 ReplayIdentity NormalModeController::Identity() const {
     return ReplayIdentity::Numbered(SelectedLvl, levelConfig ? levelConfig->ContentHash(SelectedLvl) : 0u);
-}
-
-void NormalModeController::StartGhost() {
-    const MyStorage* storage = MyStorage::Instance.Get();
-    if (!ghostPrefab || !storage || !storage->IsGhostOn()) return;
-    std::optional<GhostTrack> track = ReplayBook::BestTrack(Identity());
-    if (!track) return;
-    engine::GameObject& obj = engine().Instantiate(*ghostPrefab, &transform());
-    ghost = obj.GetComponent<GhostBody>();
-    if (GhostBody* g = ghost.Get()) g->Play(std::move(*track));
 }
 
 void NormalModeController::Update() {

@@ -58,8 +58,6 @@ public:
 
     /// Stars collected in the current attempt.
     [[nodiscard]] int CollectedStars() const { return collectedStars; }
-    /// Stars the current level holds.
-    [[nodiscard]] int LevelStars() const { return levelStars; }
     /// The level being played (null before the first build or when there is none).
     [[nodiscard]] engine::GameObject* CurrentLevel() const { return objCurrentLvl.Get(); }
     /// The player body of the current attempt (null before the first build).
@@ -100,8 +98,6 @@ private:
     void OnWatchFailed();
     /// The level's identity for its replays.
     [[nodiscard]] ReplayIdentity Identity() const;
-    /// Starts the ghost of the level's best run, when there is one and it is switched on.
-    void StartGhost();
     /// Ends a watch: the buttons go back to the fingers and the bar goes.
     void EndWatch();
     void OnNextLevel(int wonLvl);

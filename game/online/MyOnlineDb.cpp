@@ -7,9 +7,9 @@
 #include <optional>
 #include <random>
 
+#include "db/DbPath.h"
 #include "engine/data/JsonRecord.h"
 #include "engine/data/Random.h"
-#include "engine/db/DbPath.h"
 #include "engine/log/Log.h"
 #include "game/data/MyStorage.h"
 #include "game/online/SharedLevelValidator.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "db/Database.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/db/Database.h"
 #include "engine/log/Log.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/data/CustomLevelDataItem_Online.h"

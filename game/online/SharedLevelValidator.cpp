@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/db/DbValue.h"
+#include "db/DbValue.h"
 #include "game/data/BuildingBlockId.h"
 
 namespace game {

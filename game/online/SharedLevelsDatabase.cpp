@@ -1,13 +1,13 @@
 #include "game/online/SharedLevelsDatabase.h"
 
+#include "db/EmbeddedDatabase.h"
 #include "engine/data/SettingsStore.h"
-#include "engine/db/EmbeddedDatabase.h"
 #include "game/flow/GameConfig.h"
 #include "game/online/DeviceSecret.h"
 #ifdef __EMSCRIPTEN__
-#include "engine/db/FetchDatabase.h"
+#include "db/FetchDatabase.h"
 #else
-#include "engine/db/RestDatabase.h"
+#include "db/RestDatabase.h"
 #endif
 
 namespace game {

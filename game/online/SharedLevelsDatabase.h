@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/db/Database.h"
+#include "db/Database.h"
 
 namespace engine {
 class SettingsStore;

@@ -6,9 +6,8 @@
 #include "engine/input/InputEvent.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Levels.h"
 #include "game/content/Scenes.h"
-#include "game/editor/PopupPlayPassPreviewMode.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameConfig.h"
 #include "game/flow/GameModeController.h"
@@ -19,8 +18,6 @@
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
 #include "game/normal/NormalModeController.h"
-#include "game/normal/PopupPlayPassNormalMode.h"
-#include "game/ui/PopupManager.h"
 #include "game/util/MyUtils.h"
 #include "game/util/Tags.h"
 
@@ -191,21 +188,6 @@ void LevelPlay::UpdateOutcome() {
     }
     const MyPlayer* body = body_.Get();
     if (body == nullptr || !body->gameObject().ActiveInHierarchy()) outcome_ = PlayOutcome::Died;
-}
-
-bool LevelPlay::WaitForWinReport(int maxTicks) {
-    if (outcome_ != PlayOutcome::Won) return false;
-    for (int i = 0; i <= maxTicks; ++i) {
-        if (const PopupManager* popups = PopupManager::Instance.Get()) {
-            for (PopupBase* popup : popups->ActivePopups()) {
-                if (dynamic_cast<PopupPlayPassNormalMode*>(popup) || dynamic_cast<PopupPlayPassPreviewMode*>(popup)) {
-                    return true;
-                }
-            }
-        }
-        if (i < maxTicks) engine_.Tick();
-    }
-    return false;
 }
 
 int LevelPlay::StarsTaken() const {

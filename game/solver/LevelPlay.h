@@ -52,9 +52,6 @@ public:
     void Step(SteerState steer);
     /// Steps through an input until it ends or the play has an outcome.
     void Play(const SteerRuns& input);
-    /// After a win, ticks on without steering until the level reports it (its pass popup opens);
-    /// false when that does not happen within `maxTicks`.
-    bool WaitForWinReport(int maxTicks = 600);
 
     /// Ticks run in play.
     [[nodiscard]] int Tick() const { return tick_; }

@@ -2,8 +2,8 @@
 
 #include <vector>
 
+#include "game/data/TraceEvent.h"
 #include "game/gameplay/SteerState.h"
-#include "game/gameplay/TraceEvent.h"
 
 namespace game::solver {
 

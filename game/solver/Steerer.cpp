@@ -65,8 +65,4 @@ SteerState Steerer::Next(const MyPlayer& body, float targetX, float dt) {
     return Take(Decide(body, targetX, dt));
 }
 
-SteerState Steerer::Coast() {
-    return Take(0);
-}
-
 }  // namespace game::solver

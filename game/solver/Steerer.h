@@ -21,8 +21,6 @@ public:
 
     /// What to hold in the next tick to head for `targetX` (world units); counts that tick.
     [[nodiscard]] SteerState Next(const MyPlayer& body, float targetX, float dt);
-    /// What to hold in the next tick to let the body coast: any press is lifted once it may be.
-    [[nodiscard]] SteerState Coast();
 
     /// How close to the target counts as there (world units).
     void SetTolerance(float tolerance) { tolerance_ = tolerance; }

@@ -22,7 +22,7 @@ public:
     /// Selects tab `iniTab`.
     void Init(int iniTab);
     /// The close button: closes the popup with its animation.
-    void OnBtnClick_close() { ClosePopup(); }
+    void OnBtnClicked_close() { ClosePopup(); }
 };
 
 }  // namespace game

@@ -22,7 +22,7 @@ void PopupPlayFail::SetClimb(const std::string& text) {
     if (engine::GameObject* holder = objClimb.Get()) holder->SetActive(!text.empty());
 }
 
-void PopupPlayFail::OnBtnClick_watch() {
+void PopupPlayFail::OnBtnClicked_watch() {
     if (actionWatch) ClosePopup(actionWatch);
 }
 

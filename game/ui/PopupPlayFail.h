@@ -28,7 +28,7 @@ public:
     /// Closes with the animation, then goes home.
     void OnBtnClick_home() { ClosePopup(actionHome); }
     /// Closes with the animation, then plays the run back; nothing while there is no run to watch.
-    void OnBtnClick_watch();
+    void OnBtnClicked_watch();
 
     /// "You climbed N m", and for a course with a known height to the rope, the share of it.
     [[nodiscard]] static std::string ClimbText(int metres, float ropeHeight);

@@ -7,8 +7,8 @@
 
 #include "engine/data/JsonRecord.h"
 #include "engine/render/Camera.h"
-#include "game/content/Levels.h"
 #include "game/data/CustomLevelData.h"
+#include "game/data/Levels.h"
 #include "game/editor/ChooseCustomLvlItem.h"
 #include "game/editor/EditModeController.h"
 #include "game/gameplay/MyCamera.h"

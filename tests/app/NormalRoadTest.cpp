@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/ui/MainMenuScreen.h"

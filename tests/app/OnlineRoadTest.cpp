@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "db/RestDatabase.h"
 #include "engine/data/SqliteSettingsStore.h"
-#include "engine/db/RestDatabase.h"
 #include "tests/crash/DriverProcess.h"
-#include "tests/engine/db/AwaitTask.h"
+#include "tests/db/AwaitTask.h"
 
 namespace {
 

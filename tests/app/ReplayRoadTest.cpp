@@ -6,8 +6,8 @@
 
 #include "app/Options.h"
 #include "app/Runners.h"
-#include "game/content/Levels.h"
 #include "game/data/LevelBestTimes.h"
+#include "game/data/Levels.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/normal/NormalModeController.h"
 #include "tests/support/ProgramRun.h"

@@ -13,7 +13,7 @@
 #include "engine/data/SqliteSettingsStore.h"
 #include "engine/ui/UiSystem.h"
 #include "game/GameSetup.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 
 namespace test {
 

@@ -36,6 +36,10 @@ class CheckLayers(unittest.TestCase):
             "game/look/Palette.h": '#include "game/services/AudioKey.h"\n',
             "game/content/Menu.cpp": '#include "game/normal/Tab.h"\n#include "game/endless/Tab.h"\n',
             "app/main.cpp": '#include "backends/sdl/SdlWindow.h"\n#include "game/GameSetup.h"\n',
+            "game/content/Scenes.cpp": '#include "game/content/online/SharePopups.h"\n',
+            "game/content/online/Cards.cpp": '#include "game/content/editor/Cards.h"\n',
+            "game/content/editor/Cards.cpp": '#include "game/content/base/Blocks.h"\n#include "db/Database.h"\n',
+            "server/main.cpp": '#include "db/Database.h"\n#include "game/online/SharedLevelValidator.h"\n',
         })
         self.assertEqual(run(root)[0], 0)
 
@@ -48,6 +52,14 @@ class CheckLayers(unittest.TestCase):
             ("engine/core/Engine.h", '#include "game/flow/GameMode.h"', "engine/ may not include game/"),
             ("game/flow/UILocker.cpp", '  #  include "backends/sdl/SdlWindow.h"', "game/ may not include backends/"),
             ("backends/sdl/SdlWindow.cpp", '#include "app/Driver.h"', "backends/ may not include app/"),
+            ("game/content/base/Blocks.cpp", '#include "game/content/Menu.h"', "game/content is above game/content/base"),
+            ("game/content/endless/Endless.cpp", '#include "game/content/normal/NormalMode.h"',
+             "game/content/normal is beside game/content/endless"),
+            ("game/content/editor/Cards.cpp", '#include "game/content/online/Share.h"',
+             "game/content/online is above game/content/editor"),
+            ("db/Database.cpp", '#include "game/online/MyOnlineDb.h"', "db/ may not include game/"),
+            ("engine/core/Engine.cpp", '#include "db/Database.h"', "engine/ may not include db/"),
+            ("game/online/MyOnlineDb.cpp", '#include "server/WebSite.h"', "game/ may not include server/"),
         ]
         for rel, line, why in cases:
             with self.subTest(rel=rel):

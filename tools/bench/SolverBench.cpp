@@ -2,7 +2,7 @@
 // Run alone with: upbounce-bench --benchmark_filter=BM_Solve
 #include <benchmark/benchmark.h>
 
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/solver/LevelPlay.h"
 #include "game/solver/LevelSolver.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/log/Log.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 
 namespace {
 

@@ -47,10 +47,6 @@ public:
     [[nodiscard]] std::shared_ptr<IInterstitialAd> CreateInterstitialAd(std::string unitId) override;
     [[nodiscard]] std::shared_ptr<IRewardedAd> CreateRewardedAd(std::string unitId) override;
 
-    /// Whether Initialize has been called.
-    [[nodiscard]] bool IsInitialized() const { return initialized_; }
-    /// Loads started and not yet finished.
-    [[nodiscard]] size_t PendingLoadCount() const { return loads_.size(); }
     /// Whether an interstitial or rewarded advertisement covers the screen now.
     [[nodiscard]] bool IsShowingFullScreen() const;
     /// The full-screen overlay (null once its canvas is gone).

@@ -28,12 +28,8 @@ public:
 
     /// Whether it covers the screen.
     [[nodiscard]] bool IsOpen() const { return open_; }
-    /// Whether the open advertisement is a rewarded one.
-    [[nodiscard]] bool IsRewarded() const { return rewarded_; }
     /// Whether the open rewarded advertisement has earned its reward.
     [[nodiscard]] bool RewardEarned() const { return rewardEarned_; }
-    /// Real seconds of watching left before the reward (0 when earned or not rewarded).
-    [[nodiscard]] float RewardRemaining() const { return rewarded_ && !rewardEarned_ ? remaining_ : 0.0f; }
     /// The line under the card's text: the countdown, or what the player may do.
     [[nodiscard]] const std::string& Caption() const;
     /// The close button.

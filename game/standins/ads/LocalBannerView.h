@@ -23,10 +23,6 @@ public:
 
     /// Loaded, shown and not destroyed.
     [[nodiscard]] bool IsDisplayed() const { return state_ == State::Loaded && visible_; }
-    /// Whether a load is under way.
-    [[nodiscard]] bool IsLoading() const { return state_ == State::Loading; }
-    /// The unit it was made for.
-    [[nodiscard]] const std::string& UnitId() const { return unitId_; }
     /// Its size in density-independent pixels.
     [[nodiscard]] AdSize Size() const { return size_; }
     /// The screen edge it sits at.

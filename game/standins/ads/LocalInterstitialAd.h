@@ -20,13 +20,6 @@ public:
     void Show() override;
     void Destroy() override;
 
-    /// Whether a load is under way.
-    [[nodiscard]] bool IsLoading() const { return state_ == State::Loading; }
-    /// Whether it covers the screen now.
-    [[nodiscard]] bool IsShowing() const { return state_ == State::Showing; }
-    /// The unit it was made for.
-    [[nodiscard]] const std::string& UnitId() const { return unitId_; }
-
 private:
     enum class State { Idle, Loading, Loaded, Showing, Closed, Failed, Destroyed };
 

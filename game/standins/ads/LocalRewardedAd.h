@@ -20,13 +20,6 @@ public:
     [[nodiscard]] bool IsLoaded() const override { return state_ == State::Loaded; }
     void Show() override;
 
-    /// Whether a load is under way.
-    [[nodiscard]] bool IsLoading() const { return state_ == State::Loading; }
-    /// Whether it covers the screen now.
-    [[nodiscard]] bool IsShowing() const { return state_ == State::Showing; }
-    /// The unit it was made for.
-    [[nodiscard]] const std::string& UnitId() const { return unitId_; }
-
 private:
     enum class State { Idle, Loading, Loaded, Showing, Closed, Failed };
 

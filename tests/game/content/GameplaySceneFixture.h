@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Engine.h"
-#include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
+#include "game/content/base/Blocks.h"
 #include "game/flow/GameModeController.h"
 #include "tests/support/Fingers.h"
 #include "tests/support/GameFixture.h"

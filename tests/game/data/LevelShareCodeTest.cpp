@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/content/Levels.h"
 #include "game/data/LevelShareCode.h"
+#include "game/data/Levels.h"
 
 namespace {
 
@@ -125,6 +125,24 @@ TEST(LevelShareCode, AHandBuiltCodeReadsAsTheFormSays) {
     EXPECT_EQ(read.level->listBlocks[1].id, game::BuildingBlockId::RopeWin);
     EXPECT_EQ(read.level->listBlocks[1].pos.y, -2.5f);
     EXPECT_EQ(LevelShareCode::Encode(*read.level), Sealed(form));  // the writer makes the same code
+}
+
+TEST(LevelShareCode, ACodeGivenOutBeforeStillReadsAndIsWrittenTheSame) {
+    // Written by an earlier build: a code a player already passed on must keep its meaning, and the
+    // same level must keep its code. Whole hundredths, raw floats (-0 among them), a name beyond ASCII.
+    const std::string stored = "UB:AQAJw5xiZXIg4piDBgAArwkE-gH0Aw3PBdAFPFEGnj_K8klxEwAAAIDQ2sQJDtYD7cbECdaFswI";
+    CustomLevelDataItem level;
+    level.name = "Über ☃";
+    level.listBlocks = {{game::BuildingBlockId::BounceBlockAzure, {0.0f, -6.0f}},
+                        {game::BuildingBlockId::FallBlock, {1.25f, -3.5f}},
+                        {game::BuildingBlockId::Star, {-2.35f, 0.1f}},
+                        {game::BuildingBlockId::Turret, {1.2345678f, 1.0e30f}},
+                        {game::BuildingBlockId::DestroyBlockCircle, {-0.0f, 100000.5f}},
+                        {game::BuildingBlockId::RopeWin, {0.0f, 12.75f}}};
+    const LevelShareCode::Reading read = LevelShareCode::Decode(stored);
+    ASSERT_EQ(read.fault, Fault::None);
+    ExpectSameLevel(*read.level, level);
+    EXPECT_EQ(LevelShareCode::Encode(level), stored);
 }
 
 TEST(LevelShareCode, DamagedOrForeignTextsAreRefusedWithTheirReason) {

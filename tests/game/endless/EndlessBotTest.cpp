@@ -10,7 +10,7 @@
 #include "app/Options.h"
 #include "app/Runners.h"
 #include "engine/data/Random.h"
-#include "game/content/Blocks.h"
+#include "game/content/base/Blocks.h"
 #include "game/endless/EndlessBot.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Endless.h"
+#include "game/content/endless/Endless.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessBot.h"
 #include "game/endless/EndlessModeController.h"
@@ -331,7 +331,10 @@ TEST_F(EndlessRun, TheTabStartsARunAndShowsTheRecord) {
     EXPECT_NE(Controller(), nullptr);
 }
 
-TEST_F(EndlessRun, RendersTheRunAndTheResult) {
+// Draws the pictures of a run, its revive offer and its result.
+using EndlessRunScreenshots = EndlessRun;
+
+TEST_F(EndlessRunScreenshots, RendersTheRunAndTheResult) {
     ASSERT_NE(Enter(), nullptr);
     ads_->CloseInterstitial();
     engine_.Step(200);

@@ -7,9 +7,9 @@
 
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
-#include "game/content/Blocks.h"
 #include "game/content/ModeTable.h"
-#include "game/content/Player.h"
+#include "game/content/base/Blocks.h"
+#include "game/content/base/Player.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/MyPlayer.h"
 #include "tests/support/GameFixture.h"
@@ -74,14 +74,15 @@ protected:
         return circle->radius;
     }
 
-    /// Runs `ticks` ticks, noting the apex between every two bounces and the lowest point.
-    BounceRecord Run(int ticks) {
+    /// Runs `ticks` ticks of `tick` seconds (the engine's own tick when 0), noting the apex between every
+    /// two bounces and the lowest point.
+    BounceRecord Run(int ticks, float tick = 0.0f) {
         BounceRecord r;
         float prevV = player_->VVel();
         float highest = -std::numeric_limits<float>::max();
         bool bouncedOnce = false;
         for (int i = 0; i < ticks && player_->gameObject().ActiveSelf(); ++i) {
-            engine_.Tick();
+            engine_.Tick(tick > 0.0f ? tick : engine_.FixedDelta());
             const float v = player_->VVel();
             const float y = player_->transform().Position().y;
             if (v > prevV) {  // only a bounce raises the vertical speed
@@ -123,8 +124,7 @@ TEST_F(BounceStabilityTest, TenMinutesOfBouncesKeepTheirHeightAtSixtyTicks) {
 
 TEST_F(BounceStabilityTest, LongTicksNeverCarryTheBodyThroughThePlatform) {
     constexpr float kTick = 1.0f / 30.0f;
-    engine_.SetFixedDelta(kTick);
-    const BounceRecord r = Run(18000);  // ten minutes at 30 ticks a second
+    const BounceRecord r = Run(18000, kTick);  // ten minutes at 30 ticks a second
     ASSERT_TRUE(player_->gameObject().ActiveSelf()) << "the body died";
     const float period = 2.0f * player_->vBounceVel / player_->vAcc;
     // Whole ticks stretch each flight a little, but not by a twentieth.

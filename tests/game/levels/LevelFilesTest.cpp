@@ -6,9 +6,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/content/EmbeddedLevels.h"
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/data/BuildingBlockId.h"
+#include "game/data/EmbeddedLevels.h"
+#include "game/data/Levels.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/data/MemorySettingsStore.h"
 #include "game/GameSetup.h"
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInputButton.h"
 

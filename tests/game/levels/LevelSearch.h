@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 
 namespace levels {
 

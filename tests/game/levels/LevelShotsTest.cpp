@@ -11,7 +11,9 @@
 #include <string>
 #include <utility>
 
-#include "game/content/Levels.h"
+#include "backends/headless/HeadlessRenderer.h"
+#include "engine/ui/UiSystem.h"
+#include "game/data/Levels.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/support/Screenshot.h"
@@ -64,7 +66,7 @@ bool InFullSwing(const levels::LevelRun& run, int /*starsSeenAt*/) {
     return run.Frame() >= 430;  // the banner is up, the climb well under way
 }
 
-TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
+TEST(LevelScreenshots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
     for (const Shot& shot : {Shot{"level-play.png", 540, 960, kShownLevel, InFullSwing},
                              Shot{"level-play-tall.png", 540, 1260, kShownLevel, InFullSwing},
                              Shot{"tablet-level-play.png", 768, 1024, kShownLevel, InFullSwing}}) {
@@ -73,7 +75,7 @@ TEST(LevelShots, ALevelInPlayOnAPhoneATallPhoneAndATablet) {
     }
 }
 
-TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
+TEST(LevelScreenshots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
     const game::LevelTrace* trace = game::TraceOfLevel(kShownLevel);
     ASSERT_NE(trace, nullptr);
     for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{960, 540}}) {
@@ -99,7 +101,7 @@ TEST(LevelShots, TheMenuALevelAndItsPassPopupOnLandscapeWindows) {
     }
 }
 
-TEST(LevelShots, TheStarCounterPopsAsAStarIsTaken) {
+TEST(LevelScreenshots, TheStarCounterPopsAsAStarIsTaken) {
     // A few frames after the last star of a level with turrets: the counter at the top of its
     // jump, the burst open beside the body.
     constexpr int kStarLevel = 15;

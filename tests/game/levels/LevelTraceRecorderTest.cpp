@@ -16,7 +16,8 @@
 #include <sstream>
 #include <string>
 
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
+#include "game/data/Levels.h"
 #include "tests/game/levels/LevelRun.h"
 #include "tests/game/levels/LevelSearch.h"
 

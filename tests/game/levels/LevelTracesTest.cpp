@@ -6,7 +6,8 @@
 #include "app/Driver.h"
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
+#include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/SceneIdEnum.h"
 #include "game/gameplay/SteeringBot.h"
@@ -97,8 +98,12 @@ TEST_P(LevelTraces, TheRecordedTraceWinsTheLevelWithAllThreeStarsThroughTheInput
 }
 
 /// The same through the automation driver's press and release, as a device-automation tool
-/// replays it: finger 1 works the left button and finger 2 the right one.
-TEST_P(LevelTraces, TheRecordedTraceWinsTheLevelThroughTheDriver) {
+/// replays it: finger 1 works the left button and finger 2 the right one. The input queue plays every
+/// level above; the driver's road is the same for each, so three levels stand for it: the first, one
+/// with turrets midway, and the last.
+class LevelTracesThroughTheDriver : public LevelTraces {};
+
+TEST_P(LevelTracesThroughTheDriver, TheRecordedTraceWinsTheLevel) {
     const int level = GetParam();
     const game::LevelTrace* trace = game::TraceOfLevel(level);
     ASSERT_NE(trace, nullptr);
@@ -134,9 +139,13 @@ TEST_P(LevelTraces, TheRecordedTraceWinsTheLevelThroughTheDriver) {
     engine_.ui().SetMeasureRenderer(nullptr);
 }
 
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+    return "Level" + std::to_string(info.param);
+}
+
 INSTANTIATE_TEST_SUITE_P(NumberedLevels, LevelTraces, ::testing::Range(1, game::NumberedLevels().NLevels() + 1),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                             return "Level" + std::to_string(info.param);
-                         });
+                         LevelName);
+INSTANTIATE_TEST_SUITE_P(NumberedLevels, LevelTracesThroughTheDriver,
+                         ::testing::Values(1, 15, game::NumberedLevels().NLevels()), LevelName);
 
 }  // namespace

@@ -15,9 +15,9 @@
 #include "backends/headless/HeadlessRenderer.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
-#include "game/content/Levels.h"
 #include "game/data/Clock.h"
 #include "game/data/DailyClimbData.h"
+#include "game/data/Levels.h"
 #include "game/data/MyStorage.h"
 #include "game/endless/EndlessBot.h"
 #include "game/endless/PopupDailyClimbResult.h"
@@ -108,12 +108,12 @@ TEST(ReplayShots, ALevelWonIsWatchedAgainWithItsBar) {
     auto* controller = game.engine.FindComponent<game::NormalModeController>();
     auto* pass = game.engine.FindComponent<game::PopupPlayPassNormalMode>();
     ASSERT_NE(pass, nullptr);
-    pass->OnBtnClick_watch();
+    pass->OnBtnClicked_watch();
     for (int i = 0; i < 500 && !(controller->Watching() && controller->Playback().TicksDone(game.engine) > 400); ++i) {
         game.engine.Tick();
     }
     controller->Playback().SetSpeed(2);
-    if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClick_speed(2);
+    if (auto* bar = game::ReplayWatchBar::Instance.Get()) bar->OnBtnClicked_speed(2);
     game.engine.Tick();
     test::SaveScreenshot(game.engine, "replay-watch.png");
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/render/Camera.h"
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/gameplay/MyCamera.h"
 #include "game/util/MyUtils.h"
 #include "tests/game/levels/LevelRun.h"

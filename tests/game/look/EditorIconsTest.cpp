@@ -51,7 +51,7 @@ TEST(EditorIcons, EveryPictureIsNamedOnceSizedAndBuiltOnce) {
 }
 
 // Every editor icon large on a button tile, for looking at them.
-TEST(EditorIcons, RenderIntoAGallery) {
+TEST(EditorIconScreenshots, RenderIntoAGallery) {
     engine::Engine engine;
     engine::GameObject& cameraObject = engine.CreateObject("Main Camera");
     cameraObject.transform().SetPosition({0.0f, 0.0f, -10.0f});

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "game/content/ModeTable.h"
-#include "game/content/NormalMode.h"
+#include "game/content/normal/NormalMode.h"
 #include "game/data/MyStorage.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"

@@ -174,7 +174,10 @@ TEST_F(NormalTab, EveryShowingRebuildsFromThePoolWithCurrentStars) {
     EXPECT_EQ(tab.txtTotalStars->text, "Total: <color=yellow>8</color>");
 }
 
-TEST_F(NormalTab, RendersTheLevelGrid) {
+// Draws the pictures of the level grid; what the grid holds is checked above.
+using NormalTabScreenshots = NormalTab;
+
+TEST_F(NormalTabScreenshots, RendersTheLevelGrid) {
     ASSERT_NE(Open({3, 2, 3, 1, 2, 3, 0}, false), nullptr);  // the game's own catalogue
     game::PopupGameModes* modes = OpenModes();
     ASSERT_NE(modes, nullptr);  // checked before the renderer is lent to the engine

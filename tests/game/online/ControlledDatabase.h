@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/db/EmbeddedDatabase.h"
+#include "db/EmbeddedDatabase.h"
 
 namespace onlinetest {
 

@@ -7,8 +7,8 @@
 #include <set>
 #include <thread>
 
+#include "db/DbPath.h"
 #include "engine/data/MemorySettingsStore.h"
-#include "engine/db/DbPath.h"
 #include "game/GameSetup.h"
 #include "game/online/DeviceSecret.h"
 #include "game/online/SharedLevelValidator.h"

@@ -14,7 +14,7 @@
 #include "game/data/Clock.h"
 #include "game/data/MyStorage.h"
 #include "game/online/MyOnlineDb.h"
-#include "tests/engine/db/AwaitTask.h"
+#include "tests/db/AwaitTask.h"
 #include "tests/game/editor/EditorFixture.h"
 #include "tests/game/online/ControlledDatabase.h"
 

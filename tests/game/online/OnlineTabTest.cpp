@@ -8,9 +8,9 @@
 #include <thread>
 #include <vector>
 
+#include "db/JsonTreeStore.h"
+#include "db/SqliteRowStore.h"
 #include "engine/data/JsonRecord.h"
-#include "engine/db/JsonTreeStore.h"
-#include "engine/db/SqliteRowStore.h"
 #include "engine/ui/Text.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/editor/LV_CustomLevel.h"

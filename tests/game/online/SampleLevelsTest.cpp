@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/data/JsonRecord.h"
-#include "game/content/SampleSharedLevels.h"
+#include "game/content/online/SampleSharedLevels.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/online/SharedLevelValidator.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "engine/audio/ToneSynth.h"
-#include "game/content/Audio.h"
+#include "game/content/base/Audio.h"
 
 namespace {
 

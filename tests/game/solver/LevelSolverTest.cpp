@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/normal/NormalModeController.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/content/Levels.h"
+#include "game/content/normal/NumberedLevels.h"
 #include "game/solver/LevelSolver.h"
 #include "tests/game/solver/GameReplay.h"
 

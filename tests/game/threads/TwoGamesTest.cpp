@@ -4,7 +4,7 @@
 #include <thread>
 #include <vector>
 
-#include "game/content/Levels.h"
+#include "game/data/Levels.h"
 #include "game/normal/NormalModeController.h"
 #include "game/solver/LevelSolver.h"
 #include "tests/game/levels/LevelRun.h"

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "db/DbValue.h"
+#include "db/RowStore.h"
+
+namespace engine::db {
+
+/// A write refused by the store's row check; nothing of it was stored.
+class DbRefusedError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// One value to write at one path (null deletes).
+struct PathValue {
+    DbPath path;
+    DbJson value;
+};
+
+/// A JSON tree kept in SQL rows. Every node at depth kRowDepth is one row holding its whole subtree, and a
+/// non-object value higher up is a row of its own; objects above that depth exist only through their children.
+/// So a level under "custom-levels/<key>" is read and written as one row, and the children of
+/// "custom-levels" can be ordered and limited by the database itself, through an index on one configured child.
+/// Every store over one database must index the same child. Not thread-safe: one user at a time (the embedded
+/// client's worker, or one request of the server).
+class JsonTreeStore {
+public:
+    /// Depth of the rows that hold whole subtrees.
+    static constexpr std::size_t kRowDepth = 2;
+
+    /// Asked before commit about every row a write changed: its path and its new value (nullptr when the row was
+    /// removed). An error text refuses the whole write.
+    using RowCheck = std::function<std::optional<std::string>(const DbPath& rowPath, const DbJson* value)>;
+
+    /// A store over rows; indexedChild is the child whose order ChildrenByIndex keeps (empty: none).
+    explicit JsonTreeStore(std::unique_ptr<RowStore> rows, DbPath indexedChild = {});
+
+    /// Creates the schema and brings the index up to date with indexedChild. Throws DbStoreError.
+    void Open();
+    /// The value at path, or null. Throws DbStoreError.
+    [[nodiscard]] DbJson Read(const DbPath& path);
+    /// The children of path ordered by their child orderBy (see SortKey), the first limit of them, as an object
+    /// in that order; null when there are none. A child whose row cannot be read is left out. Throws DbStoreError.
+    [[nodiscard]] DbJson Query(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
+    /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
+    /// stored) and DbStoreError when the storage fails (nothing stored).
+    void Write(const std::vector<PathValue>& values, const RowCheck& check = {});
+
+private:
+    class WriteSession;
+
+    template <class Fn>
+    auto InTransaction(bool write, Fn&& fn);
+    [[nodiscard]] DbJson ReadInside(const DbPath& path);
+
+    std::unique_ptr<RowStore> rows_;
+    DbPath indexedChild_;
+};
+
+}  // namespace engine::db

@@ -1,0 +1,463 @@
+#include "server/LevelShareServer.h"
+
+#include <httplib.h>
+
+#include <charconv>
+#include <mutex>
+#include <random>
+
+#include "engine/log/Log.h"
+#include "game/online/SharedLevelValidator.h"
+#include "server/AccessLog.h"
+#include "server/DeviceOwner.h"
+#include "server/LevelWrites.h"
+#include "server/SharedLevelRows.h"
+#include "server/VerifiedMarks.h"
+
+namespace levelshare {
+
+using engine::db::DbJson;
+using engine::db::DbPath;
+using engine::db::PathValue;
+
+namespace {
+
+// Bodies up to this size are read and then refused with 400, so the client sees the answer instead of a reset
+// connection; only larger ones are cut off unread.
+constexpr std::size_t kReadLimitBytes = 4u << 20;
+constexpr time_t kSocketTimeoutSeconds = 5;
+
+// A request the server refuses with 400.
+struct BadRequest {
+    std::string why;
+};
+
+void Answer(HttpResponse& response, int status, const DbJson& body) {
+    response.status = status;
+    response.SetContent(engine::db::DumpDbJson(body), "application/json; charset=utf-8");
+}
+
+void AnswerError(HttpResponse& response, int status, const std::string& why) {
+    Answer(response, status, DbJson{{"error", why}});
+}
+
+DbPath RequestPath(const std::string& target) {
+    constexpr std::string_view kSuffix = ".json";
+    if (!target.ends_with(kSuffix)) throw BadRequest{"paths end in .json, e.g. /custom-levels.json"};
+    std::string error;
+    auto path = DbPath::Parse(std::string_view(target).substr(0, target.size() - kSuffix.size()), &error);
+    if (!path) throw BadRequest{error};
+    return *path;
+}
+
+DbJson RequestJson(const HttpRequest& request) {
+    std::string error;
+    auto body = engine::db::ParseDbJson(request.body, error);
+    if (!body) throw BadRequest{error};
+    return std::move(*body);
+}
+
+// A body that is written as a whole at a node of the given depth.
+DbJson RequestValue(const HttpRequest& request, std::size_t depth) {
+    DbJson value = RequestJson(request);
+    if (auto problem = engine::db::CheckDbValue(value, depth)) throw BadRequest{*problem};
+    return value;
+}
+
+struct Query {
+    std::optional<DbPath> orderBy;
+    std::optional<int64_t> limit;
+};
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string PercentDecoded(std::string_view text) {
+    std::string decoded;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i] == '+' ? ' ' : text[i];
+        }
+    }
+    return decoded;
+}
+
+// The parameters of the URL's query only: the library also adds those of a form-encoded body, which clients such
+// as curl -d declare for JSON bodies.
+std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> parameters;
+    const std::size_t question = target.find('?');
+    if (question == std::string::npos) return parameters;
+    std::string_view query = std::string_view(target).substr(question + 1);
+    while (!query.empty()) {
+        const std::string_view pair = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(pair.size() + 1, query.size()));
+        if (pair.empty()) continue;
+        const std::size_t equals = pair.find('=');
+        parameters.emplace_back(PercentDecoded(pair.substr(0, equals)), equals == std::string_view::npos
+                                                                            ? std::string()
+                                                                            : PercentDecoded(pair.substr(equals + 1)));
+    }
+    return parameters;
+}
+
+Query ReadQuery(const HttpRequest& request) {
+    Query query;
+    std::optional<std::string> orderBy;
+    std::optional<std::string> limitText;
+    for (const auto& [name, value] : UrlParameters(request.target)) {
+        if (request.method == "GET" && name == "orderBy" && !orderBy) {
+            orderBy = value;
+        } else if (request.method == "GET" && name == "limitToFirst" && !limitText) {
+            limitText = value;
+        } else {
+            throw BadRequest{"unsupported query parameter '" + name.substr(0, 40) + "'"};
+        }
+    }
+    if (orderBy) {
+        std::string error;
+        auto child = engine::db::ParseDbJson(*orderBy, error);
+        std::optional<DbPath> path;
+        if (child && child->is_string()) path = DbPath::Parse(child->get<std::string>());
+        if (!path || path->IsRoot())
+            throw BadRequest{"orderBy must name a child in quotes, e.g. orderBy=\"magicNumber\""};
+        query.orderBy = std::move(*path);
+    }
+    if (limitText) {
+        int64_t limit = 0;
+        const auto [end, ec] = std::from_chars(limitText->data(), limitText->data() + limitText->size(), limit);
+        if (ec != std::errc() || end != limitText->data() + limitText->size() || limit < 1) {
+            throw BadRequest{"limitToFirst must be a whole number of at least 1"};
+        }
+        if (!query.orderBy) throw BadRequest{"limitToFirst needs orderBy"};
+        query.limit = limit;
+    }
+    return query;
+}
+
+// Most levels one read of the list may ask for; the game asks for 25.
+constexpr int64_t kMaxListLimit = 100;
+
+// Only the reads the game makes are served: a level (or a member of one), and the list by a child with a limit.
+// Anything else would read a whole node, or nodes the API keeps to itself, and is refused before any work.
+void CheckRead(const DbPath& path, const Query& query) {
+    const std::vector<std::string>& keys = path.Keys();
+    const bool levels = !keys.empty() && keys[0] == game::SharedLevelValidator::kSharedLevelsNode;
+    if (!levels)
+        throw BadRequest{
+            "only custom-levels is served: read custom-levels/<key>.json, or the list with "
+            "?orderBy=\"magicNumber\"&limitToFirst=n"};
+    if (keys.size() == 1 && (!query.orderBy || !query.limit)) {
+        throw BadRequest{
+            "the whole list is not served: ask for ?orderBy=\"magicNumber\"&limitToFirst=n, n at "
+            "most " +
+            std::to_string(kMaxListLimit)};
+    }
+    // The store keeps the list in order of the sort number alone; any other order would sort every level.
+    if (keys.size() == 1 && query.orderBy->ToString() != "magicNumber") {
+        throw BadRequest{"the list is read ordered by \"magicNumber\""};
+    }
+    if (keys.size() == 1 && *query.limit > kMaxListLimit) {
+        throw BadRequest{"limitToFirst is at most " + std::to_string(kMaxListLimit)};
+    }
+    if (keys.size() > 1 && query.orderBy) throw BadRequest{"only custom-levels is read ordered"};
+}
+
+// Levels written whole keep their verified mark only with a proof that wins them; checked before the store is
+// leased, since a replay takes a while and a SQLite store serves one request at a time.
+void GateWholeLevels(std::vector<PathValue>& values) {
+    std::vector<PathValue> whole;
+    std::vector<std::size_t> at;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::vector<std::string>& keys = values[i].path.Keys();
+        if (keys.size() == 2 && keys[0] == game::SharedLevelValidator::kSharedLevelsNode) {
+            whole.push_back(std::move(values[i]));
+            at.push_back(i);
+        }
+    }
+    if (std::string refusal = GateVerifiedMarks(whole); !refusal.empty()) throw BadRequest{refusal};
+    for (std::size_t i = 0; i < at.size(); ++i) values[at[i]] = std::move(whole[i]);
+}
+
+// A new sort number, in the range of the game's own.
+int64_t DrawMagicNumber() {
+    static std::mutex mutex;
+    static std::mt19937 random(std::random_device{}());
+    const std::lock_guard lock(mutex);
+    return std::uniform_int_distribution<int64_t>(0, 2147483646)(random);
+}
+
+std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
+    if (!body.is_object()) throw BadRequest{"a PATCH body is an object of paths and values"};
+    std::vector<PathValue> values;
+    for (const auto& [text, value] : body.items()) {
+        std::string error;
+        auto rel = DbPath::Parse(text, &error);
+        if (!rel || rel->IsRoot()) throw BadRequest{"invalid update path: " + (rel ? "the path is empty" : error)};
+        auto full = base.Join(*rel);
+        if (!full) throw BadRequest{"invalid update path: deeper than 32 keys"};
+        if (auto problem = engine::db::CheckDbValue(value, full->Depth())) throw BadRequest{*problem};
+        values.push_back({std::move(*full), value});
+    }
+    if (values.empty()) throw BadRequest{"nothing to update"};
+    std::sort(values.begin(), values.end(), [](const PathValue& a, const PathValue& b) { return a.path < b.path; });
+    for (std::size_t i = 1; i < values.size(); ++i) {
+        if (values[i - 1].path.Contains(values[i].path)) {
+            throw BadRequest{"update path '" + values[i].path.ToString() + "' lies inside '" +
+                             values[i - 1].path.ToString() + "'"};
+        }
+    }
+    return values;
+}
+
+// Large files go out in pieces, so a server that is stopping does not finish a whole download first.
+constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+HttpRequest FromLibrary(const httplib::Request& request) {
+    HttpRequest plain;
+    plain.method = request.method;
+    plain.target = request.target;
+    plain.path = request.path;
+    plain.headers.assign(request.headers.begin(), request.headers.end());
+    plain.body = request.body;
+    plain.remoteAddress = request.remote_addr;
+    return plain;
+}
+
+void ToLibrary(const HttpResponse& plain, httplib::Response& response) {
+    response.status = plain.status;
+    std::string type = "text/plain";
+    for (const auto& [name, value] : plain.headers) {
+        if (SameHeaderName(name, "Content-Type")) {
+            type = value;
+        } else {
+            response.set_header(name, value);
+        }
+    }
+    if (!plain.SharedOwner() || plain.Body().empty()) {
+        if (plain.status != 204 && plain.status != 304) response.set_content(std::string(plain.Body()), type);
+        return;
+    }
+    const std::shared_ptr<const void> owner = plain.SharedOwner();
+    const std::string_view bytes = plain.Body();
+    response.set_content_provider(bytes.size(), type,
+                                  [owner, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                                      return sink.write(bytes.data() + offset, std::min(length, kPieceBytes));
+                                  });
+}
+
+// When the request this thread is answering came; a request that never reached routing (refused while its
+// headers were read) finds it unset. The library answers each connection's requests on one thread, in turn.
+thread_local std::optional<std::chrono::steady_clock::time_point> tRequestStart;
+thread_local std::chrono::system_clock::time_point tRequestTime;
+
+void LogAccess(const httplib::Request& request, const httplib::Response& response) {
+    const auto now = std::chrono::steady_clock::now();
+    const auto start = std::exchange(tRequestStart, std::nullopt);
+    if (!engine::log::Enabled(engine::log::Level::Info)) return;
+    AccessEntry entry;
+    entry.time = start ? tRequestTime : std::chrono::system_clock::now();
+    entry.method = request.method;
+    entry.target = request.target;
+    entry.status = response.status;
+    // A HEAD answer, a 204 and a 304 announce a body but send none.
+    const bool bodiless = request.method == "HEAD" || response.status == 204 || response.status == 304;
+    // A shared body is sent by a content provider, which leaves the body empty.
+    const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
+    entry.bytesSent = bodiless ? 0 : bytes;
+    if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
+    engine::log::WriteFormatted(engine::log::Level::Info, AccessLog::Line(entry));
+}
+
+}  // namespace
+
+LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site,
+                                   CorsPolicy cors)
+    : stores_(std::move(stores)),
+      site_(std::move(site)),
+      cors_(std::move(cors)),
+      http_(std::make_unique<httplib::Server>()) {
+    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
+        // Files go out whole (see WebSite); the library would otherwise cut a Range out of any answer.
+        const_cast<httplib::Request&>(request).ranges.clear();
+        const HttpRequest plain = FromLibrary(request);
+        HttpResponse answer;
+        Route(plain, answer);
+        Decorate(plain, answer);
+        ToLibrary(answer, response);
+    };
+    http_->Get(".*", handler).Put(".*", handler).Post(".*", handler).Patch(".*", handler).Delete(".*", handler);
+    http_->Options(".*", handler);
+    http_->set_payload_max_length(kReadLimitBytes);
+    http_->set_tcp_nodelay(true);
+    http_->set_read_timeout(kSocketTimeoutSeconds, 0);
+    http_->set_write_timeout(kSocketTimeoutSeconds, 0);
+    http_->set_keep_alive_timeout(kSocketTimeoutSeconds);
+    // Answers the library makes itself (an unknown method, a body past the read limit) get a JSON error too.
+    http_->set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
+            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
+            HttpResponse answer;
+            if (response.status == 413) {
+                AnswerError(answer, 400, "the request body is larger than 262144 bytes");
+            } else {
+                AnswerError(answer, response.status, "request refused (HTTP " + std::to_string(response.status) + ")");
+            }
+            ToLibrary(answer, response);
+            return httplib::Server::HandlerResponse::Handled;
+        }));
+    // The access log: the clock starts once a request's headers are read, the line is written after its answer.
+    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+        tRequestStart = std::chrono::steady_clock::now();
+        tRequestTime = std::chrono::system_clock::now();
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
+    http_->set_logger(LogAccess);
+    // Runs on every answer, the library's own included (those lack the headers every answer carries). 204 and
+    // 304 have no body; the library would announce an empty one, which a 204 must not carry and a cache could
+    // take for the size of the file a 304 stands for.
+    http_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (!response.has_header("X-Content-Type-Options")) {
+            HttpResponse extra;
+            Decorate(FromLibrary(request), extra);
+            for (const auto& [name, value] : extra.headers) response.set_header(name, value);
+        }
+        if (response.status == 204 || response.status == 304) response.headers.erase("Content-Length");
+    });
+}
+
+LevelShareServer::~LevelShareServer() {
+    Stop();
+}
+
+int LevelShareServer::Bind(const std::string& address, int port) {
+    if (port == 0) return http_->bind_to_any_port(address);
+    return http_->bind_to_port(address, port) ? port : -1;
+}
+
+bool LevelShareServer::Serve() {
+    return http_->listen_after_bind();
+}
+
+void LevelShareServer::Start() {
+    thread_ = std::thread([this] { Serve(); });
+}
+
+void LevelShareServer::Stop() {
+    http_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+void LevelShareServer::Decorate(const HttpRequest& request, HttpResponse& response) const {
+    response.SetHeader("X-Content-Type-Options", "nosniff");
+    if (IsApi(request)) cors_.Decorate(request, response);
+}
+
+bool LevelShareServer::IsApi(const HttpRequest& request) const {
+    return !site_ || request.path.ends_with(".json");
+}
+
+void LevelShareServer::Route(const HttpRequest& request, HttpResponse& response) {
+    if (!IsApi(request)) {
+        site_->Answer(request, response);
+    } else if (request.method == "OPTIONS") {
+        if (!cors_.AnswerPreflight(request, response)) AnswerError(response, 403, "this origin is not allowed");
+    } else {
+        Handle(request, response);
+    }
+}
+
+void LevelShareServer::SetLimits(const ApiLimits& limits) {
+    limits_ = limits;
+    perAddress_ = std::make_unique<RateLimiter>(limits.requestsPerMinute);
+    perOwner_ = std::make_unique<RateLimiter>(limits.writesPerMinute);
+}
+
+std::string LevelShareServer::Sender(const HttpRequest& request) const {
+    if (!limits_.trustForwardedFor) return request.remoteAddress;
+    // The proxy appends the address it saw; anything before it is the client's own say.
+    const std::string forwarded = request.Header("X-Forwarded-For");
+    const std::size_t comma = forwarded.rfind(',');
+    std::string last = forwarded.substr(comma == std::string::npos ? 0 : comma + 1);
+    std::erase(last, ' ');
+    return last.empty() ? request.remoteAddress : last;
+}
+
+void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response) {
+    try {
+        if (const int wait = perAddress_->Take(Sender(request))) {
+            throw ApiRefusal{429, "too many requests from this address; try again later", wait};
+        }
+        if (request.body.size() > game::SharedLevelValidator::kMaxBodyBytes) {
+            throw BadRequest{"the request body is larger than 262144 bytes"};
+        }
+        const DbPath path = RequestPath(request.path);
+        const Query query = ReadQuery(request);
+        const std::string& method = request.method;
+        if (method == "GET") {
+            CheckRead(path, query);
+            auto store = stores_->Acquire();
+            Answer(response, 200, query.orderBy ? store->Query(path, *query.orderBy, query.limit) : store->Read(path));
+            return;
+        }
+        if (method != "PUT" && method != "POST" && method != "PATCH" && method != "DELETE") {
+            AnswerError(response, 405, "method not allowed");
+            return;
+        }
+        // Never logged, never stored: only its hash names the device.
+        const std::optional<std::string> owner = DeviceOwner::FromAuthorization(request.Header("Authorization"));
+        if (!owner) throw ApiRefusal{401, "writes are signed: Authorization: Bearer <the device's secret>"};
+        if (const int wait = perOwner_->Take(*owner)) {
+            throw ApiRefusal{429, "too many writes from this device; try again later", wait};
+        }
+        std::vector<PathValue> values;
+        std::string key;
+        if (method == "PUT") {
+            values.push_back({path, RequestValue(request, path.Depth())});
+        } else if (method == "POST") {
+            key = keys_.Next();
+            auto child = path.Child(key);
+            if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
+            DbJson value = RequestValue(request, child->Depth());
+            if (value.is_null()) throw BadRequest{"nothing to add"};
+            values.push_back({*child, std::move(value)});
+        } else if (method == "PATCH") {
+            values = PatchValues(path, RequestJson(request));
+        }
+        GateWholeLevels(values);
+        auto store = stores_->Acquire();
+        LevelWrites writes(*store, limits_, DrawMagicNumber);
+        LevelWrites::Plan plan;
+        if (method == "PUT") {
+            plan = writes.Put(path, std::move(values.front().value), *owner);
+        } else if (method == "POST") {
+            plan = writes.Post(path, key, std::move(values.front().value), *owner);
+        } else if (method == "PATCH") {
+            plan = writes.Patch(path, values, *owner);
+        } else {
+            writes.Delete(path, *owner);
+        }
+        if (!plan.values.empty()) store->Write(plan.values, SharedLevelRows::Check);
+        Answer(response, 200, plan.answer);
+    } catch (const ApiRefusal& refusal) {
+        AnswerError(response, refusal.status, refusal.why);
+        if (refusal.retryAfterSeconds > 0) response.SetHeader("Retry-After", std::to_string(refusal.retryAfterSeconds));
+    } catch (const BadRequest& bad) {
+        AnswerError(response, 400, bad.why);
+    } catch (const engine::db::DbRefusedError& refused) {
+        AnswerError(response, 400, refused.what());
+    } catch (const std::exception& failure) {
+        // The details may name tables and hosts: they go to the log, the client learns only that it failed.
+        engine::log::Error("server", request.method, " ", request.path, " failed: ", failure.what());
+        AnswerError(response, 500, "the store failed; try again later");
+    }
+}
+
+}  // namespace levelshare

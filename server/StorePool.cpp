@@ -1,0 +1,64 @@
+#include "server/StorePool.h"
+
+#include "db/SqliteRowStore.h"
+#include "server/PostgresRowStore.h"
+
+namespace levelshare {
+
+namespace {
+
+// Downloads order the shared levels by this child, so the stores keep an index of it.
+constexpr std::string_view kIndexedChild = "magicNumber";
+
+}  // namespace
+
+StorePool::Lease::~Lease() {
+    if (store_) pool_->GiveBack(std::move(store_));
+}
+
+StorePool::StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores) : free_(std::move(stores)) {}
+
+bool StorePool::IsPostgres(const std::string& storeName) {
+    return storeName.starts_with("postgresql://") || storeName.starts_with("postgres://");
+}
+
+std::unique_ptr<StorePool> StorePool::Open(const std::string& storeName, std::size_t connections, std::string& error) {
+    const auto indexed = engine::db::DbPath::Parse(kIndexedChild).value();
+    std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores;
+    try {
+        const std::size_t count = IsPostgres(storeName) ? std::max<std::size_t>(connections, 1) : 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::unique_ptr<engine::db::RowStore> rows;
+            if (IsPostgres(storeName)) {
+                rows = std::make_unique<PostgresRowStore>(storeName);
+            } else {
+                rows = std::make_unique<engine::db::SqliteRowStore>(storeName);
+            }
+            auto store = std::make_unique<engine::db::JsonTreeStore>(std::move(rows), indexed);
+            if (i == 0) store->Open();
+            stores.push_back(std::move(store));
+        }
+    } catch (const std::exception& failure) {
+        error = failure.what();
+        return nullptr;
+    }
+    return std::make_unique<StorePool>(std::move(stores));
+}
+
+StorePool::Lease StorePool::Acquire() {
+    std::unique_lock lock(mutex_);
+    available_.wait(lock, [this] { return !free_.empty(); });
+    auto store = std::move(free_.back());
+    free_.pop_back();
+    return Lease(*this, std::move(store));
+}
+
+void StorePool::GiveBack(std::unique_ptr<engine::db::JsonTreeStore> store) {
+    {
+        std::lock_guard lock(mutex_);
+        free_.push_back(std::move(store));
+    }
+    available_.notify_one();
+}
+
+}  // namespace levelshare

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "db/JsonTreeStore.h"
+
+namespace levelshare {
+
+/// The tree stores a server's request threads share: each request borrows one for its transaction. A SQLite
+/// file has one (its writers take turns anyway); PostgreSQL has several connections.
+class StorePool {
+public:
+    /// A borrowed store, given back when the lease ends.
+    class Lease {
+    public:
+        Lease(StorePool& pool, std::unique_ptr<engine::db::JsonTreeStore> store)
+            : pool_(&pool), store_(std::move(store)) {}
+        ~Lease();
+        Lease(Lease&& other) noexcept = default;
+        Lease(const Lease&) = delete;
+        Lease& operator=(const Lease&) = delete;
+        Lease& operator=(Lease&&) = delete;
+
+        engine::db::JsonTreeStore* operator->() const { return store_.get(); }
+        engine::db::JsonTreeStore& operator*() const { return *store_; }
+
+    private:
+        StorePool* pool_;
+        std::unique_ptr<engine::db::JsonTreeStore> store_;
+    };
+
+    /// A pool of opened stores.
+    explicit StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores);
+
+    /// Opens the store that storeName names: a postgresql:// (or postgres://) URL, else a SQLite file. Nothing, with
+    /// the reason in error, when it cannot be opened.
+    [[nodiscard]] static std::unique_ptr<StorePool> Open(const std::string& storeName, std::size_t connections,
+                                                         std::string& error);
+    /// Whether storeName is a PostgreSQL database.
+    [[nodiscard]] static bool IsPostgres(const std::string& storeName);
+
+    /// Waits for a free store and lends it.
+    [[nodiscard]] Lease Acquire();
+
+private:
+    void GiveBack(std::unique_ptr<engine::db::JsonTreeStore> store);
+
+    std::mutex mutex_;
+    std::condition_variable available_;
+    std::vector<std::unique_ptr<engine::db::JsonTreeStore>> free_;
+};
+
+}  // namespace levelshare
