@@ -8,10 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <mutex>
+
 #include "db/RestDatabase.h"
 #include "tests/db/AwaitTask.h"
 #include "tests/server/TestServers.h"
-#include <mutex>
 
 namespace {
 
