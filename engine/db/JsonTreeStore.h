@@ -50,6 +50,11 @@ public:
     /// The children of path ordered by their child orderBy (see SortKey), the first limit of them, as an object
     /// in that order; null when there are none. A child whose row cannot be read is left out. Throws DbStoreError.
     [[nodiscard]] DbJson Query(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
+    /// Read and Query as compact JSON text ("null" for nothing), spliced from the stored rows' own text rather than
+    /// parsed and written again: the server's reads, linear in the rows they return. A damaged row fails ReadText
+    /// (DbStoreError) and is left out of QueryText. Throws DbStoreError.
+    [[nodiscard]] std::string ReadText(const DbPath& path);
+    [[nodiscard]] std::string QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
     /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
     /// stored) and DbStoreError when the storage fails (nothing stored).
     void Write(const std::vector<PathValue>& values, const RowCheck& check = {});
@@ -60,6 +65,9 @@ private:
     template <class Fn>
     auto InTransaction(bool write, Fn&& fn);
     [[nodiscard]] DbJson ReadInside(const DbPath& path);
+    [[nodiscard]] bool HeldByRow(const DbPath& path);
+    [[nodiscard]] std::vector<StoredRow> ChildRows(const DbPath& path, const DbPath& orderBy, int64_t count);
+    [[nodiscard]] DbJson QueryInside(const DbPath& path, const DbPath& orderBy, int64_t count);
 
     std::unique_ptr<RowStore> rows_;
     DbPath indexedChild_;
