@@ -1,25 +1,32 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
 
 #include "engine/db/PushKeyGenerator.h"
+#include "tools/levelshare-server/AnswerCache.h"
 #include "tools/levelshare-server/CorsPolicy.h"
 #include "tools/levelshare-server/HttpMessage.h"
+#include "tools/levelshare-server/HttpServer.h"
 #include "tools/levelshare-server/StorePool.h"
 #include "tools/levelshare-server/WebSite.h"
 
-namespace httplib {
-class Server;
-}  // namespace httplib
-
 namespace levelshare {
+
+/// How a LevelShareServer serves its connections and keeps its answers.
+struct ServingOptions {
+    HttpLimits limits;
+    /// How long an answer of a read is kept (see AnswerCache); 0 keeps none.
+    std::chrono::milliseconds cacheAge{1000};
+};
 
 /// Serves a JSON tree over the REST protocol of hosted realtime JSON tree databases (GET, PUT, POST, PATCH and
 /// DELETE of /path.json; GET with orderBy="child"&limitToFirst=n), keeping it in a StorePool. Every write that
 /// touches the shared levels is checked with game::SharedLevelValidator before it commits; a refused request
-/// gets 400 with {"error": "..."} and stores nothing. Requests run on the HTTP library's thread pool.
+/// gets 400 with {"error": "..."} and stores nothing. Connections are served by an HttpServer; the answers of
+/// reads are kept in an AnswerCache in front of the handlers, which every successful write empties.
 ///
 /// With a web site, only targets ending in .json are the API and every other path is a file of the site, so one
 /// origin serves the browser game and its sharing. The API's answers carry the CORS headers of cors.
@@ -27,14 +34,15 @@ class LevelShareServer {
 public:
     /// A server over stores (not yet listening), serving site beside the API when there is one.
     explicit LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site = nullptr,
-                              CorsPolicy cors = CorsPolicy());
+                              CorsPolicy cors = CorsPolicy(), ServingOptions serving = ServingOptions());
     /// Stops serving and waits for the serving thread.
     ~LevelShareServer();
     LevelShareServer(const LevelShareServer&) = delete;
     LevelShareServer& operator=(const LevelShareServer&) = delete;
 
-    /// Binds to address and port (0: a free one) and starts listening; the port, or -1 when it cannot.
-    [[nodiscard]] int Bind(const std::string& address, int port);
+    /// Binds to address and port (0: a free one) and starts listening; the port, or -1 (the reason in why) when it
+    /// cannot. The port is exclusive: a port another server listens on is "address in use".
+    [[nodiscard]] int Bind(const std::string& address, int port, std::string* why = nullptr);
     /// Serves on the calling thread until Stop; false when it could not serve.
     bool Serve();
     /// Serves on a thread of its own.
@@ -46,6 +54,8 @@ private:
     [[nodiscard]] bool IsApi(const HttpRequest& request) const;
     /// The headers every answer carries.
     void Decorate(const HttpRequest& request, HttpResponse& response) const;
+    /// Answers what needs no store (a file, a preflight, a cached read); false for the rest.
+    bool Quick(const HttpRequest& request, HttpResponse& response);
     void Route(const HttpRequest& request, HttpResponse& response);
     void Handle(const HttpRequest& request, HttpResponse& response);
 
@@ -53,7 +63,8 @@ private:
     std::shared_ptr<const WebSite> site_;
     CorsPolicy cors_;
     engine::db::PushKeyGenerator keys_;
-    std::unique_ptr<httplib::Server> http_;
+    AnswerCache cache_;
+    std::unique_ptr<HttpServer> http_;
     std::thread thread_;
 };
 
