@@ -39,7 +39,7 @@ std::string FreshStore(StoreKind kind, const TempFolder& folder) {
 }
 
 RunningServer::RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site,
-                             levelshare::CorsPolicy cors) {
+                             levelshare::CorsPolicy cors, levelshare::ServingOptions serving) {
     // A line per request from every test's server would bury the test's own output; the access log's test runs
     // the program.
     engine::log::SetLevel(engine::log::Level::Warn);
@@ -49,7 +49,8 @@ RunningServer::RunningServer(const std::string& store, std::shared_ptr<const lev
         ADD_FAILURE() << "cannot open the store: " << error;
         return;
     }
-    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors));
+    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors),
+                                                             std::move(serving));
     port_ = server_->Bind("127.0.0.1", 0);
     if (port_ <= 0) {
         ADD_FAILURE() << "cannot bind a loopback port";

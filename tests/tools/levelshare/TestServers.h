@@ -41,7 +41,8 @@ public:
     /// Opens store (see StorePool::Open) and starts serving, with site beside the API when given; fails the test if
     /// either fails.
     explicit RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site = nullptr,
-                           levelshare::CorsPolicy cors = levelshare::CorsPolicy());
+                           levelshare::CorsPolicy cors = levelshare::CorsPolicy(),
+                           levelshare::ServingOptions serving = levelshare::ServingOptions());
     /// "http://127.0.0.1:PORT".
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     [[nodiscard]] int Port() const { return port_; }
