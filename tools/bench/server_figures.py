@@ -198,6 +198,7 @@ def main():
     parser.add_argument("--seconds", type=int, default=5)
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="upbounce-server-bench-")
+    os.chmod(work, 0o755)  # nginx's workers read the file as another user
     servers = Servers(os.path.abspath(args.server), args.cores, work)
     t, cc = args.seconds, args.client_cores
     print("| server figure | measured | goal | |\n|---|---|---|---|")
@@ -210,7 +211,9 @@ def main():
         with open(os.path.join(work, "www", "list.json"), "wb") as out:
             out.write(answer)
         static = servers.nginx(os.path.join(work, "www"))
-        nginx_rate, nginx_p99, _ = wrk(static + "/list.json", cc, t)
+        nginx_rate, nginx_p99, nginx_errors = wrk(static + "/list.json", cc, t)
+        if nginx_errors:
+            raise RuntimeError(f"nginx failed {nginx_errors} requests: see {work}/nginx.err")
         rate, p99, errors = wrk(url + LIST, cc, t)
         row(f"list read, 128 connections, req/s (nginx: {nginx_rate:,.0f}, {len(answer):,} bytes)",
             f"{rate:,.0f} ({rate / nginx_rate:.2f} of nginx)", ">= 0.3 of nginx", rate >= 0.3 * nginx_rate)

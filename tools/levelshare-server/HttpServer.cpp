@@ -1,6 +1,7 @@
 #include "tools/levelshare-server/HttpServer.h"
 
-// Boost 1.74's Asio uses std::exchange without including <utility> itself.
+#include <sched.h>
+
 #include <array>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -54,12 +55,21 @@ public:
     Impl(HttpHandlers handlers, HttpLimits limits)
         : handlers_(std::move(handlers)),
           limits_(limits),
-          io_(static_cast<int>(Threads())),
-          acceptor_(io_),
-          pause_(io_),
+          contexts_(MakeContexts()),
+          acceptor_(*contexts_.front()),
+          pause_(*contexts_.front()),
           workers_(std::max<std::size_t>(limits.workers, 1)) {}
 
-    static std::size_t Threads() { return std::max(std::thread::hardware_concurrency(), 2u); }
+    // One event loop per core the process may run on (taskset and container limits included), each on a thread
+    // of its own: connections are dealt out to them in turn and never share a loop's locks.
+    static std::vector<std::unique_ptr<net::io_context>> MakeContexts() {
+        cpu_set_t cores;
+        CPU_ZERO(&cores);
+        const int count = sched_getaffinity(0, sizeof cores, &cores) == 0 ? CPU_COUNT(&cores) : 2;
+        std::vector<std::unique_ptr<net::io_context>> contexts;
+        for (int i = 0; i < std::max(count, 2); ++i) contexts.push_back(std::make_unique<net::io_context>(1));
+        return contexts;
+    }
 
     int Bind(const std::string& address, int port, std::string* why) {
         boost::system::error_code ec;
@@ -84,8 +94,14 @@ public:
         if (!acceptor_.is_open()) return false;
         Accept();
         std::vector<std::thread> threads;
-        for (std::size_t i = 1; i < Threads(); ++i) threads.emplace_back([this] { io_.run(); });
-        io_.run();
+        for (std::size_t i = 1; i < contexts_.size(); ++i) {
+            threads.emplace_back([this, i] {
+                // Kept running while it has no connection yet.
+                auto busy = net::make_work_guard(*contexts_[i]);
+                contexts_[i]->run();
+            });
+        }
+        contexts_.front()->run();
         for (std::thread& thread : threads) thread.join();
         return true;
     }
@@ -93,7 +109,7 @@ public:
     void Stop() {
         workers_.stop();
         workers_.join();
-        io_.stop();
+        for (const auto& context : contexts_) context->stop();
     }
 
 private:
@@ -117,7 +133,8 @@ private:
     std::map<std::string, std::size_t> counts_;
     HttpHandlers handlers_;
     HttpLimits limits_;
-    net::io_context io_;
+    std::vector<std::unique_ptr<net::io_context>> contexts_;
+    std::size_t nextContext_ = 0;
     tcp::acceptor acceptor_;
     net::steady_timer pause_;
     net::thread_pool workers_;
@@ -322,7 +339,9 @@ private:
 };
 
 void HttpServer::Impl::Accept() {
-    acceptor_.async_accept(net::make_strand(io_), [this](boost::system::error_code ec, tcp::socket socket) {
+    // Accepting runs on the first loop alone, so nextContext_ needs no lock.
+    net::io_context& context = *contexts_[nextContext_++ % contexts_.size()];
+    acceptor_.async_accept(context, [this](boost::system::error_code ec, tcp::socket socket) {
         if (ec == net::error::operation_aborted || !acceptor_.is_open()) return;
         if (ec) {
             pause_.expires_after(kAcceptPause);
