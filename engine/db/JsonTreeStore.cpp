@@ -379,6 +379,29 @@ std::string JsonTreeStore::QueryText(const DbPath& path, const DbPath& orderBy, 
     return rows->empty() ? "null" : SplicedRows(*rows, path.ToString().size() + 1);
 }
 
+std::vector<std::exception_ptr> JsonTreeStore::WriteBatch(const std::vector<BatchWrite>& writes) {
+    std::vector<std::exception_ptr> refusals(writes.size());
+    InTransaction(true, [&] {
+        std::fill(refusals.begin(), refusals.end(), nullptr);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            rows_->Savepoint();
+            try {
+                for (const PathValue& write : *writes[i].values) {
+                    if (auto problem = CheckDbValue(write.value, write.path.Depth())) throw DbRefusedError(*problem);
+                }
+                WriteSession session(*rows_, indexedChild_);
+                for (const PathValue& write : *writes[i].values) session.Apply(write);
+                if (writes[i].check && *writes[i].check) session.Check(*writes[i].check);
+                rows_->ReleaseSavepoint();
+            } catch (const DbRefusedError&) {
+                refusals[i] = std::current_exception();
+                rows_->RollbackToSavepoint();
+            }
+        }
+    });
+    return refusals;
+}
+
 void JsonTreeStore::Write(const std::vector<PathValue>& values, const RowCheck& check) {
     for (const PathValue& write : values) {
         if (auto problem = CheckDbValue(write.value, write.path.Depth())) throw DbRefusedError(*problem);

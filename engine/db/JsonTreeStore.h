@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,6 +59,16 @@ public:
     /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
     /// stored) and DbStoreError when the storage fails (nothing stored).
     void Write(const std::vector<PathValue>& values, const RowCheck& check = {});
+
+    /// One write of a batch: its values and its check (null: none), which must outlive WriteBatch.
+    struct BatchWrite {
+        const std::vector<PathValue>* values;
+        const RowCheck* check;
+    };
+    /// Several writes as one transaction with one commit (one sync to disk for all), each in a savepoint of its own:
+    /// the refusal of each (DbRefusedError, nullptr when it was stored), a refused one storing nothing and leaving
+    /// the others. Throws DbStoreError when the storage fails (nothing stored).
+    [[nodiscard]] std::vector<std::exception_ptr> WriteBatch(const std::vector<BatchWrite>& writes);
 
 private:
     class WriteSession;

@@ -260,7 +260,7 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
             response.SetContent(std::move(text), "application/json; charset=utf-8");
         } else if (method == "PUT") {
             std::vector<PathValue> values = Gated({{path, RequestValue(request, path.Depth())}});
-            stores_->Acquire()->Write(values, SharedLevelRows::Check);
+            stores_->Write(values, SharedLevelRows::Check);
             Answer(response, 200, values.front().value);
         } else if (method == "POST") {
             const std::string key = keys_.Next();
@@ -268,14 +268,14 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
             if (!child) throw BadRequest{"cannot add a child 32 keys deep"};
             DbJson value = RequestValue(request, child->Depth());
             if (value.is_null()) throw BadRequest{"nothing to add"};
-            stores_->Acquire()->Write(Gated({{*child, std::move(value)}}), SharedLevelRows::Check);
+            stores_->Write(Gated({{*child, std::move(value)}}), SharedLevelRows::Check);
             Answer(response, 200, DbJson{{"name", key}});
         } else if (method == "PATCH") {
             const DbJson body = RequestJson(request);
-            stores_->Acquire()->Write(Gated(PatchValues(path, body)), SharedLevelRows::Check);
+            stores_->Write(Gated(PatchValues(path, body)), SharedLevelRows::Check);
             Answer(response, 200, body);
         } else if (method == "DELETE") {
-            stores_->Acquire()->Write({{path, DbJson()}}, SharedLevelRows::Check);
+            stores_->Write({{path, DbJson()}}, SharedLevelRows::Check);
             Answer(response, 200, DbJson());
         } else {
             AnswerError(response, 405, "method not allowed");

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,10 @@ public:
 
     /// Waits for a free store and lends it.
     [[nodiscard]] Lease Acquire();
+    /// Writes values as JsonTreeStore::Write does. With one store (SQLite), writes that arrive while another is
+    /// being made wait and are then made together, as one transaction with one sync to disk, each still refused
+    /// or stored on its own.
+    void Write(const std::vector<engine::db::PathValue>& values, const engine::db::JsonTreeStore::RowCheck& check);
 
 private:
     void GiveBack(std::unique_ptr<engine::db::JsonTreeStore> store);
@@ -53,6 +58,15 @@ private:
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<engine::db::JsonTreeStore>> free_;
+
+    struct PendingWrite;
+    void WriteTogether(const std::vector<PendingWrite*>& batch);
+
+    bool batches_ = false;
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> queued_;
+    bool writing_ = false;
 };
 
 }  // namespace levelshare

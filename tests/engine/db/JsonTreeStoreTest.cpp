@@ -188,6 +188,24 @@ TEST_P(JsonTreeStoreTest, TheIndexFollowsRewritesAndAChangedIndexedChild) {
     EXPECT_EQ(Query("custom-levels", "magicNumber", 1).begin().key(), "k27");
 }
 
+TEST_P(JsonTreeStoreTest, ABatchStoresEachWriteOrRefusesItAlone) {
+    const std::vector<engine::db::PathValue> first = {{P("custom-levels/a"), J(R"({"magicNumber":1})")}};
+    const std::vector<engine::db::PathValue> refused = {{P("custom-levels/a/magicNumber"), J("99")},
+                                                        {P("custom-levels/b"), J(R"({"bad":true})")}};
+    const std::vector<engine::db::PathValue> third = {{P("custom-levels/a/name"), J(R"("A")")}};
+    const JsonTreeStore::RowCheck noBad = [](const DbPath&, const DbJson* value) -> std::optional<std::string> {
+        if (value != nullptr && value->contains("bad")) return "bad row";
+        return std::nullopt;
+    };
+    const auto refusals = store_->WriteBatch({{&first, &noBad}, {&refused, &noBad}, {&third, nullptr}});
+    ASSERT_EQ(refusals.size(), 3u);
+    EXPECT_FALSE(refusals[0]);
+    EXPECT_THROW(std::rethrow_exception(refusals[1]), engine::db::DbRefusedError);
+    EXPECT_FALSE(refusals[2]);
+    // The refused write left nothing, not even its first value; the writes around it see each other.
+    EXPECT_EQ(Get("custom-levels"), J(R"({"a":{"magicNumber":1,"name":"A"}})"));
+}
+
 TEST(SqliteTreeStore, AQueryLeavesOutADamagedRowAndReadingItAloneReportsIt) {
     test::TempFolder folder;
     const std::string file = (folder.Path() / "tree.db").string();
