@@ -331,8 +331,18 @@ DbJson JsonTreeStore::Query(const DbPath& path, const DbPath& orderBy, std::opti
 }
 
 std::string JsonTreeStore::ReadText(const DbPath& path) {
+    return ReadRows(path).Text();
+}
+
+std::string JsonTreeStore::QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
+    return QueryRows(path, orderBy, limit).Text();
+}
+
+TextRows JsonTreeStore::ReadRows(const DbPath& path) {
     const std::size_t depth = path.Depth();
-    std::vector<StoredRow> rows = InTransaction(false, [&] {
+    TextRows read;
+    read.path_ = path;
+    read.rows_ = InTransaction(false, [&] {
         std::vector<StoredRow> found;
         for (std::size_t k = std::min(depth, kRowDepth) + 1; k-- > 0;) {
             if (auto stored = rows_->Get(path.Prefix(k).ToString())) {
@@ -343,40 +353,46 @@ std::string JsonTreeStore::ReadText(const DbPath& path) {
         if (depth < kRowDepth) found = rows_->ListUnder(path.ToString());
         return found;
     });
-    // The store is free again: what is left is work on the text alone.
-    if (rows.empty()) return "null";
-    const std::size_t rowDepth = StoredPath(rows.front().path).Depth();
-    if (rowDepth >= depth) {
-        if (rows.size() == 1 && rowDepth == depth) {
-            if (!DbJson::accept(rows.front().value)) throw DbStoreError("a stored row is damaged");
-            return std::move(rows.front().value);
-        }
-        for (const StoredRow& row : rows) {
-            if (!DbJson::accept(row.value)) throw DbStoreError("a stored row is damaged");
-        }
-        return SplicedRows(rows, path.IsRoot() ? 0 : path.ToString().size() + 1);
-    }
-    // A path inside one row: the row is read to find it.
-    const DbJson row = ParseRow(rows.front().value);
-    const DbJson* node = FindDbChild(row, path.Suffix(rowDepth));
-    return node != nullptr ? DumpDbJson(*node) : "null";
+    return read;
 }
 
-std::string JsonTreeStore::QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
+TextRows JsonTreeStore::QueryRows(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
     const int64_t count = limit.value_or(std::numeric_limits<int64_t>::max());
-    std::optional<std::vector<StoredRow>> rows;
-    std::string other = InTransaction(false, [&] {
+    TextRows query;
+    query.path_ = path;
+    query.query_ = true;
+    InTransaction(false, [&] {
         if (count > 0 && path.Depth() + 1 == kRowDepth && !HeldByRow(path)) {
-            rows = ChildRows(path, orderBy, count);
-            return std::string();
+            query.rows_ = ChildRows(path, orderBy, count);
+        } else {
+            query.made_ = DumpDbJson(QueryInside(path, orderBy, count));
         }
-        return DumpDbJson(QueryInside(path, orderBy, count));
     });
-    if (!rows) return other;
-    // One damaged row must not make every query of its siblings fail: it is left out, as a child that is not
-    // there (reading it on its own still reports the damage).
-    std::erase_if(*rows, [](const StoredRow& row) { return !DbJson::accept(row.value); });
-    return rows->empty() ? "null" : SplicedRows(*rows, path.ToString().size() + 1);
+    return query;
+}
+
+std::string TextRows::Text() && {
+    if (made_) return std::move(*made_);
+    if (query_) {
+        // One damaged row must not make every query of its siblings fail: it is left out, as a child that is not
+        // there (reading it on its own still reports the damage).
+        std::erase_if(rows_, [](const StoredRow& row) { return !DbJson::accept(row.value); });
+        return rows_.empty() ? "null" : SplicedRows(rows_, path_.ToString().size() + 1);
+    }
+    if (rows_.empty()) return "null";
+    const std::size_t depth = path_.Depth();
+    const std::size_t rowDepth = StoredPath(rows_.front().path).Depth();
+    if (rowDepth >= depth) {
+        for (const StoredRow& row : rows_) {
+            if (!DbJson::accept(row.value)) throw DbStoreError("a stored row is damaged");
+        }
+        if (rows_.size() == 1 && rowDepth == depth) return std::move(rows_.front().value);
+        return SplicedRows(rows_, path_.IsRoot() ? 0 : path_.ToString().size() + 1);
+    }
+    // A path inside one row: the row is read to find it.
+    const DbJson row = ParseRow(rows_.front().value);
+    const DbJson* node = FindDbChild(row, path_.Suffix(rowDepth));
+    return node != nullptr ? DumpDbJson(*node) : "null";
 }
 
 std::vector<std::exception_ptr> JsonTreeStore::WriteBatch(const std::vector<BatchWrite>& writes) {

@@ -26,6 +26,22 @@ struct PathValue {
     DbJson value;
 };
 
+/// The rows a text read found (see JsonTreeStore::ReadRows), made into the read's JSON text by Text() once the store
+/// is free again: joining them needs no store.
+class TextRows {
+public:
+    /// The read's compact JSON text ("null" for nothing). Throws DbStoreError for a damaged row of a read (a query
+    /// leaves such a row out).
+    [[nodiscard]] std::string Text() &&;
+
+private:
+    friend class JsonTreeStore;
+    std::optional<std::string> made_;  // the text, when the read made it already
+    std::vector<StoredRow> rows_;
+    DbPath path_;
+    bool query_ = false;
+};
+
 /// A JSON tree kept in SQL rows. Every node at depth kRowDepth is one row holding its whole subtree, and a
 /// non-object value higher up is a row of its own; objects above that depth exist only through their children.
 /// So a level under "custom-levels/<key>" is read and written as one row, and the children of
@@ -56,6 +72,9 @@ public:
     /// (DbStoreError) and is left out of QueryText. Throws DbStoreError.
     [[nodiscard]] std::string ReadText(const DbPath& path);
     [[nodiscard]] std::string QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
+    /// ReadText and QueryText in two steps: the rows, read now, and their text, made later by TextRows::Text.
+    [[nodiscard]] TextRows ReadRows(const DbPath& path);
+    [[nodiscard]] TextRows QueryRows(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
     /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
     /// stored) and DbStoreError when the storage fails (nothing stored).
     void Write(const std::vector<PathValue>& values, const RowCheck& check = {});

@@ -250,14 +250,14 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         const Query query = ReadQuery(request);
         const std::string& method = request.method;
         if (method == "GET") {
-            std::string text;
+            engine::db::TextRows rows;
             {
-                // Held for the query alone: the answer is written from its text after the store is free.
+                // Held for the query alone: the answer is made from the rows' text after the store is free.
                 auto store = stores_->Acquire();
-                text = query.orderBy ? store->QueryText(path, *query.orderBy, query.limit) : store->ReadText(path);
+                rows = query.orderBy ? store->QueryRows(path, *query.orderBy, query.limit) : store->ReadRows(path);
             }
             response.status = 200;
-            response.SetContent(std::move(text), "application/json; charset=utf-8");
+            response.SetContent(std::move(rows).Text(), "application/json; charset=utf-8");
         } else if (method == "PUT") {
             std::vector<PathValue> values = Gated({{path, RequestValue(request, path.Depth())}});
             stores_->Write(values, SharedLevelRows::Check);
