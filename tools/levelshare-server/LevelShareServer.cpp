@@ -17,8 +17,7 @@ using engine::db::PathValue;
 
 namespace {
 
-// Bodies up to this size are read and then refused with 400, so the client sees the answer instead of a reset
-// connection; only larger ones are cut off unread.
+// Bodies up to this size are read and then refused with 400; larger ones get the 400 unread (see HttpServer).
 constexpr std::size_t kReadLimitBytes = 4u << 20;
 
 // A request the server refuses with 400.
@@ -63,8 +62,8 @@ struct Query {
     std::optional<int64_t> limit;
 };
 
-// The parameters of the URL's query only: the library also adds those of a form-encoded body, which clients such
-// as curl -d declare for JSON bodies.
+// The parameters of the URL's query only, never those of a form-encoded body: clients such as curl -d declare
+// JSON bodies so.
 std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string& target) {
     std::vector<std::pair<std::string, std::string>> parameters;
     const std::size_t question = target.find('?');
