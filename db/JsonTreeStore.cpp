@@ -78,6 +78,49 @@ DbJson SetAt(DbJson node, const DbPath& rel, std::size_t i, DbJson value) {
     return node.empty() ? DbJson() : node;
 }
 
+// The object that rows (ascending by path, which keeps the rows below any one key together) make, written from
+// their text: each row's path after its first skip characters names where its value goes.
+std::string SplicedRows(const std::vector<StoredRow>& rows, std::size_t skip) {
+    std::size_t total = 2;
+    for (const StoredRow& row : rows) total += row.path.size() + row.value.size() + 8;
+    std::string out;
+    out.reserve(total);
+    out += '{';
+    std::vector<std::string_view> open;  // the keys of the objects being written, outermost first
+    std::vector<bool> filled{false};     // whether each open object (and the outer one) has a member yet
+    std::vector<std::string_view> keys;
+    const auto member = [&](std::string_view key) {
+        if (filled.back()) out += ',';
+        filled.back() = true;
+        out += '"';
+        out += key;  // keys are letters, digits, '-' and '_': nothing to escape
+        out += "\":";
+    };
+    for (const StoredRow& row : rows) {
+        keys.clear();
+        std::string_view rest = std::string_view(row.path).substr(std::min(skip, row.path.size()));
+        while (!rest.empty()) {
+            const std::size_t slash = rest.find('/');
+            keys.push_back(rest.substr(0, slash));
+            rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
+        }
+        if (keys.empty()) continue;
+        std::size_t same = 0;
+        while (same < open.size() && same + 1 < keys.size() && open[same] == keys[same]) ++same;
+        for (; open.size() > same; open.pop_back(), filled.pop_back()) out += '}';
+        for (std::size_t i = same; i + 1 < keys.size(); ++i) {
+            member(keys[i]);
+            out += '{';
+            open.push_back(keys[i]);
+            filled.push_back(false);
+        }
+        member(keys.back());
+        out += row.value;
+    }
+    out.append(open.size() + 1, '}');
+    return out;
+}
+
 }  // namespace
 
 // The rows one write changes, with their final values, for the row check.
@@ -245,40 +288,150 @@ DbJson JsonTreeStore::Read(const DbPath& path) {
     return InTransaction(false, [&] { return ReadInside(path); });
 }
 
+bool JsonTreeStore::HeldByRow(const DbPath& path) {
+    for (std::size_t k = 0; k <= path.Depth(); ++k) {
+        if (rows_->Get(path.Prefix(k).ToString())) return true;
+    }
+    return false;
+}
+
+DbJson JsonTreeStore::QueryInside(const DbPath& path, const DbPath& orderBy, int64_t count) {
+    DbJson result = DbJson::object();
+    if (count <= 0) return DbJson();
+    if (path.Depth() + 1 == kRowDepth && !HeldByRow(path)) {
+        // Every child is one row: the database orders and limits them.
+        for (const StoredRow& row : ChildRows(path, orderBy, count)) {
+            // One damaged row must not make every query of its siblings fail: it is left out, as a
+            // child that is not there (reading it on its own still reports the damage).
+            std::string error;
+            if (auto value = ParseDbJson(row.value, error)) result[StoredPath(row.path).Key()] = std::move(*value);
+        }
+    } else {
+        DbJson node = ReadInside(path);
+        if (node.is_array()) node = ArrayToObject(node);
+        if (!node.is_object()) return DbJson();
+        std::vector<std::pair<SortKey, std::string>> order;
+        for (const auto& [key, child] : node.items()) order.emplace_back(SortKeyOf(FindDbChild(child, orderBy)), key);
+        std::sort(order.begin(), order.end());
+        if (static_cast<int64_t>(order.size()) > count) order.resize(static_cast<std::size_t>(count));
+        for (const auto& [sortKey, key] : order) result[key] = std::move(node[key]);
+    }
+    return result.empty() ? DbJson() : result;
+}
+
+std::vector<StoredRow> JsonTreeStore::ChildRows(const DbPath& path, const DbPath& orderBy, int64_t count) {
+    const std::string parent = path.ToString();
+    const bool indexed = !indexedChild_.IsRoot() && orderBy == indexedChild_;
+    return indexed ? rows_->ChildrenByIndex(parent, count) : rows_->ChildrenByChild(parent, orderBy, count);
+}
+
 DbJson JsonTreeStore::Query(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
     const int64_t count = limit.value_or(std::numeric_limits<int64_t>::max());
-    return InTransaction(false, [&] {
-        DbJson result = DbJson::object();
-        if (count <= 0) return DbJson();
-        bool heldByRow = false;
-        for (std::size_t k = 0; k <= path.Depth() && !heldByRow; ++k) {
-            heldByRow = rows_->Get(path.Prefix(k).ToString()).has_value();
-        }
-        if (path.Depth() + 1 == kRowDepth && !heldByRow) {
-            // Every child is one row: the database orders and limits them.
-            const std::string parent = path.ToString();
-            const bool indexed = !indexedChild_.IsRoot() && orderBy == indexedChild_;
-            const auto rows =
-                indexed ? rows_->ChildrenByIndex(parent, count) : rows_->ChildrenByChild(parent, orderBy, count);
-            for (const StoredRow& row : rows) {
-                // One damaged row must not make every query of its siblings fail: it is left out, as a
-                // child that is not there (reading it on its own still reports the damage).
-                std::string error;
-                if (auto value = ParseDbJson(row.value, error)) result[StoredPath(row.path).Key()] = std::move(*value);
+    return InTransaction(false, [&] { return QueryInside(path, orderBy, count); });
+}
+
+std::string JsonTreeStore::ReadText(const DbPath& path) {
+    return ReadRows(path).Text();
+}
+
+std::string JsonTreeStore::QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
+    return QueryRows(path, orderBy, limit).Text();
+}
+
+TextRows JsonTreeStore::ReadRows(const DbPath& path) {
+    const std::size_t depth = path.Depth();
+    TextRows read;
+    read.path_ = path;
+    read.rows_ = InTransaction(false, [&] {
+        std::vector<StoredRow> found;
+        for (std::size_t k = std::min(depth, kRowDepth) + 1; k-- > 0;) {
+            if (auto stored = rows_->Get(path.Prefix(k).ToString())) {
+                found.push_back({path.Prefix(k).ToString(), std::move(*stored)});
+                return found;
             }
-        } else {
-            DbJson node = ReadInside(path);
-            if (node.is_array()) node = ArrayToObject(node);
-            if (!node.is_object()) return DbJson();
-            std::vector<std::pair<SortKey, std::string>> order;
-            for (const auto& [key, child] : node.items())
-                order.emplace_back(SortKeyOf(FindDbChild(child, orderBy)), key);
-            std::sort(order.begin(), order.end());
-            if (static_cast<int64_t>(order.size()) > count) order.resize(static_cast<std::size_t>(count));
-            for (const auto& [sortKey, key] : order) result[key] = std::move(node[key]);
         }
-        return result.empty() ? DbJson() : result;
+        if (depth < kRowDepth) found = rows_->ListUnder(path.ToString());
+        return found;
     });
+    return read;
+}
+
+TextRows JsonTreeStore::QueryRows(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit) {
+    const int64_t count = limit.value_or(std::numeric_limits<int64_t>::max());
+    TextRows query;
+    query.path_ = path;
+    query.query_ = true;
+    InTransaction(false, [&] {
+        if (count > 0 && path.Depth() + 1 == kRowDepth && !HeldByRow(path)) {
+            query.rows_ = ChildRows(path, orderBy, count);
+        } else {
+            query.made_ = DumpDbJson(QueryInside(path, orderBy, count));
+        }
+    });
+    return query;
+}
+
+std::string TextRows::Text() && {
+    if (made_) return std::move(*made_);
+    if (query_) {
+        // One damaged row must not make every query of its siblings fail: it is left out, as a child that is not
+        // there (reading it on its own still reports the damage).
+        std::erase_if(rows_, [](const StoredRow& row) { return !DbJson::accept(row.value); });
+        return rows_.empty() ? "null" : SplicedRows(rows_, path_.ToString().size() + 1);
+    }
+    if (rows_.empty()) return "null";
+    const std::size_t depth = path_.Depth();
+    const std::size_t rowDepth = StoredPath(rows_.front().path).Depth();
+    if (rowDepth >= depth) {
+        for (const StoredRow& row : rows_) {
+            if (!DbJson::accept(row.value)) throw DbStoreError("a stored row is damaged");
+        }
+        if (rows_.size() == 1 && rowDepth == depth) return std::move(rows_.front().value);
+        return SplicedRows(rows_, path_.IsRoot() ? 0 : path_.ToString().size() + 1);
+    }
+    // A path inside one row: the row is read to find it.
+    const DbJson row = ParseRow(rows_.front().value);
+    const DbJson* node = FindDbChild(row, path_.Suffix(rowDepth));
+    return node != nullptr ? DumpDbJson(*node) : "null";
+}
+
+std::vector<std::exception_ptr> JsonTreeStore::WriteBatch(const std::vector<BatchWrite>& writes) {
+    std::vector<std::exception_ptr> refusals(writes.size());
+    const Reader read = [this](const DbPath& path) { return ReadInside(path); };
+    InTransaction(true, [&] {
+        std::fill(refusals.begin(), refusals.end(), nullptr);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            rows_->Savepoint();
+            bool planning = false;
+            try {
+                std::vector<PathValue> planned;
+                if (writes[i].plan) {
+                    planning = true;
+                    planned = (*writes[i].plan)(read);
+                    planning = false;
+                }
+                const std::vector<PathValue>& values = writes[i].plan ? planned : *writes[i].values;
+                for (const PathValue& write : values) {
+                    if (auto problem = CheckDbValue(write.value, write.path.Depth())) throw DbRefusedError(*problem);
+                }
+                WriteSession session(*rows_, indexedChild_);
+                for (const PathValue& write : values) session.Apply(write);
+                if (writes[i].check && *writes[i].check) session.Check(*writes[i].check);
+                rows_->ReleaseSavepoint();
+            } catch (const DbRefusedError&) {
+                refusals[i] = std::current_exception();
+                rows_->RollbackToSavepoint();
+            } catch (const DbStoreError&) {
+                throw;
+            } catch (...) {
+                // A planner's refusal is its write's alone; anything else fails the whole batch.
+                if (!planning) throw;
+                refusals[i] = std::current_exception();
+                rows_->RollbackToSavepoint();
+            }
+        }
+    });
+    return refusals;
 }
 
 void JsonTreeStore::Write(const std::vector<PathValue>& values, const RowCheck& check) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -23,6 +24,22 @@ public:
 struct PathValue {
     DbPath path;
     DbJson value;
+};
+
+/// The rows a text read found (see JsonTreeStore::ReadRows), made into the read's JSON text by Text() once the store
+/// is free again: joining them needs no store.
+class TextRows {
+public:
+    /// The read's compact JSON text ("null" for nothing). Throws DbStoreError for a damaged row of a read (a query
+    /// leaves such a row out).
+    [[nodiscard]] std::string Text() &&;
+
+private:
+    friend class JsonTreeStore;
+    std::optional<std::string> made_;  // the text, when the read made it already
+    std::vector<StoredRow> rows_;
+    DbPath path_;
+    bool query_ = false;
 };
 
 /// A JSON tree kept in SQL rows. Every node at depth kRowDepth is one row holding its whole subtree, and a
@@ -50,9 +67,35 @@ public:
     /// The children of path ordered by their child orderBy (see SortKey), the first limit of them, as an object
     /// in that order; null when there are none. A child whose row cannot be read is left out. Throws DbStoreError.
     [[nodiscard]] DbJson Query(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
+    /// Read and Query as compact JSON text ("null" for nothing), spliced from the stored rows' own text rather than
+    /// parsed and written again: the server's reads, linear in the rows they return. A damaged row fails ReadText
+    /// (DbStoreError) and is left out of QueryText. Throws DbStoreError.
+    [[nodiscard]] std::string ReadText(const DbPath& path);
+    [[nodiscard]] std::string QueryText(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
+    /// ReadText and QueryText in two steps: the rows, read now, and their text, made later by TextRows::Text.
+    [[nodiscard]] TextRows ReadRows(const DbPath& path);
+    [[nodiscard]] TextRows QueryRows(const DbPath& path, const DbPath& orderBy, std::optional<int64_t> limit);
     /// Applies the values in order as one transaction. Throws DbRefusedError when check refuses a row (nothing
     /// stored) and DbStoreError when the storage fails (nothing stored).
     void Write(const std::vector<PathValue>& values, const RowCheck& check = {});
+
+    /// Reads a node inside the transaction of the write that plans with it.
+    using Reader = std::function<DbJson(const DbPath& path)>;
+    /// Works out a write's values from what the store holds when the write is made (e.g. who owns a row), inside
+    /// its transaction; whatever it throws refuses that write alone. It may run more than once (a transaction
+    /// retried after a conflict) and must give the same answer for the same store.
+    using Planner = std::function<std::vector<PathValue>(const Reader& read)>;
+    /// One write of a batch: its values, or the planner that makes them, and its check (null: none), which must
+    /// outlive WriteBatch.
+    struct BatchWrite {
+        const std::vector<PathValue>* values;
+        const RowCheck* check;
+        const Planner* plan = nullptr;
+    };
+    /// Several writes as one transaction with one commit (one sync to disk for all), each in a savepoint of its own:
+    /// the refusal of each (DbRefusedError or what its planner threw, nullptr when it was stored), a refused one
+    /// storing nothing and leaving the others. Throws DbStoreError when the storage fails (nothing stored).
+    [[nodiscard]] std::vector<std::exception_ptr> WriteBatch(const std::vector<BatchWrite>& writes);
 
 private:
     class WriteSession;
@@ -60,6 +103,9 @@ private:
     template <class Fn>
     auto InTransaction(bool write, Fn&& fn);
     [[nodiscard]] DbJson ReadInside(const DbPath& path);
+    [[nodiscard]] bool HeldByRow(const DbPath& path);
+    [[nodiscard]] std::vector<StoredRow> ChildRows(const DbPath& path, const DbPath& orderBy, int64_t count);
+    [[nodiscard]] DbJson QueryInside(const DbPath& path, const DbPath& orderBy, int64_t count);
 
     std::unique_ptr<RowStore> rows_;
     DbPath indexedChild_;

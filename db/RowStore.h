@@ -45,6 +45,12 @@ public:
     virtual void Commit() = 0;
     /// Drops the transaction's changes; never throws.
     virtual void Rollback() noexcept = 0;
+    /// Marks the point inside the transaction that RollbackToSavepoint returns to (one at a time).
+    virtual void Savepoint() = 0;
+    /// Keeps what was done since Savepoint, as part of the transaction.
+    virtual void ReleaseSavepoint() = 0;
+    /// Drops what was done since Savepoint, keeping the rest of the transaction.
+    virtual void RollbackToSavepoint() = 0;
 
     /// The value of the row at path.
     [[nodiscard]] virtual std::optional<std::string> Get(const std::string& path) = 0;

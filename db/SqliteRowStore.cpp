@@ -139,6 +139,18 @@ void SqliteRowStore::Rollback() noexcept {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+void SqliteRowStore::Savepoint() {
+    Exec("SAVEPOINT one_write");
+}
+
+void SqliteRowStore::ReleaseSavepoint() {
+    Exec("RELEASE one_write");
+}
+
+void SqliteRowStore::RollbackToSavepoint() {
+    Exec("ROLLBACK TO one_write; RELEASE one_write");
+}
+
 std::optional<std::string> SqliteRowStore::Get(const std::string& path) {
     Statement select(*this, "SELECT value FROM nodes WHERE path = ?1");
     select.Bind(1, path);

@@ -25,6 +25,9 @@ public:
     void Begin(bool write) override;
     void Commit() override;
     void Rollback() noexcept override;
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
+    void RollbackToSavepoint() override;
     [[nodiscard]] std::optional<std::string> Get(const std::string& path) override;
     [[nodiscard]] std::vector<StoredRow> ListUnder(const std::string& path) override;
     void Put(const std::string& path, const std::string& parent, const std::string& value, const SortKey& key) override;

@@ -1,6 +1,8 @@
 #include "server/ContentNegotiation.h"
 
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 
 namespace levelshare {
@@ -112,6 +114,18 @@ bool NoneMatchHits(std::string_view ifNoneMatch, std::string_view etag) {
         if (tag == wanted) return true;
     }
     return false;
+}
+
+// FNV-1a: enough to tell two versions of a file or an answer apart; the size goes into the tag as well.
+std::string EntityTag(std::string_view bytes) {
+    uint64_t hash = 14695981039346656037ull;
+    for (const char byte : bytes) {
+        hash ^= static_cast<unsigned char>(byte);
+        hash *= 1099511628211ull;
+    }
+    char tag[48];
+    std::snprintf(tag, sizeof tag, "\"%zx-%016llx\"", bytes.size(), static_cast<unsigned long long>(hash));
+    return tag;
 }
 
 }  // namespace levelshare

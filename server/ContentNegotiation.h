@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace levelshare {
@@ -11,6 +12,9 @@ enum class ContentCoding { Identity, Gzip, Brotli };
 /// of the highest q-value among those available (br before gzip before identity at equal q). The file itself when
 /// nothing else is acceptable, even if the client refused identity: a readable answer beats 406 for a game page.
 [[nodiscard]] ContentCoding ChooseCoding(std::string_view acceptEncoding, bool brotliAvailable, bool gzipAvailable);
+
+/// A strong entity tag of bytes (their size and FNV-1a hash, in quotes): enough to tell two versions apart.
+[[nodiscard]] std::string EntityTag(std::string_view bytes);
 
 /// Whether an If-None-Match field value names etag ("*" names any), compared weakly as GET requires.
 [[nodiscard]] bool NoneMatchHits(std::string_view ifNoneMatch, std::string_view etag);

@@ -16,7 +16,28 @@ auto FindHeader(Headers& headers, std::string_view name) {
                         [name](const auto& header) { return SameHeaderName(header.first, name); });
 }
 
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
 }  // namespace
+
+std::string PercentDecoded(std::string_view text, bool plusIsSpace) {
+    std::string decoded;
+    decoded.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+            i += 2;
+        } else {
+            decoded += text[i] == '+' && plusIsSpace ? ' ' : text[i];
+        }
+    }
+    return decoded;
+}
 
 bool SameHeaderName(std::string_view a, std::string_view b) {
     return a.size() == b.size() &&

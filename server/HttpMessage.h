@@ -11,6 +11,10 @@ namespace levelshare {
 /// Header names compare without regard to case, as HTTP defines them.
 [[nodiscard]] bool SameHeaderName(std::string_view a, std::string_view b);
 
+/// text with its %XX escapes decoded (and '+' as a space when plusIsSpace, as in a query); a '%' without two hex
+/// digits stays as it is.
+[[nodiscard]] std::string PercentDecoded(std::string_view text, bool plusIsSpace);
+
 /// One request as the server's handlers see it, whatever serves the connection.
 struct HttpRequest {
     std::string method;

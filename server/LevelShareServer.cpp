@@ -1,7 +1,5 @@
 #include "server/LevelShareServer.h"
 
-#include <httplib.h>
-
 #include <charconv>
 #include <mutex>
 #include <random>
@@ -10,6 +8,7 @@
 #include "game/online/SharedLevelValidator.h"
 #include "server/AccessLog.h"
 #include "server/DeviceOwner.h"
+#include "server/HttpServer.h"
 #include "server/LevelWrites.h"
 #include "server/SharedLevelRows.h"
 #include "server/VerifiedMarks.h"
@@ -22,10 +21,8 @@ using engine::db::PathValue;
 
 namespace {
 
-// Bodies up to this size are read and then refused with 400, so the client sees the answer instead of a reset
-// connection; only larger ones are cut off unread.
+// Bodies up to this size are read and then refused with 400; larger ones get the 400 unread (see HttpServer).
 constexpr std::size_t kReadLimitBytes = 4u << 20;
-constexpr time_t kSocketTimeoutSeconds = 5;
 
 // A request the server refuses with 400.
 struct BadRequest {
@@ -69,28 +66,8 @@ struct Query {
     std::optional<int64_t> limit;
 };
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-std::string PercentDecoded(std::string_view text) {
-    std::string decoded;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
-            decoded += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
-            i += 2;
-        } else {
-            decoded += text[i] == '+' ? ' ' : text[i];
-        }
-    }
-    return decoded;
-}
-
-// The parameters of the URL's query only: the library also adds those of a form-encoded body, which clients such
-// as curl -d declare for JSON bodies.
+// The parameters of the URL's query only, never those of a form-encoded body: clients such as curl -d declare
+// JSON bodies so.
 std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string& target) {
     std::vector<std::pair<std::string, std::string>> parameters;
     const std::size_t question = target.find('?');
@@ -101,9 +78,9 @@ std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string
         query.remove_prefix(std::min(pair.size() + 1, query.size()));
         if (pair.empty()) continue;
         const std::size_t equals = pair.find('=');
-        parameters.emplace_back(PercentDecoded(pair.substr(0, equals)), equals == std::string_view::npos
-                                                                            ? std::string()
-                                                                            : PercentDecoded(pair.substr(equals + 1)));
+        parameters.emplace_back(
+            PercentDecoded(pair.substr(0, equals), true),
+            equals == std::string_view::npos ? std::string() : PercentDecoded(pair.substr(equals + 1), true));
     }
     return parameters;
 }
@@ -217,133 +194,60 @@ std::vector<PathValue> PatchValues(const DbPath& base, const DbJson& body) {
     return values;
 }
 
-// Large files go out in pieces, so a server that is stopping does not finish a whole download first.
-constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
-
-HttpRequest FromLibrary(const httplib::Request& request) {
-    HttpRequest plain;
-    plain.method = request.method;
-    plain.target = request.target;
-    plain.path = request.path;
-    plain.headers.assign(request.headers.begin(), request.headers.end());
-    plain.body = request.body;
-    plain.remoteAddress = request.remote_addr;
-    return plain;
-}
-
-void ToLibrary(const HttpResponse& plain, httplib::Response& response) {
-    response.status = plain.status;
-    std::string type = "text/plain";
-    for (const auto& [name, value] : plain.headers) {
-        if (SameHeaderName(name, "Content-Type")) {
-            type = value;
-        } else {
-            response.set_header(name, value);
-        }
-    }
-    if (!plain.SharedOwner() || plain.Body().empty()) {
-        if (plain.status != 204 && plain.status != 304) response.set_content(std::string(plain.Body()), type);
-        return;
-    }
-    const std::shared_ptr<const void> owner = plain.SharedOwner();
-    const std::string_view bytes = plain.Body();
-    response.set_content_provider(bytes.size(), type,
-                                  [owner, bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                      return sink.write(bytes.data() + offset, std::min(length, kPieceBytes));
-                                  });
-}
-
-// When the request this thread is answering came; a request that never reached routing (refused while its
-// headers were read) finds it unset. The library answers each connection's requests on one thread, in turn.
-thread_local std::optional<std::chrono::steady_clock::time_point> tRequestStart;
-thread_local std::chrono::system_clock::time_point tRequestTime;
-
-void LogAccess(const httplib::Request& request, const httplib::Response& response) {
-    const auto now = std::chrono::steady_clock::now();
-    const auto start = std::exchange(tRequestStart, std::nullopt);
+void LogAccess(const HttpRequest& request, const HttpResponse& response, std::size_t bytesSent, long long micros) {
     if (!engine::log::Enabled(engine::log::Level::Info)) return;
     AccessEntry entry;
-    entry.time = start ? tRequestTime : std::chrono::system_clock::now();
+    entry.time = std::chrono::system_clock::now() - std::chrono::microseconds(micros);
     entry.method = request.method;
     entry.target = request.target;
     entry.status = response.status;
-    // A HEAD answer, a 204 and a 304 announce a body but send none.
-    const bool bodiless = request.method == "HEAD" || response.status == 204 || response.status == 304;
-    // A shared body is sent by a content provider, which leaves the body empty.
-    const std::size_t bytes = response.content_provider_ ? response.content_length_ : response.body.size();
-    entry.bytesSent = bodiless ? 0 : bytes;
-    if (start) entry.micros = std::chrono::duration_cast<std::chrono::microseconds>(now - *start).count();
+    entry.bytesSent = bytesSent;
+    entry.micros = micros;
     engine::log::WriteFormatted(engine::log::Level::Info, AccessLog::Line(entry));
+}
+
+bool IsWrite(const std::string& method) {
+    return method != "GET" && method != "HEAD" && method != "OPTIONS";
 }
 
 }  // namespace
 
 LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site,
-                                   CorsPolicy cors)
-    : stores_(std::move(stores)),
-      site_(std::move(site)),
-      cors_(std::move(cors)),
-      http_(std::make_unique<httplib::Server>()) {
-    const auto handler = [this](const httplib::Request& request, httplib::Response& response) {
-        // Files go out whole (see WebSite); the library would otherwise cut a Range out of any answer.
-        const_cast<httplib::Request&>(request).ranges.clear();
-        const HttpRequest plain = FromLibrary(request);
-        HttpResponse answer;
-        Route(plain, answer);
-        Decorate(plain, answer);
-        ToLibrary(answer, response);
+                                   CorsPolicy cors, ServingOptions serving)
+    : stores_(std::move(stores)), site_(std::move(site)), cors_(std::move(cors)), cache_(serving.cacheAge) {
+    HttpHandlers handlers;
+    handlers.quick = [this](const HttpRequest& request, HttpResponse& response) {
+        if (!Quick(request, response)) return false;
+        Decorate(request, response);
+        return true;
     };
-    http_->Get(".*", handler).Put(".*", handler).Post(".*", handler).Patch(".*", handler).Delete(".*", handler);
-    http_->Options(".*", handler);
-    http_->set_payload_max_length(kReadLimitBytes);
-    http_->set_tcp_nodelay(true);
-    http_->set_read_timeout(kSocketTimeoutSeconds, 0);
-    http_->set_write_timeout(kSocketTimeoutSeconds, 0);
-    http_->set_keep_alive_timeout(kSocketTimeoutSeconds);
-    // Answers the library makes itself (an unknown method, a body past the read limit) get a JSON error too.
-    http_->set_error_handler(
-        httplib::Server::HandlerWithResponse([](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) return httplib::Server::HandlerResponse::Unhandled;
-            HttpResponse answer;
-            if (response.status == 413) {
-                AnswerError(answer, 400, "the request body is larger than 262144 bytes");
-            } else {
-                AnswerError(answer, response.status, "request refused (HTTP " + std::to_string(response.status) + ")");
-            }
-            ToLibrary(answer, response);
-            return httplib::Server::HandlerResponse::Handled;
-        }));
-    // The access log: the clock starts once a request's headers are read, the line is written after its answer.
-    http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
-        tRequestStart = std::chrono::steady_clock::now();
-        tRequestTime = std::chrono::system_clock::now();
-        return httplib::Server::HandlerResponse::Unhandled;
-    });
-    http_->set_logger(LogAccess);
-    // Runs on every answer, the library's own included (those lack the headers every answer carries). 204 and
-    // 304 have no body; the library would announce an empty one, which a 204 must not carry and a cache could
-    // take for the size of the file a 304 stands for.
-    http_->set_post_routing_handler([this](const httplib::Request& request, httplib::Response& response) {
-        if (!response.has_header("X-Content-Type-Options")) {
-            HttpResponse extra;
-            Decorate(FromLibrary(request), extra);
-            for (const auto& [name, value] : extra.headers) response.set_header(name, value);
+    handlers.answer = [this](const HttpRequest& request, HttpResponse& response) {
+        Route(request, response);
+        Decorate(request, response);
+    };
+    handlers.refused = [this](const HttpRequest& request, int status, const std::string& why, HttpResponse& response) {
+        if (status == 413) {
+            AnswerError(response, 400, "the request body is larger than 262144 bytes");
+        } else {
+            AnswerError(response, status, why);
         }
-        if (response.status == 204 || response.status == 304) response.headers.erase("Content-Length");
-    });
+        Decorate(request, response);
+    };
+    handlers.sent = LogAccess;
+    serving.limits.bodyBytes = kReadLimitBytes;
+    http_ = std::make_unique<HttpServer>(std::move(handlers), serving.limits);
 }
 
 LevelShareServer::~LevelShareServer() {
     Stop();
 }
 
-int LevelShareServer::Bind(const std::string& address, int port) {
-    if (port == 0) return http_->bind_to_any_port(address);
-    return http_->bind_to_port(address, port) ? port : -1;
+int LevelShareServer::Bind(const std::string& address, int port, std::string* why) {
+    return http_->Bind(address, port, why);
 }
 
 bool LevelShareServer::Serve() {
-    return http_->listen_after_bind();
+    return http_->Serve();
 }
 
 void LevelShareServer::Start() {
@@ -351,7 +255,7 @@ void LevelShareServer::Start() {
 }
 
 void LevelShareServer::Stop() {
-    http_->stop();
+    http_->Stop();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -364,13 +268,26 @@ bool LevelShareServer::IsApi(const HttpRequest& request) const {
     return !site_ || request.path.ends_with(".json");
 }
 
-void LevelShareServer::Route(const HttpRequest& request, HttpResponse& response) {
+bool LevelShareServer::Quick(const HttpRequest& request, HttpResponse& response) {
     if (!IsApi(request)) {
         site_->Answer(request, response);
     } else if (request.method == "OPTIONS") {
         if (!cors_.AnswerPreflight(request, response)) AnswerError(response, 403, "this origin is not allowed");
     } else {
-        Handle(request, response);
+        return cache_.Answer(request, response);
+    }
+    return true;
+}
+
+void LevelShareServer::Route(const HttpRequest& request, HttpResponse& response) {
+    if (Quick(request, response)) return;
+    // Only reads are answered from the cache: every write goes through Handle and its checks.
+    const uint64_t generation = cache_.Generation();
+    Handle(request, response);
+    if (!IsWrite(request.method)) {
+        cache_.Keep(generation, request, response);
+    } else if (response.status >= 200 && response.status < 300) {
+        cache_.Invalidate();
     }
 }
 
@@ -403,8 +320,14 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         const std::string& method = request.method;
         if (method == "GET") {
             CheckRead(path, query);
-            auto store = stores_->Acquire();
-            Answer(response, 200, query.orderBy ? store->Query(path, *query.orderBy, query.limit) : store->Read(path));
+            engine::db::TextRows rows;
+            {
+                // Held for the query alone: the answer is made from the rows' text after the store is free.
+                auto store = stores_->Acquire();
+                rows = query.orderBy ? store->QueryRows(path, *query.orderBy, query.limit) : store->ReadRows(path);
+            }
+            response.status = 200;
+            response.SetContent(std::move(rows).Text(), "application/json; charset=utf-8");
             return;
         }
         if (method != "PUT" && method != "POST" && method != "PATCH" && method != "DELETE") {
@@ -432,19 +355,23 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
             values = PatchValues(path, RequestJson(request));
         }
         GateWholeLevels(values);
-        auto store = stores_->Acquire();
-        LevelWrites writes(*store, limits_, DrawMagicNumber);
+        // Planned inside the write's transaction, so the owner it checks is the owner when it commits. It may run
+        // again when the transaction is retried: it leaves values as they are.
         LevelWrites::Plan plan;
-        if (method == "PUT") {
-            plan = writes.Put(path, std::move(values.front().value), *owner);
-        } else if (method == "POST") {
-            plan = writes.Post(path, key, std::move(values.front().value), *owner);
-        } else if (method == "PATCH") {
-            plan = writes.Patch(path, values, *owner);
-        } else {
-            writes.Delete(path, *owner);
-        }
-        if (!plan.values.empty()) store->Write(plan.values, SharedLevelRows::Check);
+        const engine::db::JsonTreeStore::Planner planner = [&](const engine::db::JsonTreeStore::Reader& read) {
+            LevelWrites writes(read, limits_, DrawMagicNumber);
+            if (method == "PUT") {
+                plan = writes.Put(path, values.front().value, *owner);
+            } else if (method == "POST") {
+                plan = writes.Post(path, key, values.front().value, *owner);
+            } else if (method == "PATCH") {
+                plan = writes.Patch(path, values, *owner);
+            } else {
+                writes.Delete(path, *owner);
+            }
+            return plan.values;
+        };
+        stores_->Write(planner, SharedLevelRows::Check);
         Answer(response, 200, plan.answer);
     } catch (const ApiRefusal& refusal) {
         AnswerError(response, refusal.status, refusal.why);

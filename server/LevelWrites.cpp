@@ -54,8 +54,9 @@ struct LevelWrites::Change {
     }
 };
 
-LevelWrites::LevelWrites(engine::db::JsonTreeStore& store, const ApiLimits& limits, std::function<int64_t()> drawMagic)
-    : store_(store), limits_(limits), drawMagic_(std::move(drawMagic)) {}
+LevelWrites::LevelWrites(engine::db::JsonTreeStore::Reader read, const ApiLimits& limits,
+                         std::function<int64_t()> drawMagic)
+    : read_(std::move(read)), limits_(limits), drawMagic_(std::move(drawMagic)) {}
 
 LevelWrites::Target LevelWrites::TargetOf(const DbPath& path) {
     const std::vector<std::string>& keys = path.Keys();
@@ -66,7 +67,7 @@ LevelWrites::Target LevelWrites::TargetOf(const DbPath& path) {
 }
 
 void LevelWrites::CheckOwner(const std::string& key, const DbJson& stored, const std::string& owner) {
-    const DbJson recorded = store_.Read(At({kOwnersNode, key}));
+    const DbJson recorded = read_(At({kOwnersNode, key}));
     if (stored.is_null() && recorded.is_null()) return;  // a new level: this device's once written
     if (!recorded.is_string()) throw ApiRefusal{403, "this level is kept by the server and cannot be changed"};
     if (recorded.get_ref<const std::string&>() != owner) throw ApiRefusal{403, "this level belongs to another device"};
@@ -74,7 +75,7 @@ void LevelWrites::CheckOwner(const std::string& key, const DbJson& stored, const
 
 DbJson LevelWrites::PlanLevel(const std::string& key, const Change& change, const std::string& owner, Plan& plan) {
     const DbPath row = At({LevelsNode(), key});
-    DbJson stored = store_.Read(row);
+    DbJson stored = read_(row);
     if (change.OnlySortNumber()) {
         // Open to every device, for levels that exist: a stale batch's missing key is passed over, not made a
         // node of nothing but a sort number, and the number is the server's, so nobody picks where a level sorts.
@@ -111,7 +112,7 @@ DbJson LevelWrites::PlanLevel(const std::string& key, const Change& change, cons
     }
     if (stored.is_null()) {
         const DbPath count = At({kCountsNode, owner});
-        const DbJson made = store_.Read(count);
+        const DbJson made = read_(count);
         const int64_t levels = made.is_number_integer() ? made.get<int64_t>() : 0;
         if (limits_.levelsPerOwner > 0 && levels >= limits_.levelsPerOwner) {
             throw ApiRefusal{403, "this device has shared " + std::to_string(levels) + " levels, the most it may"};
@@ -172,7 +173,7 @@ LevelWrites::Plan LevelWrites::Patch(const DbPath& base, const std::vector<PathV
 
 void LevelWrites::Delete(const DbPath& path, const std::string& owner) {
     const Target target = TargetOf(path);
-    CheckOwner(target.key, store_.Read(At({LevelsNode(), target.key})), owner);
+    CheckOwner(target.key, read_(At({LevelsNode(), target.key})), owner);
     throw ApiRefusal{405, "shared levels are not removed through the API"};
 }
 

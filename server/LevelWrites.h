@@ -39,8 +39,8 @@ public:
         engine::db::DbJson answer;
     };
 
-    /// Writes read and planned on store (leased for the request); drawMagic gives a new sort number.
-    LevelWrites(engine::db::JsonTreeStore& store, const ApiLimits& limits, std::function<int64_t()> drawMagic);
+    /// Writes planned on what read finds (inside the write's transaction); drawMagic gives a new sort number.
+    LevelWrites(engine::db::JsonTreeStore::Reader read, const ApiLimits& limits, std::function<int64_t()> drawMagic);
 
     /// A PUT of value at path.
     [[nodiscard]] Plan Put(const engine::db::DbPath& path, engine::db::DbJson value, const std::string& owner);
@@ -68,7 +68,7 @@ private:
     /// Adds the commit of one level's change to plan; the level's new value, or null when it was skipped.
     engine::db::DbJson PlanLevel(const std::string& key, const Change& change, const std::string& owner, Plan& plan);
 
-    engine::db::JsonTreeStore& store_;
+    engine::db::JsonTreeStore::Reader read_;
     const ApiLimits& limits_;
     std::function<int64_t()> drawMagic_;
 };

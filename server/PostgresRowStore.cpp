@@ -126,6 +126,18 @@ void PostgresRowStore::Rollback() noexcept {
     session_->tx.reset();
 }
 
+void PostgresRowStore::Savepoint() {
+    Guarded([&] { session_->Tx().exec("SAVEPOINT one_write"); });
+}
+
+void PostgresRowStore::ReleaseSavepoint() {
+    Guarded([&] { session_->Tx().exec("RELEASE SAVEPOINT one_write"); });
+}
+
+void PostgresRowStore::RollbackToSavepoint() {
+    Guarded([&] { session_->Tx().exec("ROLLBACK TO SAVEPOINT one_write; RELEASE SAVEPOINT one_write"); });
+}
+
 std::optional<std::string> PostgresRowStore::Get(const std::string& path) {
     return Guarded([&]() -> std::optional<std::string> {
         const auto result = session_->Tx().exec_params("SELECT value FROM nodes WHERE path = $1", path);

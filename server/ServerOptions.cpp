@@ -37,6 +37,8 @@ const CLI::Validator kAnyText = Check([](const std::string&) { return std::strin
 constexpr const char* kServeOnly[] = {"--port",
                                       "--bind",
                                       "--connections",
+                                      "--per-address",
+                                      "--cache-ms",
                                       "--web",
                                       "--allow-origin",
                                       "--port-file",
@@ -85,6 +87,17 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& options) {
     app->add_option("--connections", options.connections, "PostgreSQL connections of this process (default 4)")
         ->type_name("N")
         ->check(NumberFrom(1, 64));
+    app->add_option("--per-address", options.perAddress,
+                    "connections one client address may hold open (default 256); more are\n"
+                    "answered 429 and closed")
+        ->type_name("N")
+        ->check(NumberFrom(1, 1000000));
+    app->add_option("--cache-ms", options.cacheMs,
+                    "how long the answer of a read is kept (default 1000; 0: not kept). Writes\n"
+                    "through this process drop every kept answer at once; with several servers\n"
+                    "on one database, this bounds how late a write through another is seen")
+        ->type_name("MS")
+        ->check(NumberFrom(0, 3600000));
     app->add_option("--web", options.web,
                     "also serve the browser build in DIR (e.g. build/web) on the same origin:\n"
                     "targets ending in .json are the API, any other path a file of DIR (/ is\n"

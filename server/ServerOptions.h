@@ -19,6 +19,8 @@ struct ServerOptions {
     int port = 8080;                          ///< 0: any free port (printed at start)
     std::string store = "levelshare.sqlite";  ///< a SQLite file or a postgresql:// URL
     int connections = 4;                      ///< PostgreSQL connections of this process
+    int perAddress = 256;                     ///< connections one client address may hold open
+    int cacheMs = 1000;                       ///< how long a read's answer is kept; 0: not at all
     std::string web;                          ///< the browser build served beside the API; empty: none
     std::vector<std::string> allowOrigins;    ///< other origins whose pages may call the API (CORS)
     std::string portFile;                     ///< where to write the port once listening; empty: nowhere

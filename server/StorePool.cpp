@@ -1,5 +1,7 @@
 #include "server/StorePool.h"
 
+#include <utility>
+
 #include "db/SqliteRowStore.h"
 #include "server/PostgresRowStore.h"
 
@@ -16,7 +18,14 @@ StorePool::Lease::~Lease() {
     if (store_) pool_->GiveBack(std::move(store_));
 }
 
-StorePool::StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores) : free_(std::move(stores)) {}
+struct StorePool::PendingWrite {
+    engine::db::JsonTreeStore::BatchWrite write;
+    std::exception_ptr error;
+    bool done = false;
+};
+
+StorePool::StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores)
+    : free_(std::move(stores)), batches_(free_.size() == 1) {}
 
 bool StorePool::IsPostgres(const std::string& storeName) {
     return storeName.starts_with("postgresql://") || storeName.starts_with("postgres://");
@@ -51,6 +60,59 @@ StorePool::Lease StorePool::Acquire() {
     auto store = std::move(free_.back());
     free_.pop_back();
     return Lease(*this, std::move(store));
+}
+
+void StorePool::Write(const std::vector<engine::db::PathValue>& values,
+                      const engine::db::JsonTreeStore::RowCheck& check) {
+    if (!batches_) {
+        Acquire()->Write(values, check);
+        return;
+    }
+    PendingWrite mine{{&values, &check}, nullptr, false};
+    WriteQueued(mine);
+}
+
+void StorePool::Write(const engine::db::JsonTreeStore::Planner& plan,
+                      const engine::db::JsonTreeStore::RowCheck& check) {
+    PendingWrite mine{{nullptr, &check, &plan}, nullptr, false};
+    if (!batches_) {
+        mine.error = Acquire()->WriteBatch({mine.write}).front();
+        if (mine.error) std::rethrow_exception(mine.error);
+        return;
+    }
+    WriteQueued(mine);
+}
+
+void StorePool::WriteQueued(PendingWrite& mine) {
+    std::unique_lock lock(batchMutex_);
+    queued_.push_back(&mine);
+    while (!mine.done) {
+        if (writing_) {
+            batchDone_.wait(lock);
+            continue;
+        }
+        // No batch is being written: this thread writes every write queued so far, its own among them.
+        writing_ = true;
+        const std::vector<PendingWrite*> batch = std::exchange(queued_, {});
+        lock.unlock();
+        WriteTogether(batch);
+        lock.lock();
+        for (PendingWrite* pending : batch) pending->done = true;
+        writing_ = false;
+        batchDone_.notify_all();
+    }
+    if (mine.error) std::rethrow_exception(mine.error);
+}
+
+void StorePool::WriteTogether(const std::vector<PendingWrite*>& batch) {
+    std::vector<engine::db::JsonTreeStore::BatchWrite> writes;
+    for (const PendingWrite* pending : batch) writes.push_back(pending->write);
+    try {
+        const auto refusals = Acquire()->WriteBatch(writes);
+        for (std::size_t i = 0; i < batch.size(); ++i) batch[i]->error = refusals[i];
+    } catch (...) {
+        for (PendingWrite* pending : batch) pending->error = std::current_exception();
+    }
 }
 
 void StorePool::GiveBack(std::unique_ptr<engine::db::JsonTreeStore> store) {

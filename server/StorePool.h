@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -46,6 +47,14 @@ public:
 
     /// Waits for a free store and lends it.
     [[nodiscard]] Lease Acquire();
+    /// Writes values as JsonTreeStore::Write does. With one store (SQLite), writes that arrive while another is
+    /// being made wait and are then made together, as one transaction with one sync to disk, each still refused
+    /// or stored on its own.
+    void Write(const std::vector<engine::db::PathValue>& values, const engine::db::JsonTreeStore::RowCheck& check);
+    /// Writes what plan makes of the store as it is when the write is made, in the write's own transaction (so a
+    /// check of who owns a row and the write it allows cannot be split by another write); what plan throws is
+    /// thrown here and nothing is stored.
+    void Write(const engine::db::JsonTreeStore::Planner& plan, const engine::db::JsonTreeStore::RowCheck& check);
 
 private:
     void GiveBack(std::unique_ptr<engine::db::JsonTreeStore> store);
@@ -53,6 +62,16 @@ private:
     std::mutex mutex_;
     std::condition_variable available_;
     std::vector<std::unique_ptr<engine::db::JsonTreeStore>> free_;
+
+    struct PendingWrite;
+    void WriteQueued(PendingWrite& mine);
+    void WriteTogether(const std::vector<PendingWrite*>& batch);
+
+    bool batches_ = false;
+    std::mutex batchMutex_;
+    std::condition_variable batchDone_;
+    std::vector<PendingWrite*> queued_;
+    bool writing_ = false;
 };
 
 }  // namespace levelshare

@@ -5,23 +5,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "server/ContentNegotiation.h"
+
 namespace levelshare {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// FNV-1a: enough to tell two builds of a file apart; the size goes into the tag as well.
-std::string EntityTag(const std::string& bytes) {
-    uint64_t hash = 14695981039346656037ull;
-    for (const char byte : bytes) {
-        hash ^= static_cast<unsigned char>(byte);
-        hash *= 1099511628211ull;
-    }
-    char tag[48];
-    std::snprintf(tag, sizeof tag, "\"%zx-%016llx\"", bytes.size(), static_cast<unsigned long long>(hash));
-    return tag;
-}
 
 bool Inside(const fs::path& root, const fs::path& target) {
     const fs::path relative = target.lexically_relative(root);

@@ -4,6 +4,7 @@
 // the store and stop.
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -117,11 +118,24 @@ int main(int argc, char** argv) {
                   << failure.what() << "\n";
         return 1;
     }
-    levelshare::LevelShareServer server(std::move(stores), site, levelshare::CorsPolicy(options->allowOrigins));
+    // Idle connections cost a descriptor each and no thread: allow as many as the system lets this process have.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    levelshare::ServingOptions serving;
+    serving.limits.connectionsPerAddress = static_cast<std::size_t>(options->perAddress);
+    serving.limits.workers = std::max<std::size_t>(8, static_cast<std::size_t>(options->connections) * 2);
+    serving.cacheAge = std::chrono::milliseconds(options->cacheMs);
+    levelshare::LevelShareServer server(std::move(stores), site, levelshare::CorsPolicy(options->allowOrigins),
+                                        serving);
     server.SetLimits(options->limits);
-    const int port = server.Bind(options->bind, options->port);
+    std::string why;
+    const int port = server.Bind(options->bind, options->port, &why);
     if (port < 0) {
-        std::cerr << "levelshare-server: cannot listen on " << options->bind << ":" << options->port << "\n";
+        std::cerr << "levelshare-server: cannot listen on " << options->bind << ":" << options->port << ": " << why
+                  << "\n";
         return 1;
     }
     std::cout << "levelshare-server: serving http://" << options->bind << ":" << port << " from "

@@ -47,7 +47,17 @@ protected:
     }
 
     void Set(std::string_view path, std::string_view json) { store_->Write({{P(path), J(json)}}); }
-    DbJson Get(std::string_view path) { return store_->Read(P(path)); }
+    // Each read is made both ways, as a tree and as the text the server sends, which must agree.
+    DbJson Get(std::string_view path) {
+        DbJson tree = store_->Read(P(path));
+        EXPECT_EQ(J(store_->ReadText(P(path))), tree) << path;
+        return tree;
+    }
+    DbJson Query(std::string_view path, std::string_view orderBy, std::optional<int64_t> limit) {
+        DbJson tree = store_->Query(P(path), P(orderBy), limit);
+        EXPECT_EQ(J(store_->QueryText(P(path), P(orderBy), limit)), tree) << path;
+        return tree;
+    }
 
     test::TempFolder folder_;
     std::string spec_;
@@ -144,38 +154,56 @@ TEST_P(JsonTreeStoreTest, QueriesOrderChildrenByAChildAsHostedDatabasesDo) {
     };
     // The indexed child, a child the database orders from the JSON, and the same data one level deeper (ordered
     // in memory) must all agree.
-    EXPECT_EQ(keysOf(store_->Query(P("custom-levels"), P("magicNumber"), std::nullopt)), expected);
-    const DbJson firstThree = store_->Query(P("custom-levels"), P("magicNumber"), 3);
+    EXPECT_EQ(keysOf(Query("custom-levels", "magicNumber", std::nullopt)), expected);
+    const DbJson firstThree = Query("custom-levels", "magicNumber", 3);
     EXPECT_EQ(keysOf(firstThree), (std::vector<std::string>{"none", "null2", "plain"}));
     EXPECT_EQ(firstThree["plain"], J("3"));
-    EXPECT_TRUE(store_->Query(P("nothing-here"), P("magicNumber"), 5).is_null());
+    EXPECT_TRUE(Query("nothing-here", "magicNumber", 5).is_null());
 
     Set("deep/custom-levels", Get("custom-levels").dump());
-    EXPECT_EQ(keysOf(store_->Query(P("deep/custom-levels"), P("magicNumber"), std::nullopt)), expected);
+    EXPECT_EQ(keysOf(Query("deep/custom-levels", "magicNumber", std::nullopt)), expected);
     store_.reset();
     store_ = OpenStore("name");
-    EXPECT_EQ(keysOf(store_->Query(P("custom-levels"), P("magicNumber"), std::nullopt)), expected);
+    EXPECT_EQ(keysOf(Query("custom-levels", "magicNumber", std::nullopt)), expected);
 }
 
 TEST_P(JsonTreeStoreTest, TheIndexFollowsRewritesAndAChangedIndexedChild) {
     for (int i = 0; i < 30; ++i) {
         Set("custom-levels/k" + std::to_string(i), R"({"magicNumber":)" + std::to_string(1000 - i) + "}");
     }
-    auto first = store_->Query(P("custom-levels"), P("magicNumber"), 2);
+    auto first = Query("custom-levels", "magicNumber", 2);
     EXPECT_EQ(first.begin().key(), "k29");
     // The batch's magic numbers are rewritten: the order follows at once.
     store_->Write({{P("custom-levels/k29/magicNumber"), J("5000")}, {P("custom-levels/k28/magicNumber"), J("4000")}});
-    first = store_->Query(P("custom-levels"), P("magicNumber"), 2);
+    first = Query("custom-levels", "magicNumber", 2);
     EXPECT_EQ(first.begin().key(), "k27");
 
     // Reopened with another indexed child, the index is rebuilt for it.
     store_.reset();
     store_ = OpenStore("rank");
     Set("custom-levels/k0/rank", "-1");
-    EXPECT_EQ(store_->Query(P("custom-levels"), P("rank"), 1).begin().key(), "k1");  // missing sorts first
+    EXPECT_EQ(Query("custom-levels", "rank", 1).begin().key(), "k1");  // missing sorts first
     store_.reset();
     store_ = OpenStore("magicNumber");
-    EXPECT_EQ(store_->Query(P("custom-levels"), P("magicNumber"), 1).begin().key(), "k27");
+    EXPECT_EQ(Query("custom-levels", "magicNumber", 1).begin().key(), "k27");
+}
+
+TEST_P(JsonTreeStoreTest, ABatchStoresEachWriteOrRefusesItAlone) {
+    const std::vector<engine::db::PathValue> first = {{P("custom-levels/a"), J(R"({"magicNumber":1})")}};
+    const std::vector<engine::db::PathValue> refused = {{P("custom-levels/a/magicNumber"), J("99")},
+                                                        {P("custom-levels/b"), J(R"({"bad":true})")}};
+    const std::vector<engine::db::PathValue> third = {{P("custom-levels/a/name"), J(R"("A")")}};
+    const JsonTreeStore::RowCheck noBad = [](const DbPath&, const DbJson* value) -> std::optional<std::string> {
+        if (value != nullptr && value->contains("bad")) return "bad row";
+        return std::nullopt;
+    };
+    const auto refusals = store_->WriteBatch({{&first, &noBad}, {&refused, &noBad}, {&third, nullptr}});
+    ASSERT_EQ(refusals.size(), 3u);
+    EXPECT_FALSE(refusals[0]);
+    EXPECT_THROW(std::rethrow_exception(refusals[1]), engine::db::DbRefusedError);
+    EXPECT_FALSE(refusals[2]);
+    // The refused write left nothing, not even its first value; the writes around it see each other.
+    EXPECT_EQ(Get("custom-levels"), J(R"({"a":{"magicNumber":1,"name":"A"}})"));
 }
 
 TEST(SqliteTreeStore, AQueryLeavesOutADamagedRowAndReadingItAloneReportsIt) {
@@ -200,7 +228,38 @@ TEST(SqliteTreeStore, AQueryLeavesOutADamagedRowAndReadingItAloneReportsIt) {
     store.Open();
     const DbJson first = store.Query(P("custom-levels"), P("magicNumber"), 25);
     EXPECT_EQ(first, J(R"({"a":{"magicNumber":1},"c":{"magicNumber":3}})"));
+    EXPECT_EQ(J(store.QueryText(P("custom-levels"), P("magicNumber"), 25)), first);
     EXPECT_THROW((void)store.Read(P("custom-levels/b")), engine::db::DbStoreError);
+    EXPECT_THROW((void)store.ReadText(P("custom-levels/b")), engine::db::DbStoreError);
+    EXPECT_THROW((void)store.ReadText(P("custom-levels")), engine::db::DbStoreError);
+}
+
+TEST(SqliteTreeStore, ABigStoreIsReadInTimeLinearInItsRows) {
+    // Joined into a tree one member at a time, 20,000 levels took minutes; as text, well under a second.
+    constexpr int kLevels = 20000;
+    test::TempFolder folder;
+    JsonTreeStore store(std::make_unique<engine::db::SqliteRowStore>((folder.Path() / "big.db").string()),
+                        P("magicNumber"));
+    store.Open();
+    std::vector<engine::db::PathValue> levels;
+    for (int i = 0; i < kLevels; ++i) {
+        levels.push_back({P("custom-levels/k" + std::to_string(i)),
+                          J(R"({"name":"L","magicNumber":)" + std::to_string(kLevels - i) + "}")});
+    }
+    levels.push_back({P("count"), J("5")});
+    levels.push_back({P("other/a"), J(R"({"x":[1,2]})")});
+    store.Write(levels);
+
+    const auto all = nlohmann::json::parse(store.ReadText(P("custom-levels")));
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kLevels));
+    EXPECT_EQ(all["k7"]["magicNumber"], kLevels - 7);
+    const auto root = nlohmann::json::parse(store.ReadText(P("")));
+    EXPECT_EQ(root["custom-levels"].size(), static_cast<std::size_t>(kLevels));
+    EXPECT_EQ(root["count"], 5);
+    EXPECT_EQ(root["other"], nlohmann::json::parse(R"({"a":{"x":[1,2]}})"));
+    const DbJson first = J(store.QueryText(P("custom-levels"), P("magicNumber"), 3));
+    EXPECT_EQ(first.dump(), R"({"k19999":{"name":"L","magicNumber":1},"k19998":{"name":"L","magicNumber":2},)"
+                            R"("k19997":{"name":"L","magicNumber":3}})");
 }
 
 INSTANTIATE_TEST_SUITE_P(RowStores, JsonTreeStoreTest, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),

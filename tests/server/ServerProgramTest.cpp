@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -114,8 +115,34 @@ TEST(ServerProgram, ServesOnTheGivenStoreAndStopsOnSigterm) {
                   "Sunny Steps");
     }
     EXPECT_NE(server.Out().find("added 5 sample levels"), std::string::npos) << server.Out();
+    {
+        // The port is this server's alone.
+        ServerProcess second(folder, {"--port", std::to_string(port), "--store", store + "2"});
+        const auto refused = second.Exit();
+        ASSERT_TRUE(refused);
+        EXPECT_TRUE(WIFEXITED(*refused) && WEXITSTATUS(*refused) == 1) << "status " << *refused;
+        EXPECT_NE(second.Err().find("address in use"), std::string::npos) << second.Err();
+    }
+    // SIGTERM stops it while clients keep it busy with writes and reads.
+    std::atomic<bool> busy = true;
+    std::vector<std::thread> clients;
+    for (int c = 0; c < 4; ++c) {
+        clients.emplace_back([&, c] {
+            httplib::Client client("127.0.0.1", port);
+            client.set_connection_timeout(1, 0);
+            for (int i = 0; busy && i < 100000; ++i) {
+                (void)client.Put("/custom-levels/" + test::Numbered("c", c * 100000 + i) + ".json",
+                                 {{"Authorization", test::Bearer(c)}}, test::LevelJson("Load", 5, i),
+                                 "application/json");
+                (void)client.Get("/custom-levels.json");
+            }
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_EQ(kill(server.Pid(), SIGTERM), 0);
     const auto status = server.Exit();
+    busy = false;
+    for (std::thread& client : clients) client.join();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << "status " << *status;
     EXPECT_TRUE(std::filesystem::exists(store));

@@ -60,7 +60,8 @@ levelshare::ApiLimits RunningServer::NoRateLimits() {
 }
 
 RunningServer::RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site,
-                             levelshare::CorsPolicy cors, const levelshare::ApiLimits& limits) {
+                             levelshare::CorsPolicy cors, const levelshare::ApiLimits& limits,
+                             levelshare::ServingOptions serving) {
     // A line per request from every test's server would bury the test's own output; the access log's test runs
     // the program.
     engine::log::SetLevel(engine::log::Level::Warn);
@@ -70,7 +71,8 @@ RunningServer::RunningServer(const std::string& store, std::shared_ptr<const lev
         ADD_FAILURE() << "cannot open the store: " << error;
         return;
     }
-    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors));
+    server_ = std::make_unique<levelshare::LevelShareServer>(std::move(stores), std::move(site), std::move(cors),
+                                                             std::move(serving));
     server_->SetLimits(limits);
     port_ = server_->Bind("127.0.0.1", 0);
     if (port_ <= 0) {

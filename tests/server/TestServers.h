@@ -43,7 +43,8 @@ public:
     /// limits: none on the rates unless given, so the tests that are not about them write as fast as they like.
     explicit RunningServer(const std::string& store, std::shared_ptr<const levelshare::WebSite> site = nullptr,
                            levelshare::CorsPolicy cors = levelshare::CorsPolicy(),
-                           const levelshare::ApiLimits& limits = NoRateLimits());
+                           const levelshare::ApiLimits& limits = NoRateLimits(),
+                           levelshare::ServingOptions serving = levelshare::ServingOptions());
     [[nodiscard]] static levelshare::ApiLimits NoRateLimits();
     /// "http://127.0.0.1:PORT".
     [[nodiscard]] std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
