@@ -83,6 +83,8 @@ std::string Driver::HandleLine(std::string_view line) {
         const Json cmd = Json::parse(line);
         if (!cmd.is_object()) throw CommandError("a command is a JSON object, e.g. {\"cmd\":\"state\"}");
         reply = Dispatch(cmd);
+        // An answer describes the device: what the command saved is on it (or known to have failed) by then.
+        settings_->WaitForWrites();
         if (!reply.contains("ok")) {
             Json withOk{{"ok", true}};
             withOk.update(reply);
