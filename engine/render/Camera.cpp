@@ -1,7 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/compat/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -61,6 +63,26 @@ Rect Camera::ViewRectFor(int width, int height) const {
     const float halfW = halfH * static_cast<float>(SafeSide(width)) / static_cast<float>(SafeSide(height));
     const Vector3 cam = transform().Position();
     return {cam.x - halfW, cam.y - halfH, 2.0f * halfW, 2.0f * halfH};
+}
+
+Vector2 Camera::ScreenSizeInWorld() const {
+    const Engine& e = engine();
+    const uint32_t version = transform().WorldVersion();
+    const auto orthographicBits = compat::BitCast<uint32_t>(orthographicSize);
+    ScreenSizeCache& c = screenSize_;
+    if (c.worldVersion != version || c.orthographicBits != orthographicBits || c.width != e.ScreenWidth() ||
+        c.height != e.ScreenHeight()) {
+        // Both corners through the camera's own mapping, so the figure is the very one a caller would work out.
+        const Vector3 p0 = ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
+        const Vector3 p1 =
+            ScreenToWorldPoint({static_cast<float>(e.ScreenWidth()), static_cast<float>(e.ScreenHeight()), 0.0f});
+        c = {version,
+             orthographicBits,
+             e.ScreenWidth(),
+             e.ScreenHeight(),
+             {std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)}};
+    }
+    return c.size;
 }
 
 Affine2D Camera::WorldToSurface(int width, int height) const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Ray.h"
@@ -29,6 +31,10 @@ public:
     [[nodiscard]] Ray ScreenPointToRay(Vector2 screenPx) const;
     /// The visible world rectangle.
     [[nodiscard]] Rect ViewRect() const;
+    /// The distance in world units between the world points of the screen's bottom-left and top-right corners.
+    /// Asked several times a frame, it is worked out again only once the camera moved or zoomed, or the screen
+    /// changed size.
+    [[nodiscard]] Vector2 ScreenSizeInWorld() const;
 
     /// The visible world rectangle on a surface of the given pixel size.
     [[nodiscard]] Rect ViewRectFor(int width, int height) const;
@@ -41,6 +47,16 @@ private:
 
     /// Pixels per world unit on a surface this many pixels high.
     [[nodiscard]] float PixelsPerUnit(int height) const;
+
+    // ScreenSizeInWorld() and the state it was worked out from.
+    struct ScreenSizeCache {
+        uint32_t worldVersion = 0;  // the transform's; 0 is never a computed one
+        uint32_t orthographicBits = 0;
+        int width = 0;
+        int height = 0;
+        Vector2 size;
+    };
+    mutable ScreenSizeCache screenSize_;
 };
 
 }  // namespace engine

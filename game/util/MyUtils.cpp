@@ -26,12 +26,8 @@ engine::Camera* MyUtils::MainCamera() {
 
 engine::Vector2 MyUtils::WindowSizeInWorld() {
     engine::Camera* cam = MainCamera();
-    engine::Engine* e = engine::Engine::Current();
-    if (!cam || !e) return {0.0f, 0.0f};
-    const engine::Vector3 p0 = cam->ScreenToWorldPoint({0.0f, 0.0f, 0.0f});
-    const engine::Vector3 p1 =
-        cam->ScreenToWorldPoint({static_cast<float>(e->ScreenWidth()), static_cast<float>(e->ScreenHeight()), 0.0f});
-    return {std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+    if (!cam || !engine::Engine::Current()) return {0.0f, 0.0f};
+    return cam->ScreenSizeInWorld();
 }
 
 bool MyUtils::IsInCameraView(engine::Vector3 pos, float offset) {
