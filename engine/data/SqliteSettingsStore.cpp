@@ -150,6 +150,7 @@ bool SqliteSettingsStore::OpenLater() {
 SqliteSettingsStore::WriteSet SqliteSettingsStore::TakeWriteSet() const {
     WriteSet set;
     for (const auto& [key, change] : unsaved_) {
+        if (inBatch_ && change > batchStart_) continue;  // half a group never reaches the file on its own
         if (const auto kind = cache_.KindOf(key); kind == SettingKind::Int) {
             set.values.SetInt(key, cache_.GetInt(key));
         } else if (kind == SettingKind::String) {
@@ -177,6 +178,7 @@ bool SqliteSettingsStore::Flush() {
         const Lock lock(mutex_);
         set = TakeWriteSet();  // after opening, which may have found the file damaged and marked every key
     }
+    if (set.keys.empty()) return true;  // everything unsaved belongs to an open group
     Outcome outcome = file_.Write(set.values, set.keys);
     std::string problem = file_.Error();
     if (outcome == Outcome::Damaged) {
@@ -322,7 +324,10 @@ bool SqliteSettingsStore::RetryUnsaved() {
 }
 
 void SqliteSettingsStore::BeginBatch() {
-    ++batchDepth_;
+    if (batchDepth_++ > 0) return;
+    const Lock lock(mutex_);
+    inBatch_ = true;
+    batchStart_ = changes_;
 }
 
 bool SqliteSettingsStore::EndBatch() {
@@ -331,6 +336,10 @@ bool SqliteSettingsStore::EndBatch() {
         return unsaved_.empty();
     }
     if (--batchDepth_ > 0) return true;
+    {
+        const Lock lock(mutex_);
+        inBatch_ = false;
+    }
     return AskForWrite();
 }
 

@@ -123,6 +123,10 @@ private:
     // its latest change: a write that took an older change leaves the key unsaved.
     std::map<std::string, uint64_t, std::less<>> unsaved_;
     uint64_t changes_ = 0;
+    // While a group is open, changes after batchStart_ belong to it and wait for its end, even when a worker
+    // takes up a write asked for before the group began.
+    bool inBatch_ = false;
+    uint64_t batchStart_ = 0;
     std::string saveError_;
     std::string lastError_;
     std::filesystem::path damagedCopy_;

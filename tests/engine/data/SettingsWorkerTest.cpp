@@ -174,4 +174,37 @@ TEST(SettingsDurability, AWriteTheWorkerCouldNotKeepIsUnsavedUntilARetryKeepsIt)
     EXPECT_EQ(reopened.GetInt("stars"), 3);
 }
 
+TEST(SettingsDurability, AWriteTheWorkerTakesUpDuringAGroupLeavesTheGroupForItsEnd) {
+    const TempFolder folder;
+    const fs::path path = folder.Path() / "settings.db";
+    const auto store = OnWorker(path);
+    EXPECT_TRUE(store->WaitForWrites());
+    // Another program holds the file, so the worker is still busy with a first write when a second is asked
+    // for and a group begins: that second write is taken up while the group is open.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.string().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    store->SetInt("before", 1);
+    store->SetInt("before", 2);
+    store->BeginBatch();
+    store->SetInt("stars", 3);
+    store->SetInt("unlocked", 2);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->WaitForWrites();
+    store->RetryUnsaved();  // a group's half is never written, asked or not
+    store->WaitForWrites();
+    {
+        const SqliteSettingsStore during(path, Quiet);
+        EXPECT_FALSE(during.HasKey("stars"));
+        EXPECT_FALSE(during.HasKey("unlocked"));
+    }
+    EXPECT_TRUE(store->EndBatch());
+    EXPECT_TRUE(store->WaitForWrites()) << store->SaveError();
+    const SqliteSettingsStore after(path, Quiet);
+    EXPECT_EQ(after.GetInt("before"), 2);
+    EXPECT_EQ(after.GetInt("stars"), 3);
+    EXPECT_EQ(after.GetInt("unlocked"), 2);
+}
+
 }  // namespace
