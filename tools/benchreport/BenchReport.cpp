@@ -40,6 +40,7 @@ struct Settings {
     std::string bench = "build/release/upbounce-bench";
     std::string game = "build/release/upbounce";
     std::string peer = "../shared/peers/godot-endless";
+    std::string web;  // the browser build's folder (upbounce.js), or none
     int runs = 7;
     bool window = true;  // needs DISPLAY
 };
@@ -213,6 +214,39 @@ void AddPeerRows(const Settings& s, const std::function<std::vector<std::string>
                     ok ? detail : note, !ok || oursFrameUs <= 0.0, true});
 }
 
+/// The browser build's frame under node as a share of the native one: the same bot, seed and 600,000 frames
+/// (long enough for node's compiler to have settled), each figure the game's own usPerFrame, turn about.
+Row WebFrameRatio(const Settings& s, const std::function<std::vector<std::string>(int)>& botRun) {
+    Row row{"browser build's frame under node / native (usPerFrame, 600,000 frames)", 0.0, 1.5, ""};
+    const auto usPerFrame = [](const ProcessRun& run) {
+        const nlohmann::json line = nlohmann::json::parse(run.out, nullptr, false);
+        return run.exitCode == 0 && line.is_object() ? line.value("usPerFrame", -1.0) : -1.0;
+    };
+    // The loader reads its data file from the working folder, and this Emscripten's loader reaches for fetch()
+    // when node has one, which cannot read files.
+    const std::vector<std::string> nodeRun = {
+        "env",        "-C",        s.web,   "node",     "--no-experimental-fetch", "upbounce.js",
+        "--headless", "--endless", "--bot", "--frames", std::to_string(kLongRun),  "--seed",
+        "1"};
+    std::vector<double> native, node;
+    for (int i = 0; i < s.runs; ++i) {
+        const double a = usPerFrame(RunProcess(botRun(kLongRun), {}));
+        const double b = usPerFrame(RunProcess(nodeRun, {}));
+        if (a <= 0.0 || b <= 0.0) {
+            row.missing = true;
+            row.note = "node or the browser build at " + s.web + " did not run";
+            return row;
+        }
+        native.push_back(a);
+        node.push_back(b);
+    }
+    row.measured = Median(node) / Median(native);
+    char detail[96];
+    std::snprintf(detail, sizeof(detail), "%.2f us against %.2f us", Median(node), Median(native));
+    row.note = detail;
+    return row;
+}
+
 /// How many fdatasync/fsync calls the game's own thread makes in a bot run on a data folder a first run left
 /// (so start-up creates no file), counted by strace; the store's worker makes its syncs on threads of its own.
 Row GameThreadSyncs(const std::vector<std::string>& botArgv) {
@@ -253,10 +287,14 @@ int main(int argc, char** argv) {
             s.game = argv[++i];
         } else if (a == "--runs" && i + 1 < argc) {
             s.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--web" && i + 1 < argc) {
+            s.web = argv[++i];
         } else if (a == "--no-window") {
             s.window = false;
         } else {
-            std::fprintf(stderr, "usage: upbounce-benchreport [--bench PATH] [--game PATH] [--runs N] [--no-window]\n");
+            std::fprintf(
+                stderr,
+                "usage: upbounce-benchreport [--bench PATH] [--game PATH] [--web DIR] [--runs N] [--no-window]\n");
             return 2;
         }
     }
@@ -317,6 +355,7 @@ int main(int argc, char** argv) {
     rows.push_back({"whole 60,000-frame bot run, wall", bot.wallMs / 1000.0, 0.05, "s", "", !bot.ok});
     AddPeerRows(s, botRun, rows);
     rows.push_back(GameThreadSyncs(botRun(kShortRun)));
+    if (!s.web.empty()) rows.push_back(WebFrameRatio(s, botRun));
 
     const std::string startDir = MakeDataDir("start");
     const Whole start = Measure({s.game, "--headless", "--frames", "1", "--data-dir", startDir}, s.runs * 3);
