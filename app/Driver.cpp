@@ -82,7 +82,11 @@ std::string Driver::HandleLine(std::string_view line) {
     try {
         const Json cmd = Json::parse(line);
         if (!cmd.is_object()) throw CommandError("a command is a JSON object, e.g. {\"cmd\":\"state\"}");
+        // An answer describes the device: what the game saved before the command (while starting, say) and what
+        // the command saved are on it, or known to have failed, by then.
+        settings_->WaitForWrites();
         reply = Dispatch(cmd);
+        settings_->WaitForWrites();
         if (!reply.contains("ok")) {
             Json withOk{{"ok", true}};
             withOk.update(reply);

@@ -21,6 +21,14 @@ std::filesystem::path FileIn(const std::string& dataDir, const char* name) {
     return std::filesystem::path(dataDir) / name;
 }
 
+// The player's saves are synced to the device on a worker, off the frame. The browser build has no threads; its
+// file system lives in memory until the page flushes it, so syncing there costs a frame nothing.
+#ifdef __EMSCRIPTEN__
+constexpr auto kSaveThread = engine::SqliteSettingsStore::SaveThread::Caller;
+#else
+constexpr auto kSaveThread = engine::SqliteSettingsStore::SaveThread::Worker;
+#endif
+
 }  // namespace
 
 game::GameConfig MakeGameConfig(const Options& options) {
@@ -38,9 +46,9 @@ game::GameConfig MakeGameConfig(const Options& options) {
 }
 
 GameSession::GameSession(const Options& options, std::function<void()> afterWrite)
-    : file_(FileIn(options.dataDir, "settings.db")),
+    : file_(FileIn(options.dataDir, "settings.db"), {}, kSaveThread),
       settings_(file_, std::move(afterWrite)),
-      scores_(FileIn(options.dataDir, "leaderboard.db")) {
+      scores_(FileIn(options.dataDir, "leaderboard.db"), {}, kSaveThread) {
     // The store logs why it cannot save (and any damaged file it set aside); the game runs on either way.
     StartupTimings::Mark("settings");
     if (options.seed) engine::Random::Global().Seed(*options.seed);

@@ -21,23 +21,23 @@ namespace app {
 namespace {
 
 /// Lets the built-in bot play endless mode from the menu for the given frames, then prints one
-/// JSON line with what happened and the average cost of a frame.
+/// JSON line with what happened and the average cost of a frame (the bot's steering included).
 void RunEndlessBot(engine::Engine& engine, int frames) {
     game::EndlessBot bot;
     bot.closeFullScreenAds = game::LocalAdNetwork::CloseShownFullScreen;
     bool started = false;
-    std::chrono::steady_clock::duration ticking{};
     int ran = 0;
+    // The loop is timed whole: a clock read around every tick cost as much as the bot's steering it left out.
+    const auto t0 = std::chrono::steady_clock::now();
     for (; ran < frames && !engine.QuitRequested(); ++ran) {
         if (!started && engine.ActiveScene() == static_cast<int>(game::SceneIdEnum::MENU)) {
             game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
             started = true;
         }
         bot.Step();
-        const auto t0 = std::chrono::steady_clock::now();
         engine.Tick();
-        ticking += std::chrono::steady_clock::now() - t0;
     }
+    const std::chrono::steady_clock::duration ticking = std::chrono::steady_clock::now() - t0;
     const game::EndlessModeController* controller = game::EndlessBot::FindController();
     const game::ObjectPool* pool = controller ? controller->poolBlocks.Get() : nullptr;
     const double us = std::chrono::duration<double, std::micro>(ticking).count();

@@ -33,6 +33,7 @@ public:
     [[nodiscard]] std::string SaveError() const override { return store_->SaveError(); }
     /// Retries the wrapped store; calls back when the retry wrote what was left.
     bool RetryUnsaved() override;
+    bool WaitForWrites() override { return store_->WaitForWrites(); }
     void BeginBatch() override;
     /// Ends the group; the outermost end calls back once when the group reached the device.
     bool EndBatch() override;

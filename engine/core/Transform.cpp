@@ -53,6 +53,10 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::MarkDirty() {
     if (dirty_) return;  // invariant: a dirty node's descendants are dirty too
     dirty_ = true;
+    if (movedList_ != nullptr && !listedAsMoved_) {
+        listedAsMoved_ = true;
+        movedList_->push_back(this);
+    }
     for (const auto& child : owner_->children_) child->transform().MarkDirty();
 }
 

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Math.h"
 
 namespace engine {
 
+class Collider2D;
 class GameObject;
 
 /// Which axes a translation is expressed in.
@@ -99,6 +101,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Physics2D;
     void MarkDirty();
     void Recompute() const;
 
@@ -115,6 +118,13 @@ private:
     mutable bool localLinearDirty_ = true;             // la_..ld_ are stale
     mutable bool dirty_ = true;
     mutable uint32_t version_ = 0;
+
+    // Kept by the physics system while colliders of this object are registered: they are linked from
+    // colliders_, and the first change that makes the world placement stale puts this transform once on
+    // movedList_, so a trigger pass looks only at what moved.
+    bool listedAsMoved_ = false;
+    Collider2D* colliders_ = nullptr;
+    std::vector<Transform*>* movedList_ = nullptr;
 };
 
 }  // namespace engine

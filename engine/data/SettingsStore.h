@@ -49,6 +49,9 @@ public:
     [[nodiscard]] virtual std::string SaveError() const { return {}; }
     /// Tries to write every unsaved key now; true when nothing is left unsaved.
     virtual bool RetryUnsaved() { return true; }
+    /// Returns once every write asked for so far has reached the device or failed; true when nothing is left
+    /// unsaved. A store that writes in its setters has nothing to wait for.
+    virtual bool WaitForWrites() { return !HasUnsaved(); }
 
     /// Starts a group of writes that reach the device together or not at all (groups nest; the outermost
     /// end writes). Inside a group a setter keeps the value and returns true; EndBatch() tells the outcome.

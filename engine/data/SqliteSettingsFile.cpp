@@ -249,6 +249,15 @@ SqliteSettingsFile::Outcome SqliteSettingsFile::Write(const MemorySettingsStore&
     return outcome;
 }
 
+std::string SqliteSettingsFile::ReadPragma(std::string_view name) const {
+    if (db_ == nullptr) return {};
+    const std::string sql = "PRAGMA " + std::string(name);
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db_.get(), sql.c_str(), -1, &raw, nullptr) != SQLITE_OK) return {};
+    const StatementPtr statement(raw);
+    return sqlite3_step(raw) == SQLITE_ROW ? std::string(ColumnText(raw, 0)) : std::string();
+}
+
 void SqliteSettingsFile::RollBack() {
     // A failed statement or commit may leave the transaction open (or SQLite may have ended it already).
     if (db_ != nullptr && sqlite3_get_autocommit(db_.get()) == 0) {

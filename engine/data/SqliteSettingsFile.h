@@ -47,6 +47,8 @@ public:
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
     /// Where MoveAside() put the file last, or empty.
     [[nodiscard]] const std::filesystem::path& DamagedCopyPath() const { return damagedCopyPath_; }
+    /// The value of a PRAGMA on the open file, e.g. "synchronous" (how hard a commit syncs), or empty.
+    [[nodiscard]] std::string ReadPragma(std::string_view name) const;
     /// Why the last operation failed.
     [[nodiscard]] const std::string& Error() const { return error_; }
 

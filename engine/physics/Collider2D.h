@@ -65,6 +65,8 @@ private:
     ColliderShape2D shape_;           // world shape as of the last refresh (see shapeStale_)
     Vector2 corners_[4];              // a box's world corners as of the last refresh
     bool shapeStale_ = false;         // a box moved: shape_ is made from corners_ when first needed
+    // The next registered collider of the same object (the list starts at its Transform).
+    Collider2D* nextOnObject_ = nullptr;
 };
 
 }  // namespace engine

@@ -55,6 +55,7 @@ constexpr size_t kTypicalCandidates = 64;
 constexpr size_t kTypicalOverlaps = 16;
 
 Physics2D::Physics2D(Engine& engine) : engine_(&engine) {
+    moved_.reserve(kTypicalCandidates);
     candidates_.reserve(kTypicalCandidates);
     contacts_.reserve(kTypicalCandidates);
     reporters_.reserve(kTypicalOverlaps);
@@ -62,6 +63,11 @@ Physics2D::Physics2D(Engine& engine) : engine_(&engine) {
 
 Physics2D::~Physics2D() {
     for (Collider2D* c : colliders_) {
+        Transform& t = c->transform();
+        t.colliders_ = nullptr;
+        t.movedList_ = nullptr;
+        t.listedAsMoved_ = false;
+        c->nextOnObject_ = nullptr;
         c->physics_ = nullptr;
         c->index_ = -1;
         c->serial_ = 0;
@@ -83,6 +89,28 @@ void Physics2D::Register(Collider2D& collider) {
     collider.shape_ = collider.BuildWorldShape();
     collider.shapeStale_ = false;
     boxes_.PushBack(collider.shape_.min, collider.shape_.max);
+    // The transform is fresh now (its version was read above): its next change lists it as moved.
+    Transform& t = collider.transform();
+    collider.nextOnObject_ = t.colliders_;
+    t.colliders_ = &collider;
+    t.movedList_ = &moved_;
+}
+
+void Physics2D::Unlink(Collider2D& collider) {
+    Transform& t = collider.transform();
+    for (Collider2D** link = &t.colliders_; *link != nullptr; link = &(*link)->nextOnObject_) {
+        if (*link == &collider) {
+            *link = collider.nextOnObject_;
+            break;
+        }
+    }
+    collider.nextOnObject_ = nullptr;
+    if (t.colliders_ != nullptr) return;
+    t.movedList_ = nullptr;
+    if (t.listedAsMoved_) {
+        t.listedAsMoved_ = false;
+        moved_.erase(std::find(moved_.begin(), moved_.end(), &t));
+    }
 }
 
 void Physics2D::Unregister(Collider2D& collider) {
@@ -93,6 +121,7 @@ void Physics2D::Unregister(Collider2D& collider) {
     boxes_.SwapRemove(slot);
     last->index_ = collider.index_;
     colliders_.pop_back();
+    Unlink(collider);
     collider.physics_ = nullptr;
     collider.index_ = -1;
     // A new serial on the next registration makes every earlier overlap with it read as ended.
@@ -134,13 +163,20 @@ const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
 }
 
 void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
-    for (Collider2D* c : colliders_) {
-        const uint32_t version = c->transform().WorldVersion();
-        if (version != c->builtVersion_ || !SameBits(c->offset, c->builtOffset_) ||
-            !SameBits(SettingsOf(*c), c->builtSettings_)) {
+    // What moved: a transform lists itself the first time it goes stale after having been read.
+    for (Transform* t : moved_) {
+        t->listedAsMoved_ = false;
+        const uint32_t version = t->WorldVersion();
+        for (Collider2D* c = t->colliders_; c != nullptr; c = c->nextOnObject_) {
+            if (version == c->builtVersion_) continue;
             c->builtVersion_ = version;
             Refresh(*c);
         }
+    }
+    moved_.clear();
+    // What changed: offsets and sizes are plain fields, so their bits are compared.
+    for (Collider2D* c : colliders_) {
+        if (!SameBits(c->offset, c->builtOffset_) || !SameBits(SettingsOf(*c), c->builtSettings_)) Refresh(*c);
         if (!reportersOut) continue;
         if (c->reportsContacts) {
             reportersOut->push_back(c);

@@ -18,8 +18,9 @@ class Engine;
 /// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a flat
 /// list with their bounding boxes side by side (a game's few hundred colliders are searched
 /// faster that way than a tree is kept up to date); each frame the trigger pass refreshes the
-/// ones that moved, finds the overlaps of every contact-reporting collider that began since the
-/// last pass and delivers them.
+/// ones that moved (their transforms list themselves when they go stale, so the others are not
+/// looked at) or whose offset or size changed, finds the overlaps of every contact-reporting
+/// collider that began since the last pass and delivers them.
 /// Queries mask colliders by their object's layer (bit n for layer n) and see the transforms as
 /// they are at the call. Hits of equal distance come in the order the colliders were registered.
 class Physics2D {
@@ -60,6 +61,8 @@ private:
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Refresh(Collider2D& collider);
+    /// Takes the collider off its object's list, and the object off moved_ once it has no collider left.
+    void Unlink(Collider2D& collider);
     void SyncAll(std::vector<Collider2D*>* reportersOut);
     void CollectContacts(Collider2D& reporter);
     void DeliverContacts();
@@ -77,6 +80,7 @@ private:
 
     Engine* engine_;
     std::vector<Collider2D*> colliders_;  // registered colliders; each knows its index for swap-removal
+    std::vector<Transform*> moved_;       // transforms of registered colliders gone stale since the last sync
     BoxList boxes_;                       // box i bounds colliders_[i]
     uint64_t nextSerial_ = 0;
     bool inPass_ = false;

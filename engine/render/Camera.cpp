@@ -1,7 +1,9 @@
 #include "engine/render/Camera.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/compat/BitCast.h"
 #include "engine/core/Engine.h"
 #include "engine/render/RenderSystem.h"
 
@@ -64,6 +66,20 @@ Rect Camera::ViewRectFor(int width, int height) const {
     const float halfW = halfH * static_cast<float>(SafeSide(width)) / static_cast<float>(SafeSide(height));
     const Vector3 cam = transform().Position();
     return {cam.x - halfW, cam.y - halfH, 2.0f * halfW, 2.0f * halfH};
+}
+
+Vector2 Camera::ScreenSizeInWorld() const {
+    const uint32_t version = transform().WorldVersion();
+    const auto orthographicBits = compat::BitCast<uint32_t>(orthographicSize);
+    const Rect viewport = engine().Viewport();
+    ScreenSizeCache& c = screenSize_;
+    if (c.worldVersion != version || c.orthographicBits != orthographicBits || c.viewport.x != viewport.x ||
+        c.viewport.y != viewport.y || c.viewport.width != viewport.width || c.viewport.height != viewport.height) {
+        // Through ViewRect, so the figure is the very one a caller working it out would get.
+        const Rect view = ViewRect();
+        c = {version, orthographicBits, viewport, {std::fabs(view.width), std::fabs(view.height)}};
+    }
+    return c.size;
 }
 
 Affine2D Camera::WorldToSurface(int width, int height) const {

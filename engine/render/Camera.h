@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Ray.h"
@@ -31,6 +33,10 @@ public:
     /// The world rectangle the engine's viewport shows: the view, which is all the screen shows unless
     /// the viewport is a column of a wider screen.
     [[nodiscard]] Rect ViewRect() const;
+    /// The size in world units of the view the viewport shows (ViewRect's, made positive): the whole screen's, or
+    /// the column's of a wider screen. Asked several times a frame, it is worked out again only once the camera
+    /// moved or zoomed, or the viewport changed.
+    [[nodiscard]] Vector2 ScreenSizeInWorld() const;
 
     /// The visible world rectangle on a whole surface of the given pixel size.
     [[nodiscard]] Rect ViewRectFor(int width, int height) const;
@@ -43,6 +49,15 @@ private:
 
     /// Pixels per world unit on a surface this many pixels high.
     [[nodiscard]] float PixelsPerUnit(int height) const;
+
+    // ScreenSizeInWorld() and the state it was worked out from.
+    struct ScreenSizeCache {
+        uint32_t worldVersion = 0;  // the transform's; 0 is never a computed one
+        uint32_t orthographicBits = 0;
+        Rect viewport;
+        Vector2 size;
+    };
+    mutable ScreenSizeCache screenSize_;
 };
 
 }  // namespace engine

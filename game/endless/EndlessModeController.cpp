@@ -311,10 +311,10 @@ engine::Vector2 EndlessModeController::MeasureTemplate(const engine::Template& t
 }
 
 engine::Vector2 EndlessModeController::GetBlockSize(engine::GameObject& block, BuildingBlockId blockId) {
-    if (const auto it = dicBlockSize.find(blockId); it != dicBlockSize.end()) return it->second;
-    const engine::Vector2 size = MyUtils::GetSpriteSizeRecursive(block);
-    dicBlockSize.emplace(blockId, size);
-    return size;
+    const auto slot = static_cast<size_t>(blockId);
+    if (slot >= blockSizes.size()) return MyUtils::GetSpriteSizeRecursive(block);
+    if (!blockSizes[slot]) blockSizes[slot] = MyUtils::GetSpriteSizeRecursive(block);
+    return *blockSizes[slot];
 }
 
 // ------------------------------------------------------------------ the course

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <climits>
 #include <map>
 #include <optional>
@@ -160,8 +161,10 @@ private:
     /// The camera's world y, the centre of the view; false without a camera.
     [[nodiscard]] static bool GetCameraY(float& camY);
 
-    std::vector<CourseBlock> listBlocks;                      // creation order
-    std::map<BuildingBlockId, engine::Vector2> dicBlockSize;  // first measured instance per kind
+    std::vector<CourseBlock> listBlocks;  // creation order
+    // First measured instance per kind, looked up several times a frame: a slot per kind, none for an unknown one.
+    static constexpr size_t kBlockKinds = static_cast<size_t>(BuildingBlockId::RopeWin) + 1;
+    std::array<std::optional<engine::Vector2>, kBlockKinds> blockSizes{};
     engine::Ref<MyPlayer> player;
     engine::Ref<engine::GameObject> prevBlock;  // base block of the layer made last
     int numSpawnedLayers = 0;

@@ -26,10 +26,9 @@ engine::Camera* MyUtils::MainCamera() {
 
 engine::Vector2 MyUtils::WindowSizeInWorld() {
     engine::Camera* cam = MainCamera();
-    if (!cam) return {0.0f, 0.0f};
+    if (!cam || !engine::Engine::Current()) return {0.0f, 0.0f};
     // The viewport's part of the screen: on a wide screen the column played in, not what beside it shows.
-    const engine::Rect view = cam->ViewRect();
-    return {std::fabs(view.width), std::fabs(view.height)};
+    return cam->ScreenSizeInWorld();
 }
 
 bool MyUtils::IsInCameraView(engine::Vector3 pos, float offset) {

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -26,9 +28,19 @@ using benchreport::RunProcess;
 constexpr double kSolveAllGoalS = 5.0;
 constexpr double kSolverStatesPerSecondGoal = 1000.0;
 
+// The engine against a general-purpose one: the same endless climb written as a Godot 3 project, run headless
+// at a fixed 60 frames a second. Whole runs of 60,000 frames, and the cost of a frame from the difference
+// between 600,000 and 60,000 (start-up and loading cancel out).
+constexpr int kShortRun = 60000;
+constexpr int kLongRun = 600000;
+constexpr double kPeerWholeRunGoal = 10.0;
+constexpr double kPeerPerFrameGoal = 12.0;
+
 struct Settings {
     std::string bench = "build/release/upbounce-bench";
     std::string game = "build/release/upbounce";
+    std::string peer = "../shared/peers/godot-endless";
+    std::string web;  // the browser build's folder (upbounce.js), or none
     int runs = 7;
     bool window = true;  // needs DISPLAY
 };
@@ -166,6 +178,103 @@ std::string StepsOf(const std::string& err) {
     return steps;
 }
 
+/// The peer's runs and ours taken turn about (so a busy moment of the machine falls on both), as medians: the
+/// whole 60,000-frame run and the cost of a frame, each as how many times faster than the peer ours is.
+void AddPeerRows(const Settings& s, const std::function<std::vector<std::string>(int)>& botRun,
+                 std::vector<Row>& rows) {
+    const auto peerRun = [&](int frames) {
+        return std::vector<std::string>{"godot3-server", "--path", s.peer,
+                                        "--fixed-fps",   "60",     "--frames=" + std::to_string(frames)};
+    };
+    std::vector<double> ours[2], theirs[2];
+    bool ok = std::filesystem::exists(std::filesystem::path(s.peer) / "project.godot");
+    (void)RunProcess(peerRun(kShortRun), {});  // warm-up, as for every figure
+    for (int i = 0; ok && i < s.runs; ++i) {
+        for (int which = 0; which < 2 && ok; ++which) {
+            const int frames = which == 0 ? kShortRun : kLongRun;
+            const ProcessRun a = RunProcess(botRun(frames), {});
+            const ProcessRun b = RunProcess(peerRun(frames), {});
+            ok = a.started && a.exitCode == 0 && b.started && b.exitCode == 0 &&
+                 b.out.find("frames=" + std::to_string(frames)) != std::string::npos;
+            ours[which].push_back(a.wallMs);
+            theirs[which].push_back(b.wallMs);
+        }
+    }
+    const std::string note = ok ? "" : "no godot3-server or no peer project at " + s.peer;
+    const double oursShort = Median(ours[0]), theirsShort = Median(theirs[0]);
+    const double oursFrameUs = (Median(ours[1]) - oursShort) * 1000.0 / (kLongRun - kShortRun);
+    const double theirsFrameUs = (Median(theirs[1]) - theirsShort) * 1000.0 / (kLongRun - kShortRun);
+    char detail[160];
+    std::snprintf(detail, sizeof(detail), "%.3f s against %.3f s", oursShort / 1000.0, theirsShort / 1000.0);
+    rows.push_back({"whole 60,000-frame run, times faster than the Godot 3 peer", ok ? theirsShort / oursShort : 0.0,
+                    kPeerWholeRunGoal, "x", ok ? detail : note, !ok, true});
+    std::snprintf(detail, sizeof(detail), "%.2f us against %.2f us", oursFrameUs, theirsFrameUs);
+    rows.push_back({"per simulated frame ((600k - 60k) / 540k), times faster than the peer",
+                    ok && oursFrameUs > 0.0 ? theirsFrameUs / oursFrameUs : 0.0, kPeerPerFrameGoal, "x",
+                    ok ? detail : note, !ok || oursFrameUs <= 0.0, true});
+}
+
+/// The browser build's frame under node as a share of the native one: the same bot, seed and 600,000 frames
+/// (long enough for node's compiler to have settled), each figure the game's own usPerFrame, turn about.
+Row WebFrameRatio(const Settings& s, const std::function<std::vector<std::string>(int)>& botRun) {
+    Row row{"browser build's frame under node / native (usPerFrame, 600,000 frames)", 0.0, 1.5, ""};
+    const auto usPerFrame = [](const ProcessRun& run) {
+        const nlohmann::json line = nlohmann::json::parse(run.out, nullptr, false);
+        return run.exitCode == 0 && line.is_object() ? line.value("usPerFrame", -1.0) : -1.0;
+    };
+    // The loader reads its data file from the working folder, and this Emscripten's loader reaches for fetch()
+    // when node has one, which cannot read files.
+    const std::vector<std::string> nodeRun = {
+        "env",        "-C",        s.web,   "node",     "--no-experimental-fetch", "upbounce.js",
+        "--headless", "--endless", "--bot", "--frames", std::to_string(kLongRun),  "--seed",
+        "1"};
+    std::vector<double> native, node;
+    for (int i = 0; i < s.runs; ++i) {
+        const double a = usPerFrame(RunProcess(botRun(kLongRun), {}));
+        const double b = usPerFrame(RunProcess(nodeRun, {}));
+        if (a <= 0.0 || b <= 0.0) {
+            row.missing = true;
+            row.note = "node or the browser build at " + s.web + " did not run";
+            return row;
+        }
+        native.push_back(a);
+        node.push_back(b);
+    }
+    row.measured = Median(node) / Median(native);
+    char detail[96];
+    std::snprintf(detail, sizeof(detail), "%.2f us against %.2f us", Median(node), Median(native));
+    row.note = detail;
+    return row;
+}
+
+/// How many fdatasync/fsync calls the game's own thread makes in a bot run on a data folder a first run left
+/// (so start-up creates no file), counted by strace; the store's worker makes its syncs on threads of its own.
+Row GameThreadSyncs(const std::vector<std::string>& botArgv) {
+    Row row{"fdatasync/fsync on the game's thread, 60,000-frame bot run", 0.0, 0.0, "calls"};
+    (void)RunProcess(botArgv, {});  // the data folder's files exist from here on
+    const std::string log = MakeDataDir("strace") + "/calls";
+    std::vector<std::string> argv = {"strace", "-f", "-qq", "-e", "trace=execve,fsync,fdatasync", "-o", log};
+    argv.insert(argv.end(), botArgv.begin(), botArgv.end());
+    const ProcessRun run = RunProcess(argv, {});
+    std::ifstream in(log);
+    if (!run.started || run.exitCode != 0 || !in) {
+        row.missing = true;
+        row.note = "strace did not run";
+        return row;
+    }
+    // With -f every line starts with the thread's id; the first line is the game's execve, on its main thread.
+    std::string first, line;
+    int syncs = 0;
+    while (std::getline(in, line)) {
+        const std::string tid = line.substr(0, line.find(' '));
+        if (first.empty()) first = tid;
+        if (line.find("sync(") != std::string::npos && tid == first) ++syncs;  // fsync( and fdatasync(
+    }
+    row.measured = syncs;
+    std::filesystem::remove_all(std::filesystem::path(log).parent_path());
+    return row;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -178,10 +287,14 @@ int main(int argc, char** argv) {
             s.game = argv[++i];
         } else if (a == "--runs" && i + 1 < argc) {
             s.runs = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--web" && i + 1 < argc) {
+            s.web = argv[++i];
         } else if (a == "--no-window") {
             s.window = false;
         } else {
-            std::fprintf(stderr, "usage: upbounce-benchreport [--bench PATH] [--game PATH] [--runs N] [--no-window]\n");
+            std::fprintf(
+                stderr,
+                "usage: upbounce-benchreport [--bench PATH] [--game PATH] [--web DIR] [--runs N] [--no-window]\n");
             return 2;
         }
     }
@@ -195,12 +308,17 @@ int main(int argc, char** argv) {
         const BenchResult* r = time(name);
         rows.push_back({name, r ? r->us : 0.0, goal, "us", r ? "" : "benchmark missing", r == nullptr});
     };
-    addBench("BM_EndlessFrameStart", 25.0);
+    addBench("BM_EndlessFrameStart", 10.0);
+    const BenchResult* endlessStart = time("BM_EndlessFrameStart");
+    const bool startCounted = endlessStart != nullptr && endlessStart->counters.count("allocsPerFrame") > 0;
+    rows.push_back({"allocations per frame (BM_EndlessFrameStart)",
+                    startCounted ? endlessStart->counters.at("allocsPerFrame") : 0.0, 0.0, "allocs",
+                    startCounted ? "" : "not counted", !startCounted});
     if (const BenchResult* start = time("BM_EndlessFrameStart"), *high = time("BM_EndlessFrameAt2000m");
         start && high && start->us > 0.0) {
         rows.push_back({"endless at 2,000 m / at start", high->us / start->us, 1.2, ""});
     }
-    addBench("BM_GameplayFrame60Blocks", 8.0);
+    addBench("BM_GameplayFrame60Blocks", 2.0);
     const BenchResult* steady = time("BM_SteadyFrame200Sprites");
     const bool counted = steady != nullptr && steady->counters.count("allocsPerFrame") > 0;
     rows.push_back({"allocations per steady frame (BM_SteadyFrame200Sprites)",
@@ -220,8 +338,12 @@ int main(int argc, char** argv) {
                     kSolverStatesPerSecondGoal, "states/s", "", solved == nullptr, true});
 
     const std::string botDir = MakeDataDir("bot");
-    const Whole bot = Measure(
-        {s.game, "--headless", "--endless", "--bot", "--frames", "60000", "--seed", "1", "--data-dir", botDir}, s.runs);
+    const auto botRun = [&](int frames) {
+        return std::vector<std::string>{
+            s.game,   "--headless", "--endless",  "--bot", "--frames", std::to_string(frames),
+            "--seed", "1",          "--data-dir", botDir};
+    };
+    const Whole bot = Measure(botRun(kShortRun), s.runs);
     // The game's own figure for the time spent in its ticks, the median over the runs.
     std::vector<double> perFrame;
     for (const std::string& out : bot.outs) {
@@ -229,8 +351,11 @@ int main(int argc, char** argv) {
         if (line.is_object() && line.contains("usPerFrame")) perFrame.push_back(line.value("usPerFrame", 0.0));
     }
     const double usPerFrame = perFrame.empty() ? -1.0 : Median(perFrame);
-    rows.push_back({"bot run usPerFrame (60,000 frames)", usPerFrame, 0.8, "us", "", !bot.ok || usPerFrame < 0.0});
+    rows.push_back({"bot run usPerFrame (60,000 frames)", usPerFrame, 0.5, "us", "", !bot.ok || usPerFrame < 0.0});
     rows.push_back({"whole 60,000-frame bot run, wall", bot.wallMs / 1000.0, 0.05, "s", "", !bot.ok});
+    AddPeerRows(s, botRun, rows);
+    rows.push_back(GameThreadSyncs(botRun(kShortRun)));
+    if (!s.web.empty()) rows.push_back(WebFrameRatio(s, botRun));
 
     const std::string startDir = MakeDataDir("start");
     const Whole start = Measure({s.game, "--headless", "--frames", "1", "--data-dir", startDir}, s.runs * 3);

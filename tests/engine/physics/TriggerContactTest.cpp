@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/engine/physics/PhysicsTestScene.h"
 
 namespace {
@@ -175,6 +179,78 @@ TEST_F(TriggerContacts, ColliderAddedOrResizedWithoutMovingIsSeen) {
     ring.GetComponent<engine::CircleCollider2D>()->radius = 1.6f;
     engine.Tick();
     EXPECT_EQ(log.entered, Names{"ring"});
+}
+
+TEST_F(TriggerContacts, OnlyWhatMovedSinceThePassIsRefreshedAndNothingElseIsMissed) {
+    // Each case moves a gem onto the player at the origin in some way, after a first pass saw it far off.
+    struct Case {
+        const char* label;
+        std::function<void(PhysicsScene&, GameObject& gem, GameObject& holder)> act;
+        Names entered;
+    };
+    const std::vector<Case> cases = {
+        {"the object itself moves",
+         [](PhysicsScene&, GameObject& gem, GameObject&) {
+             PhysicsScene::MoveTo(gem, {0, 0});
+         },
+         {"gem"}},
+        {"only its parent moves",
+         [](PhysicsScene&, GameObject&, GameObject& holder) {
+             PhysicsScene::MoveTo(holder, {-5, 0});
+         },
+         {"gem"}},
+        {"it moves while switched off, then comes back",
+         [](PhysicsScene&, GameObject& gem, GameObject&) {
+             gem.SetActive(false);
+             PhysicsScene::MoveTo(gem, {0, 0});
+             gem.SetActive(true);
+         },
+         {"gem"}},
+        {"its far collider goes off after the move, its near one stays",
+         [](PhysicsScene&, GameObject& gem, GameObject&) {
+             auto& far = gem.AddComponent<engine::CircleCollider2D>(0.2f);
+             far.offset = {40, 0};
+             PhysicsScene::MoveTo(gem, {0, 0});
+             far.SetEnabled(false);
+         },
+         {"gem"}},
+        {"it moves, goes off and is destroyed before the pass",
+         [](PhysicsScene& scene, GameObject& gem, GameObject&) {
+             PhysicsScene::MoveTo(gem, {0, 0});
+             gem.SetActive(false);  // its transform leaves the moved list with its last collider
+             scene.engine.Destroy(gem);
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PhysicsScene scene;
+        GameObject& player = scene.Box("player", {0, 0});
+        ContactLog& log = scene.Report(player);
+        GameObject& holder = scene.engine.CreateObject("holder");
+        GameObject& gem = scene.Box("gem", {5, 0});
+        gem.transform().SetParent(&holder.transform());
+        scene.engine.Tick();
+        ASSERT_TRUE(log.entered.empty());
+        c.act(scene, gem, holder);
+        scene.engine.Step(2);
+        EXPECT_EQ(log.entered, c.entered);
+    }
+}
+
+TEST_F(TriggerContacts, AColliderAHandlerMovesSwitchesOffAndDestroysIsNotLookedAtAgain) {
+    GameObject& player = Box("player", {0, 0});
+    ContactLog& log = Report(player);
+    Box("star", {0.5f, 0});
+    GameObject& gem = Box("gem", {5, 0});
+    log.onEnter = [&](Collider2D& other) {
+        if (other.gameObject().name != "star") return;
+        MoveTo(gem, {9, 0});
+        gem.SetActive(false);
+        engine.Destroy(gem);
+    };
+    engine.Step(3);  // freed at the end of the first frame: the passes after it must not reach it
+    EXPECT_EQ(log.entered, Names{"star"});
 }
 
 TEST_F(TriggerContacts, NonFinitePlacementTouchesNothing) {

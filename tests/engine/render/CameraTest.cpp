@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 
@@ -87,6 +92,40 @@ TEST_F(CameraTest, ShakingTheObjectMovesTheViewAndRotationIsIgnored) {
     camera->transform().SetLocalRotation(30.0f);
     ExpectNear(camera->ScreenToWorldPoint({270.0f, 480.0f, 0.0f}), {0.5f, 99.75f, -10.0f});
     EXPECT_NEAR(camera->ViewRect().x, 0.5f - 4.5f, kEps);
+}
+
+TEST_F(CameraTest, TheViewSizeInWorldFollowsEveryChangeOfTheCameraAndTheViewport) {
+    engine::GameObject& rig = engine.CreateObject("Rig");
+    camera->transform().SetParent(&rig.transform(), true);
+    // Each change is made after the figure was asked for, so a stale one would show.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"the camera moves",
+         [&] {
+             camera->transform().SetPosition({1.0e6f + 0.3f, -7.1f, -10.0f});
+         }},
+        {"its parent moves",
+         [&] {
+             rig.transform().SetPosition({0.0f, 3.3e5f, 0.0f});
+         }},
+        {"it zooms", [&] { camera->orthographicSize = 3.7f; }},
+        {"the screen turns", [&] { engine.SetScreenSize(960, 540); }},
+        {"the screen narrows", [&] { engine.SetScreenSize(300, 540); }},
+        {"the viewport becomes a column", [&] { engine.SetMaxViewportAspect(9.0f / 16.0f); }},
+        {"the screen widens about the column", [&] { engine.SetScreenSize(1280, 720); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        (void)camera->ScreenSizeInWorld();
+        change();
+        // The very figure the viewport's two corners give, to the bit: endless blocks are placed from it.
+        const engine::Rect vp = engine.Viewport();
+        const Vector3 p0 = camera->ScreenToWorldPoint({vp.x, vp.y, 0.0f});
+        const Vector3 p1 = camera->ScreenToWorldPoint({vp.x + vp.width, vp.y + vp.height, 0.0f});
+        const Vector2 size = camera->ScreenSizeInWorld();
+        EXPECT_EQ(size.x, std::fabs(p1.x - p0.x));
+        EXPECT_EQ(size.y, std::fabs(p1.y - p0.y));
+    }
 }
 
 TEST_F(CameraTest, MainIsTheFirstEnabledCameraFlaggedMain) {
