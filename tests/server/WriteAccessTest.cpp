@@ -215,8 +215,8 @@ TEST(ForwardedFor, BehindAProxyTheAddressItSawIsCountedNotTheOnesAClientNames) {
     // Each read asks for another level: a kept answer is sent without reaching the limits.
     int read = 0;
     const auto status = [&](const std::string& forwarded) {
-        const auto got = client.Get("/custom-levels/" + test::Numbered("a", ++read) + ".json",
-                                    {{"X-Forwarded-For", forwarded}});
+        const auto got =
+            client.Get("/custom-levels/" + test::Numbered("a", ++read) + ".json", {{"X-Forwarded-For", forwarded}});
         return got ? got->status : 0;
     };
     // The proxy appends the address it saw; what comes before it is the client's own say.
