@@ -3,7 +3,6 @@
 // long steps (which only cost time) are left out; the game is started afresh now and then.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -48,11 +47,13 @@ bool Wanted(std::string_view line) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static std::unique_ptr<Game> game;
+    // The last game is left standing at exit: the game's per-thread state is gone by the time statics are
+    // destroyed, so a game may only be taken down while its thread runs (as the program does before main returns).
+    static Game* game = nullptr;
     static int inputs = 0;
-    if (!game || ++inputs % kInputsPerGame == 0) {
-        game.reset();
-        game = std::make_unique<Game>();
+    if (game == nullptr || ++inputs % kInputsPerGame == 0) {
+        delete game;
+        game = new Game();
     }
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t start = 0;
