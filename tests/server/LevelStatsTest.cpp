@@ -145,6 +145,7 @@ TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
         {"a run that dies", RecordBody(Runs(Steps(), SteerState::Left, 3000), 3000), "dies"},
         {"a claim shorter than the run", RecordBody(clear.replay, clear.ticks - 1), "longer than the time it claims"},
         {"not a replay", RecordBody("not a replay", clear.ticks), "cannot be read"},
+        {"a replay past the size limit", RecordBody(std::string(70 * 1024, 'A'), clear.ticks), "too large"},
         {"no time", R"({"replay":"x","holder":"Ann"})", "ticks"},
     };
     for (const auto& f : forged) {
@@ -173,6 +174,24 @@ TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
     game::CustomLevelDataItem_Online changed{"Steps", Steps(-3.0f).listBlocks, "Maker", 7, false, ""};
     ASSERT_EQ(Device(1).Put("/custom-levels/lvl.json", engine::ToJsonText(changed), "application/json")->status, 200);
     EXPECT_EQ(Post(2, "record", RecordBody(clear.replay, clear.ticks)).first, 400);
+}
+
+TEST(LevelStatsLimits, CountsAreWritesOfTheDeviceAndShareItsRate) {
+    test::TempFolder folder;
+    levelshare::ApiLimits limits = test::RunningServer::NoRateLimits();
+    limits.writesPerMinute = 3;
+    const test::RunningServer server(test::FreshStore(StoreKind::Sqlite, folder), nullptr, {}, limits);
+    httplib::Client client(server.Url());
+    client.set_default_headers({{"Authorization", test::Bearer(1)}});
+    game::CustomLevelDataItem_Online online{"Steps", Steps().listBlocks, "Maker", 7, false, ""};
+    ASSERT_EQ(client.Put("/custom-levels/lvl.json", engine::ToJsonText(online), "application/json")->status, 200);
+    EXPECT_EQ(client.Post("/custom-levels/lvl/plays.json", "{}", "application/json")->status, 200);
+    EXPECT_EQ(client.Post("/custom-levels/lvl/clears.json", "{}", "application/json")->status, 200);
+    const auto refused = client.Post("/custom-levels/lvl/likes.json", "{}", "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 429);
+    EXPECT_FALSE(refused->get_header_value("Retry-After").empty());
+    EXPECT_EQ(Parsed(client.Get("/custom-levels/lvl/stats.json")).value("likes", -1), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, LevelStatsTest, testing::Values(StoreKind::Sqlite, StoreKind::Postgres),
