@@ -150,7 +150,9 @@ LevelWrites::Plan LevelStats::Count(Kind kind, const std::string& key, const std
         plan.values.push_back({markPath, mark});
         plan.values.push_back({statsPath, stats});
     }
-    plan.answer = {{"counted", counted},
+    // "name" as a POST's answer names the child it made, so the game's own REST client takes the answer.
+    plan.answer = {{"name", counter},
+                   {"counted", counted},
                    {"plays", Number(stats, "plays")},
                    {"clears", Number(stats, "clears")},
                    {"likes", Number(stats, "likes")}};
@@ -177,6 +179,7 @@ LevelWrites::Plan LevelStats::KeepRecord(const CheckedRecord& record) {
                                               {"replay", record.replay}}});
     plan.values.push_back({statsPath, stats});
     plan.answer = stats["record"];
+    plan.answer["name"] = "record";
     return plan;
 }
 

@@ -54,7 +54,8 @@ public:
     /// Writes planned on what read finds, inside the write's transaction, on day today (YYYYMMDD).
     LevelStats(engine::db::JsonTreeStore::Reader read, int today);
 
-    /// A play, clear or like of level key by owner; the answer holds the level's stats and whether it counted.
+    /// A play, clear or like of level key by owner; the answer holds the level's stats and whether it counted (and,
+    /// as the answer of a POST, a "name": the counter's).
     [[nodiscard]] LevelWrites::Plan Count(Kind kind, const std::string& key, const std::string& owner);
     /// Keeps record when it still beats the level's record and the level's blocks are still those it won.
     [[nodiscard]] LevelWrites::Plan KeepRecord(const CheckedRecord& record);

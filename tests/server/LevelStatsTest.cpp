@@ -9,12 +9,14 @@
 #include <vector>
 
 #include "db/DbValue.h"
+#include "db/RestDatabase.h"
 #include "engine/data/JsonRecord.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/gameplay/Replay.h"
 #include "game/solver/ClearCheck.h"
 #include "game/solver/LevelProof.h"
 #include "game/solver/LevelSolver.h"
+#include "tests/db/AwaitTask.h"
 #include "tests/server/TestServers.h"
 
 namespace {
@@ -174,6 +176,25 @@ TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
     game::CustomLevelDataItem_Online changed{"Steps", Steps(-3.0f).listBlocks, "Maker", 7, false, ""};
     ASSERT_EQ(Device(1).Put("/custom-levels/lvl.json", engine::ToJsonText(changed), "application/json")->status, 200);
     EXPECT_EQ(Post(2, "record", RecordBody(clear.replay, clear.ticks)).first, 400);
+}
+
+TEST_P(LevelStatsTest, TheGamesRestClientCountsAndUploads) {
+    engine::db::RestOptions options;
+    options.deviceSecret = test::DeviceSecret(2);
+    engine::db::RestDatabase db(server_->Url(), options);
+    const engine::db::DbReference level = db.GetReference("custom-levels/lvl");
+    EXPECT_EQ(test::AwaitResult(level.Child("plays").PushRawJsonValue("{}")), "plays");
+    EXPECT_EQ(test::AwaitResult(level.Child("clears").PushRawJsonValue("{}")), "clears");
+    const Clear& clear = RealClear();
+    EXPECT_EQ(test::AwaitResult(level.Child("record").PushRawJsonValue(RecordBody(clear.replay, clear.ticks))),
+              "record");
+    const DbJson stats = test::AwaitResult(level.Child("stats").GetValue()).Value();
+    EXPECT_EQ(stats.value("clears", 0), 1);
+    EXPECT_EQ(stats["record"].value("holder", std::string()), "Ann");
+    // A refusal reaches the game as a failed task with the server's reason.
+    const auto again = level.Child("record").PushRawJsonValue(RecordBody(clear.replay, clear.ticks));
+    EXPECT_TRUE(test::Await(again).IsFaulted());
+    EXPECT_NE(again.Error().find("not beaten"), std::string::npos) << again.Error();
 }
 
 TEST(LevelStatsLimits, CountsAreWritesOfTheDeviceAndShareItsRate) {
