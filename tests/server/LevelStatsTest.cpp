@@ -183,8 +183,8 @@ TEST_P(LevelStatsTest, TheGamesRestClientCountsAndUploads) {
     options.deviceSecret = test::DeviceSecret(2);
     engine::db::RestDatabase db(server_->Url(), options);
     const engine::db::DbReference level = db.GetReference("custom-levels/lvl");
-    EXPECT_EQ(test::AwaitResult(level.Child("plays").PushRawJsonValue("{}")), "plays");
-    EXPECT_EQ(test::AwaitResult(level.Child("clears").PushRawJsonValue("{}")), "clears");
+    EXPECT_EQ(test::AwaitResult(level.Child("plays").PushRawJsonValue("true")), "plays");
+    EXPECT_EQ(test::AwaitResult(level.Child("clears").PushRawJsonValue("true")), "clears");
     const Clear& clear = RealClear();
     EXPECT_EQ(test::AwaitResult(level.Child("record").PushRawJsonValue(RecordBody(clear.replay, clear.ticks))),
               "record");
