@@ -9,6 +9,7 @@
 #include "server/AccessLog.h"
 #include "server/DeviceOwner.h"
 #include "server/HttpServer.h"
+#include "server/LevelStats.h"
 #include "server/LevelWrites.h"
 #include "server/SharedLevelRows.h"
 #include "server/VerifiedMarks.h"
@@ -324,7 +325,8 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
             {
                 // Held for the query alone: the answer is made from the rows' text after the store is free.
                 auto store = stores_->Acquire();
-                rows = query.orderBy ? store->QueryRows(path, *query.orderBy, query.limit) : store->ReadRows(path);
+                rows = query.orderBy ? store->QueryRows(path, *query.orderBy, query.limit)
+                                     : store->ReadRows(LevelStats::ReadPathOf(path).value_or(path));
             }
             response.status = 200;
             response.SetContent(std::move(rows).Text(), "application/json; charset=utf-8");
@@ -339,6 +341,10 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         if (!owner) throw ApiRefusal{401, "writes are signed: Authorization: Bearer <the device's secret>"};
         if (const int wait = perOwner_->Take(*owner)) {
             throw ApiRefusal{429, "too many writes from this device; try again later", wait};
+        }
+        if (const auto kind = LevelStats::KindOf(path); kind && method == "POST") {
+            WriteStats(*kind, path, request, *owner, response);
+            return;
         }
         std::vector<PathValue> values;
         std::string key;
@@ -385,6 +391,34 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         engine::log::Error("server", request.method, " ", request.path, " failed: ", failure.what());
         AnswerError(response, 500, "the store failed; try again later");
     }
+}
+
+void LevelShareServer::WriteStats(LevelStats::Kind kind, const DbPath& path, const HttpRequest& request,
+                                  const std::string& owner, HttpResponse& response) {
+    const std::string& key = path.Keys()[1];
+    std::optional<LevelStats::CheckedRecord> record;
+    if (kind == LevelStats::Kind::Record) {
+        const DbJson body = RequestJson(request);
+        DbJson level;
+        DbJson current;
+        {
+            auto store = stores_->Acquire();
+            level =
+                store->Read(*DbPath().Child(std::string(game::SharedLevelValidator::kSharedLevelsNode))->Child(key));
+            current = store->Read(*LevelStats::ReadPathOf(path));
+        }
+        // Played with no store held; the write checks again that the level and the record it beats are still so.
+        record = LevelStats::CheckRecord(key, level, current, body);
+    }
+    LevelWrites::Plan plan;
+    const int today = LevelStats::Today();
+    const engine::db::JsonTreeStore::Planner planner = [&](const engine::db::JsonTreeStore::Reader& read) {
+        LevelStats stats(read, today);
+        plan = record ? stats.KeepRecord(*record) : stats.Count(kind, key, owner);
+        return plan.values;
+    };
+    stores_->Write(planner, SharedLevelRows::Check);
+    Answer(response, 200, plan.answer);
 }
 
 }  // namespace levelshare

@@ -11,6 +11,7 @@
 #include "server/CorsPolicy.h"
 #include "server/HttpMessage.h"
 #include "server/HttpServer.h"
+#include "server/LevelStats.h"
 #include "server/RateLimiter.h"
 #include "server/StorePool.h"
 #include "server/WebSite.h"
@@ -27,10 +28,11 @@ struct ServingOptions {
 /// Serves a JSON tree over the REST protocol of hosted realtime JSON tree databases (GET, PUT, POST, PATCH and
 /// DELETE of /path.json; GET with orderBy="child"&limitToFirst=n), keeping it in a StorePool. It serves the reads
 /// the game makes (one level, or the shared levels by a child with a limit) and the writes of signed devices
-/// (see LevelWrites); every write is checked with game::SharedLevelValidator before it commits. A refused
-/// request gets 400, 401, 403, 405 or 429 with {"error": "..."} and stores nothing. Connections are served by an
-/// HttpServer; the answers of reads are kept in an AnswerCache in front of the handlers, which every successful
-/// write empties (a cached answer is only ever a read's: writes always pass their checks).
+/// (see LevelWrites), and the counts and records kept under each level (see LevelStats); every write is checked with
+/// game::SharedLevelValidator before it commits. A refused request gets 400, 401, 403, 405 or 429 with {"error": "..."}
+/// and stores nothing. Connections are served by an HttpServer; the answers of reads are kept in an AnswerCache in
+/// front of the handlers, which every successful write empties (a cached answer is only ever a read's: writes always
+/// pass their checks).
 ///
 /// With a web site, only targets ending in .json are the API and every other path is a file of the site, so one
 /// origin serves the browser game and its sharing. The API's answers carry the CORS headers of cors.
@@ -65,6 +67,9 @@ private:
     bool Quick(const HttpRequest& request, HttpResponse& response);
     void Route(const HttpRequest& request, HttpResponse& response);
     void Handle(const HttpRequest& request, HttpResponse& response);
+    /// A signed POST of a level's play, clear, like or record, answered in response.
+    void WriteStats(LevelStats::Kind kind, const engine::db::DbPath& path, const HttpRequest& request,
+                    const std::string& owner, HttpResponse& response);
     /// The address a request's limits count against.
     [[nodiscard]] std::string Sender(const HttpRequest& request) const;
 

@@ -1,47 +1,16 @@
 #include "server/VerifiedMarks.h"
 
-#include <condition_variable>
-#include <mutex>
-
 #include "engine/log/Log.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/online/SharedLevelValidator.h"
 #include "game/solver/LevelProof.h"
+#include "server/ReplaySlots.h"
 
 namespace levelshare {
 
 namespace {
 
 using engine::db::DbJson;
-
-constexpr int kChecksAtOnce = 2;  // each plays a whole game on the request's thread
-
-/// Lets a few proof checks run at once; the others wait their turn.
-class CheckSlots {
-public:
-    void Take() {
-        std::unique_lock lock(mutex_);
-        freed_.wait(lock, [this] { return busy_ < kChecksAtOnce; });
-        ++busy_;
-    }
-    void Give() {
-        {
-            const std::lock_guard lock(mutex_);
-            --busy_;
-        }
-        freed_.notify_one();
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable freed_;
-    int busy_ = 0;
-};
-
-CheckSlots& Slots() {
-    static CheckSlots slots;
-    return slots;
-}
 
 bool ProofWins(const DbJson& row) {
     game::CustomLevelDataItem level;
@@ -54,14 +23,13 @@ bool ProofWins(const DbJson& row) {
     }
     const auto proof = row.find("proof");
     if (proof == row.end() || !proof->is_string()) return false;
-    Slots().Take();
     game::solver::ProofCheck check;
     try {
+        const ReplaySlots::Hold slot(ReplaySlots::Shared());
         check = game::solver::CheckProof(level, proof->get_ref<const std::string&>());
     } catch (const std::exception& failure) {
         check.reason = failure.what();
     }
-    Slots().Give();
     if (!check.Holds()) engine::log::Info("server", "verified mark cleared: ", check.reason);
     return check.Holds();
 }

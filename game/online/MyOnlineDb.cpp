@@ -12,6 +12,7 @@
 #include "engine/data/Random.h"
 #include "engine/log/Log.h"
 #include "game/data/MyStorage.h"
+#include "game/online/CallState.h"
 #include "game/online/SharedLevelValidator.h"
 
 namespace game {
@@ -24,44 +25,6 @@ using engine::db::DbTask;
 constexpr int kMagicNumberEnd = 2147483647;  // exclusive
 constexpr const char* kMagicNumber = "magicNumber";
 constexpr std::size_t kShownKeyLength = 40;  // of a key in a log line
-
-/// What one database call came to. The worker thread that completes the task writes it once and
-/// then sets isTaskDone; the main thread reads it only after it has seen isTaskDone.
-template <class T>
-struct CallState {
-    std::atomic<bool> isTaskDone{false};
-    bool isTaskSuccess = false;
-    std::string error;
-    std::optional<T> result;
-};
-
-/// A fresh per-call state that the task's completion fills in.
-template <class T>
-std::shared_ptr<CallState<T>> Watch(const DbTask<T>& task) {
-    auto state = std::make_shared<CallState<T>>();
-    if (!task.IsValid()) {
-        state->error = "no database task";
-        state->isTaskDone.store(true, std::memory_order_release);
-        return state;
-    }
-    task.ContinueWith([state](const DbTask<T>& done) {
-        // A worker thread: record the outcome, nothing else.
-        state->isTaskSuccess = done.IsSucceeded();
-        if (state->isTaskSuccess) {
-            state->result = done.Result();
-        } else {
-            state->error = done.Error();
-        }
-        state->isTaskDone.store(true, std::memory_order_release);
-    });
-    return state;
-}
-
-/// A wait, checked once per frame, for the call's completion.
-template <class T>
-engine::WaitUntil Done(const std::shared_ptr<CallState<T>>& state) {
-    return engine::WaitUntil{[state] { return state->isTaskDone.load(std::memory_order_acquire); }};
-}
 
 /// Whether a failed upload is a server's refusal of the verified mark's members (one that knows no such mark).
 bool RefusesVerifiedForm(const std::string& error) {

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@
 #include "game/data/CustomLevelDataItem.h"
 #include "game/data/CustomLevelDataItem_Online.h"
 #include "game/data/DbSnapshot.h"
+#include "game/gameplay/Replay.h"
+#include "game/online/SharedLevelStats.h"
 
 namespace game {
 
@@ -62,6 +65,21 @@ public:
     /// start-up check still runs, it runs once the check has succeeded.
     void DownloadCustomLevels();
 
+    /// What a player adds to a shared level's counts.
+    enum class LevelCount { Play, Clear, Like };
+    /// Whether shared levels keep counts and records here: on a level-share server, not in the database of this
+    /// device (the counts of one player would mean nothing).
+    [[nodiscard]] bool KeepsLevelStats() const { return IsReady() && !checksProofs; }
+    /// Counts a play, clear or like of the shared level key; done (if set) gets, on the main thread, whether the
+    /// server took the write. Where no stats are kept it gets false at once; a failure is only a log line.
+    void CountOnLevel(const std::string& key, LevelCount what, std::function<void(bool taken)> done = {});
+    /// Reads the shared level's counts and record; done gets nothing when they cannot be read.
+    void FetchLevelStats(const std::string& key, std::function<void(std::optional<SharedLevelStats>)> done);
+    /// Uploads run (a clear of the shared level key) as the level's record, which the server plays again before it
+    /// keeps it; done gets whether it was kept and, when not, why (the server's reason).
+    void UploadRecord(const std::string& key, const Replay& run, const std::string& holder,
+                      std::function<void(bool kept, const std::string& why)> done);
+
     /// Whether the start-up check succeeded (uploads and downloads can run).
     [[nodiscard]] bool IsReady() const { return dbCustomLvl.IsValid(); }
     /// Whether a download query is outstanding.
@@ -89,6 +107,9 @@ private:
                                      std::function<void(bool isSuccess)> doneCallback);
     engine::Routine DoDownloadCustomLevels();
     void UpdateMagicNumbers();
+    engine::Routine DoPostOnLevel(std::string key, std::string member, std::string body,
+                                  std::function<void(bool taken, const std::string& error)> done);
+    engine::Routine DoFetchLevelStats(std::string key, std::function<void(std::optional<SharedLevelStats>)> done);
     void Log(const std::string& line, engine::log::Level level = engine::log::Level::Info) const;
     /// The key a level without one is shared under: made at its first try and kept until a share succeeds, so a
     /// retry after a share that timed out but landed replaces that node instead of making a second one.
