@@ -13,7 +13,7 @@
 
 namespace engine {
 
-Engine::Engine(EngineConfig config) : config_(config) {
+Engine::Engine(EngineConfig config) : config_(config), viewport_(ComputeViewport()) {
     current_ = this;
     tweens_ = std::make_unique<TweenManager>(*this);
     physics_ = std::make_unique<Physics2D>(*this);
@@ -315,9 +315,15 @@ void Engine::LoadSceneNow(int id) {
 void Engine::SetScreenSize(int width, int height) {
     config_.screenWidth = width;
     config_.screenHeight = height;
+    viewport_ = ComputeViewport();
 }
 
-Rect Engine::Viewport() const {
+void Engine::SetMaxViewportAspect(float aspect) {
+    config_.maxViewportAspect = aspect;
+    viewport_ = ComputeViewport();
+}
+
+Rect Engine::ComputeViewport() const {
     const auto w = static_cast<float>(std::max(config_.screenWidth, 0));
     const auto h = static_cast<float>(std::max(config_.screenHeight, 0));
     const float limit = config_.maxViewportAspect;

@@ -127,9 +127,9 @@ public:
     void SetScreenSize(int width, int height);
     /// The part of the screen that cameras and canvases are fitted to, pixels with the origin at the bottom
     /// left: the whole screen, or where it is wider than the limit a column of the limit's shape, centred.
-    [[nodiscard]] Rect Viewport() const;
+    [[nodiscard]] Rect Viewport() const { return viewport_; }
     /// Sets the viewport's widest width over height (0 or less: the whole screen).
-    void SetMaxViewportAspect(float aspect) { config_.maxViewportAspect = aspect; }
+    void SetMaxViewportAspect(float aspect);
     /// Raw and per-frame input.
     [[nodiscard]] Input& input() { return input_; }
     /// Tweens and delayed calls.
@@ -203,7 +203,11 @@ private:
     // One per thread: a solver or a server thread runs a game of its own beside the main one.
     static inline constinit thread_local Engine* current_ = nullptr;
 
+    /// The viewport from the screen's size and the aspect limit (kept in viewport_: read many times a frame).
+    [[nodiscard]] Rect ComputeViewport() const;
+
     EngineConfig config_;
+    Rect viewport_;
     std::vector<std::unique_ptr<GameObject>> roots_;
     std::map<int, std::function<void(Engine&)>> scenes_;
     int activeScene_ = -1;

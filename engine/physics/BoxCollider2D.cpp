@@ -12,11 +12,11 @@ ColliderShape2D BoxCollider2D::BuildBoxShape() const {
 
 void BoxCollider2D::WorldCorners(Vector2 (&world)[4]) const {
     const Transform& t = transform();
-    const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+    const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
     // Mapping the corners through the full world transform keeps rotation, scale and any shear
     // from a rotated parent with uneven scale.
-    const Vector2 local[4] = {offset + Vector2{-hx, -hy}, offset + Vector2{hx, -hy}, offset + Vector2{hx, hy},
-                              offset + Vector2{-hx, hy}};
+    const Vector2 local[4] = {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy},
+                              offset_ + Vector2{-hx, hy}};
     for (int i = 0; i < 4; ++i) world[i] = t.TransformPoint(Vector3(local[i])).XY();
 }
 

@@ -10,7 +10,7 @@ ColliderShape2D CircleCollider2D::BuildCircleShape() const {
     const Transform& t = transform();
     const Vector3 scale = t.LossyScale();
     const float factor = std::fmax(std::fabs(scale.x), std::fabs(scale.y));
-    return ColliderShape2D::MakeCircle(t.TransformPoint(Vector3(offset)).XY(), radius * factor);
+    return ColliderShape2D::MakeCircle(t.TransformPoint(Vector3(offset_)).XY(), radius_ * factor);
 }
 
 }  // namespace engine

@@ -9,11 +9,18 @@ class CircleCollider2D final : public Collider2D {
 public:
     CircleCollider2D() : Collider2D(Type::Circle) {}
     /// A circle of the given local radius.
-    explicit CircleCollider2D(float circleRadius) : Collider2D(Type::Circle), radius(circleRadius) {}
+    explicit CircleCollider2D(float circleRadius) : Collider2D(Type::Circle), radius_(circleRadius) {}
 
-    float radius = 0.5f;  ///< radius in the object's local units
+    /// Radius in the object's local units.
+    [[nodiscard]] float Radius() const { return radius_; }
+    void SetRadius(float radius) {
+        radius_ = radius;
+        SettingsChanged();
+    }
 
 private:
+    float radius_ = 0.5f;
+
     friend class Collider2D;
     [[nodiscard]] ColliderShape2D BuildCircleShape() const;
 };

@@ -13,6 +13,21 @@ Collider2D::~Collider2D() {
     if (physics_) physics_->Unregister(*this);
 }
 
+void Collider2D::SetOffset(Vector2 offset) {
+    offset_ = offset;
+    SettingsChanged();
+}
+
+void Collider2D::SetReportsContacts(bool reports) {
+    if (reports == reportsContacts_) return;
+    reportsContacts_ = reports;
+    if (physics_) physics_->ReportingChanged(*this);
+}
+
+void Collider2D::SettingsChanged() {
+    if (physics_) physics_->MarkChanged(*this);
+}
+
 ColliderShape2D Collider2D::BuildWorldShape() const {
     switch (type_) {
         case Type::Box:

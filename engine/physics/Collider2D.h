@@ -27,9 +27,14 @@ class Collider2D : public Component {
 public:
     ~Collider2D() override;
 
-    Vector2 offset;                ///< centre of the shape in the object's local space
-    bool reportsContacts = false;  ///< this object's components get OnTriggerEnter2D when it starts to overlap another
     uint32_t contactMask = kAllLayers;  ///< layers this collider makes contacts with (both masks must accept)
+
+    /// Centre of the shape in the object's local space.
+    [[nodiscard]] Vector2 Offset() const { return offset_; }
+    void SetOffset(Vector2 offset);
+    /// Whether this object's components get OnTriggerEnter2D when it starts to overlap another.
+    [[nodiscard]] bool ReportsContacts() const { return reportsContacts_; }
+    void SetReportsContacts(bool reports);
 
     /// World-space box around the shape, from the transform as it is now.
     [[nodiscard]] Bounds WorldBounds() const;
@@ -47,6 +52,10 @@ private:
     enum class Type : uint8_t { Box, Circle };
     explicit Collider2D(Type type) : type_(type) {}
 
+    /// Tells the physics system the shape settings changed, so the next pass rebuilds this shape
+    /// (setters go through here: unchanged colliders then cost a pass nothing).
+    void SettingsChanged();
+
     /// The shape placed in the world from the transform and the shape settings.
     [[nodiscard]] ColliderShape2D BuildWorldShape() const;
 
@@ -55,9 +64,10 @@ private:
 
     // What the per-frame change check reads comes first, to share as few cache lines as possible.
     const Type type_;
-    uint32_t builtVersion_ = 0;       // transform world version the shape was built from
-    Vector2 builtOffset_;             // offset the shape was built from
-    Vector2 builtSettings_;           // shape settings the shape was built from
+    uint32_t builtVersion_ = 0;     // transform world version the shape was built from
+    bool settingsChanged_ = false;  // offset or size set since the shape was built
+    bool reportsContacts_ = false;
+    Vector2 offset_;
     std::vector<uint64_t> overlaps_;  // serials of the colliders this reporter overlapped last pass, sorted
     Physics2D* physics_ = nullptr;    // set while registered
     int index_ = -1;                  // slot in Physics2D's list of registered colliders

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/compat/BitCast.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
@@ -25,22 +24,6 @@ bool IsDoomed(const GameObject& obj) {
         if (o->IsDestroyPending()) return true;
     }
     return false;
-}
-
-}  // namespace
-
-// Defined here, where the per-frame change check can inline it.
-Vector2 Physics2D::SettingsOf(const Collider2D& c) {
-    return c.type_ == Collider2D::Type::Box ? static_cast<const BoxCollider2D&>(c).size
-                                            : Vector2{static_cast<const CircleCollider2D&>(c).radius, 0.0f};
-}
-
-namespace {
-
-// Whether two vectors hold the very same bits: one integer compare for the per-frame change check
-// (a settings value of NaN is then rebuilt once, not every frame; its shape is empty either way).
-bool SameBits(Vector2 a, Vector2 b) {
-    return compat::BitCast<uint64_t>(a) == compat::BitCast<uint64_t>(b);
 }
 
 bool AcceptsLayer(uint32_t mask, const Collider2D& c) {
@@ -84,8 +67,7 @@ void Physics2D::Register(Collider2D& collider) {
     collider.serial_ = ++nextSerial_;
     collider.overlaps_.clear();
     collider.builtVersion_ = collider.transform().WorldVersion();
-    collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = SettingsOf(collider);
+    collider.settingsChanged_ = false;
     collider.shape_ = collider.BuildWorldShape();
     collider.shapeStale_ = false;
     boxes_.PushBack(collider.shape_.min, collider.shape_.max);
@@ -94,6 +76,8 @@ void Physics2D::Register(Collider2D& collider) {
     collider.nextOnObject_ = t.colliders_;
     t.colliders_ = &collider;
     t.movedList_ = &moved_;
+    // The newest serial goes last, which keeps the list in serial order.
+    if (collider.reportsContacts_) reporters_.push_back(&collider);
 }
 
 void Physics2D::Unlink(Collider2D& collider) {
@@ -121,6 +105,7 @@ void Physics2D::Unregister(Collider2D& collider) {
     boxes_.SwapRemove(slot);
     last->index_ = collider.index_;
     colliders_.pop_back();
+    if (collider.reportsContacts_) reporters_.erase(std::find(reporters_.begin(), reporters_.end(), &collider));
     Unlink(collider);
     collider.physics_ = nullptr;
     collider.index_ = -1;
@@ -131,9 +116,26 @@ void Physics2D::Unregister(Collider2D& collider) {
 
 // ---------------------------------------------------------------- keeping shapes current
 
+void Physics2D::MarkChanged(Collider2D& collider) {
+    collider.settingsChanged_ = true;
+    Transform& t = collider.transform();
+    if (t.listedAsMoved_) return;
+    t.listedAsMoved_ = true;
+    moved_.push_back(&t);
+}
+
+void Physics2D::ReportingChanged(Collider2D& collider) {
+    if (!collider.reportsContacts_) {
+        reporters_.erase(std::find(reporters_.begin(), reporters_.end(), &collider));
+        collider.overlaps_.clear();  // reporting again later starts from a clean slate
+        return;
+    }
+    const auto at = std::lower_bound(reporters_.begin(), reporters_.end(), &collider,
+                                     [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+    reporters_.insert(at, &collider);
+}
+
 void Physics2D::Refresh(Collider2D& collider) {
-    collider.builtOffset_ = collider.offset;
-    collider.builtSettings_ = SettingsOf(collider);
     const auto slot = static_cast<size_t>(collider.index_);
     if (collider.type_ == Collider2D::Type::Box) {
         // Most moved boxes touch no reporter: their corners bound them, and the exact shape
@@ -162,32 +164,24 @@ const ColliderShape2D& Physics2D::ShapeOf(Collider2D& collider) {
     return collider.shape_;
 }
 
-void Physics2D::SyncAll(std::vector<Collider2D*>* reportersOut) {
-    // What moved: a transform lists itself the first time it goes stale after having been read.
+void Physics2D::SyncAll() {
+    // A transform lists itself the first time it goes stale after having been read, and a
+    // collider's setters list its transform too: nothing else can have changed.
     for (Transform* t : moved_) {
         t->listedAsMoved_ = false;
         const uint32_t version = t->WorldVersion();
         for (Collider2D* c = t->colliders_; c != nullptr; c = c->nextOnObject_) {
-            if (version == c->builtVersion_) continue;
+            if (version == c->builtVersion_ && !c->settingsChanged_) continue;
             c->builtVersion_ = version;
+            c->settingsChanged_ = false;
             Refresh(*c);
         }
     }
     moved_.clear();
-    // What changed: offsets and sizes are plain fields, so their bits are compared.
-    for (Collider2D* c : colliders_) {
-        if (!SameBits(c->offset, c->builtOffset_) || !SameBits(SettingsOf(*c), c->builtSettings_)) Refresh(*c);
-        if (!reportersOut) continue;
-        if (c->reportsContacts) {
-            reportersOut->push_back(c);
-        } else if (!c->overlaps_.empty()) {
-            c->overlaps_.clear();  // reporting again later starts from a clean slate
-        }
-    }
 }
 
 void Physics2D::SyncTransforms() {
-    SyncAll(nullptr);
+    SyncAll();
 }
 
 // ---------------------------------------------------------------- trigger pass
@@ -200,10 +194,7 @@ void Physics2D::RunTriggerPass() {
         ~PassGuard() { flag = false; }
     } guard{inPass_};
 
-    reporters_.clear();
-    SyncAll(&reporters_);
-    std::sort(reporters_.begin(), reporters_.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->serial_ < b->serial_; });
+    SyncAll();
     // Every new contact is found before any is delivered, so handlers that change the scene
     // cannot disturb the search; delivery then skips what they made obsolete.
     contacts_.clear();

@@ -18,8 +18,8 @@ class Engine;
 /// Trigger colliders, their contact events and point/ray queries. Active colliders sit in a flat
 /// list with their bounding boxes side by side (a game's few hundred colliders are searched
 /// faster that way than a tree is kept up to date); each frame the trigger pass refreshes the
-/// ones that moved (their transforms list themselves when they go stale, so the others are not
-/// looked at) or whose offset or size changed, finds the overlaps of every contact-reporting
+/// ones that moved or whose offset or size was set (their transforms list themselves when they go
+/// stale, the setters list them too, so the others are not looked at), finds the overlaps of every contact-reporting
 /// collider that began since the last pass and delivers them.
 /// Queries mask colliders by their object's layer (bit n for layer n) and see the transforms as
 /// they are at the call. Hits of equal distance come in the order the colliders were registered.
@@ -61,15 +61,17 @@ private:
     void Register(Collider2D& collider);
     void Unregister(Collider2D& collider);
     void Refresh(Collider2D& collider);
+    /// Lists the collider's transform as moved, so the next sync rebuilds its shape.
+    void MarkChanged(Collider2D& collider);
+    /// Adds the collider to reporters_ or takes it off, after its reporting setting changed.
+    void ReportingChanged(Collider2D& collider);
     /// Takes the collider off its object's list, and the object off moved_ once it has no collider left.
     void Unlink(Collider2D& collider);
-    void SyncAll(std::vector<Collider2D*>* reportersOut);
+    void SyncAll();
     void CollectContacts(Collider2D& reporter);
     void DeliverContacts();
     [[nodiscard]] static bool StillLive(const Ref<Collider2D>& ref, uint64_t serial);
     [[nodiscard]] float RayReach(Vector2 origin);
-    /// The shape's size settings packed in a vector, so a change is noticed without a move.
-    [[nodiscard]] static Vector2 SettingsOf(const Collider2D& collider);
     /// A collider's exact world shape, made first if its box moved since it was last needed.
     [[nodiscard]] static const ColliderShape2D& ShapeOf(Collider2D& collider);
     template <class Visit>
@@ -84,8 +86,8 @@ private:
     BoxList boxes_;                       // box i bounds colliders_[i]
     uint64_t nextSerial_ = 0;
     bool inPass_ = false;
+    std::vector<Collider2D*> reporters_;  // registered colliders that report contacts, by serial
     // Reused every pass so the steady state allocates nothing.
-    std::vector<Collider2D*> reporters_;
     std::vector<Collider2D*> candidates_;
     std::vector<PendingContact> contacts_;
 };

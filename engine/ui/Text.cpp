@@ -75,7 +75,11 @@ bool Text::CutToFit(IRenderer* renderer, float size, float width) const {
 
 void Text::Refresh(IRenderer* renderer, float width, bool wrap) const {
     if (!parsed_ || parsedRich_ != richText || parsedText_ != text) {
-        lines_ = richText ? ParseMarkup(text, kBaseMarker) : ParsePlain(text, kBaseMarker);
+        if (richText) {
+            ParseMarkup(text, kBaseMarker, lines_);
+        } else {
+            ParsePlain(text, kBaseMarker, lines_);
+        }
         parsedText_ = text;
         parsedRich_ = richText;
         parsed_ = true;

@@ -111,7 +111,8 @@ void Tokenize(std::string_view text, std::vector<Token>& tokens) {
 
 // Pairs each closing tag with the nearest open tag of its kind; the rest stay literal.
 void MatchTags(std::vector<Token>& tokens) {
-    std::vector<size_t> open;
+    thread_local std::vector<size_t> open;  // kept between calls, as the parse's other lists
+    open.clear();
     for (size_t i = 0; i < tokens.size(); ++i) {
         const TokenKind k = tokens[i].kind;
         if (k == TokenKind::OpenColor || k == TokenKind::OpenBold) {
@@ -130,10 +131,12 @@ void MatchTags(std::vector<Token>& tokens) {
     }
 }
 
-// Builds lines of runs, starting a run whenever the style changes and a line at every '\n'.
+// Builds lines of runs, starting a run whenever the style changes and a line at every '\n'. It
+// writes over the lines and runs already there and drops what is left over at Finish, so parsing
+// anew into the same lines keeps their storage (a label changing each frame allocates nothing).
 class RunBuilder {
 public:
-    explicit RunBuilder(std::vector<TextLine>& lines) : lines_(&lines) { lines_->emplace_back(); }
+    explicit RunBuilder(std::vector<TextLine>& lines) : lines_(&lines) { StartLine(); }
 
     void SetStyle(Color color, bool bold) {
         color_ = color;
@@ -142,19 +145,42 @@ public:
     void Append(std::string_view text) {
         for (char ch : text) {
             if (ch == '\n') {
-                lines_->emplace_back();
+                EndLine();
+                StartLine();
                 continue;
             }
-            TextLine& line = lines_->back();
-            if (line.empty() || !(line.back().color == color_) || line.back().bold != bold_) {
-                line.push_back({std::string(), color_, bold_});
+            TextLine& line = (*lines_)[lineCount_ - 1];
+            if (runCount_ == 0 || !(line[runCount_ - 1].color == color_) || line[runCount_ - 1].bold != bold_) {
+                if (runCount_ < line.size()) {
+                    TextRun& run = line[runCount_];
+                    run.text.clear();
+                    run.color = color_;
+                    run.bold = bold_;
+                } else {
+                    line.push_back({std::string(), color_, bold_});
+                }
+                ++runCount_;
             }
-            line.back().text.push_back(ch);
+            line[runCount_ - 1].text.push_back(ch);
         }
+    }
+    /// Drops the lines and runs the text no longer has.
+    void Finish() {
+        EndLine();
+        lines_->resize(lineCount_);
     }
 
 private:
+    void StartLine() {
+        if (lineCount_ == lines_->size()) lines_->emplace_back();
+        ++lineCount_;
+        runCount_ = 0;
+    }
+    void EndLine() { (*lines_)[lineCount_ - 1].resize(runCount_); }
+
     std::vector<TextLine>* lines_;
+    size_t lineCount_ = 0;
+    size_t runCount_ = 0;
     Color color_{};
     bool bold_ = false;
 };
@@ -179,14 +205,17 @@ std::optional<Color> ParseMarkupColor(std::string_view value) {
     return std::nullopt;
 }
 
-std::vector<TextLine> ParseMarkup(std::string_view text, Color base) {
-    std::vector<Token> tokens;
+void ParseMarkup(std::string_view text, Color base, std::vector<TextLine>& lines) {
+    // Kept between calls so a parse in the steady state allocates nothing; one per thread, as
+    // engines run on several.
+    thread_local std::vector<Token> tokens;
+    thread_local std::vector<Color> colors;
+    tokens.clear();
     Tokenize(text, tokens);
     MatchTags(tokens);
 
-    std::vector<TextLine> lines;
     RunBuilder builder(lines);
-    std::vector<Color> colors{base};
+    colors.assign(1, base);
     int boldDepth = 0;
     builder.SetStyle(base, false);
     for (const Token& t : tokens) {
@@ -212,14 +241,25 @@ std::vector<TextLine> ParseMarkup(std::string_view text, Color base) {
         }
         builder.SetStyle(colors.back(), boldDepth > 0);
     }
+    builder.Finish();
+}
+
+std::vector<TextLine> ParseMarkup(std::string_view text, Color base) {
+    std::vector<TextLine> lines;
+    ParseMarkup(text, base, lines);
     return lines;
+}
+
+void ParsePlain(std::string_view text, Color base, std::vector<TextLine>& lines) {
+    RunBuilder builder(lines);
+    builder.SetStyle(base, false);
+    builder.Append(text);
+    builder.Finish();
 }
 
 std::vector<TextLine> ParsePlain(std::string_view text, Color base) {
     std::vector<TextLine> lines;
-    RunBuilder builder(lines);
-    builder.SetStyle(base, false);
-    builder.Append(text);
+    ParsePlain(text, base, lines);
     return lines;
 }
 

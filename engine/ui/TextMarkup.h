@@ -26,8 +26,12 @@ using TextLine = std::vector<TextRun>;
 /// opening one stay in the text as written. Text outside colour tags takes `base`. `\n` breaks
 /// lines; styles carry on across a break.
 [[nodiscard]] std::vector<TextLine> ParseMarkup(std::string_view text, Color base);
+/// The same into `lines`, reusing the storage of the lines and runs they held.
+void ParseMarkup(std::string_view text, Color base, std::vector<TextLine>& lines);
 /// Splits text into lines at `\n` without reading any tags (text typed by players or from the network).
 [[nodiscard]] std::vector<TextLine> ParsePlain(std::string_view text, Color base);
+/// The same into `lines`, reusing the storage of the lines and runs they held.
+void ParsePlain(std::string_view text, Color base, std::vector<TextLine>& lines);
 /// A colour name (red, green, blue, yellow, white, black, orange, cyan, magenta, grey/gray, lime,
 /// purple, brown, silver, navy, teal, maroon, olive; any case) or `#RRGGBB` / `#RRGGBBAA`.
 [[nodiscard]] std::optional<Color> ParseMarkupColor(std::string_view value);

@@ -1,7 +1,9 @@
 #include "game/endless/EndlessModeController.h"
 
+#include <charconv>
 #include <climits>
 #include <cmath>
+#include <iterator>
 
 #include "engine/data/Random.h"
 #include "engine/log/Log.h"
@@ -200,7 +202,15 @@ void EndlessModeController::SpawnPlayer() {
 void EndlessModeController::SetPlayerDist(int v) {
     if (v <= playerDist) return;
     playerDist = v;
-    if (engine::Text* label = txtDist.Get()) label->text = "<color=yellow>" + std::to_string(v) + "</color>m";
+    engine::Text* label = txtDist.Get();
+    if (label == nullptr) return;
+    // Written into the label's own string: a new metre each moment of a climb allocates nothing.
+    char digits[16];
+    const std::to_chars_result end = std::to_chars(std::begin(digits), std::end(digits), v);
+    std::string& text = label->text;
+    text.assign("<color=yellow>");
+    text.append(digits, end.ptr);
+    text.append("</color>m");
 }
 
 void EndlessModeController::OnFail() {

@@ -94,16 +94,16 @@ TEST(SteadyFrame, AHundredFramesAllocateNothing) {
         obj.transform().SetLocalPosition({static_cast<float>(i % 9) - 4.0f, static_cast<float>(i) * 0.3f, 0.0f});
         obj.AddComponent<engine::SpriteRenderer>().sprite = sprite;
         if (i % 2 == 0) {
-            obj.AddComponent<engine::BoxCollider2D>().size = {1.0f, 0.5f};
+            obj.AddComponent<engine::BoxCollider2D>().SetSize({1.0f, 0.5f});
         } else {
-            obj.AddComponent<engine::CircleCollider2D>().radius = 0.3f;
+            obj.AddComponent<engine::CircleCollider2D>().SetRadius(0.3f);
         }
         if (i % 5 == 0) obj.AddComponent<Bob>().phase = static_cast<float>(i);
     }
     engine::GameObject& body = engine.CreateObject("body");
     auto& reporter = body.AddComponent<engine::CircleCollider2D>();
-    reporter.radius = 0.4f;
-    reporter.reportsContacts = true;
+    reporter.SetRadius(0.4f);
+    reporter.SetReportsContacts(true);
     auto& counter = body.AddComponent<ContactCounter>();
     body.AddComponent<Bob>();
     auto& waiter = body.AddComponent<Waiter>();

@@ -69,7 +69,7 @@ struct PhysicsScene {
         }
         engine::GameObject& body = engine->CreateObject("body");
         auto& collider = body.AddComponent<engine::CircleCollider2D>(0.4f);
-        collider.reportsContacts = true;
+        collider.SetReportsContacts(true);
         climber = &body.AddComponent<Climber>();
         engine->Step(120);  // past Start and the first placement of every proxy
     }

@@ -73,7 +73,7 @@ engine::SpriteRenderer& AddLook(GameObject& obj, SpritePtr picture, int order) {
 }
 
 void AddBox(GameObject& obj, Vector2 size, Vector2 offset = {}) {
-    obj.AddComponent<engine::BoxCollider2D>(size).offset = offset;
+    obj.AddComponent<engine::BoxCollider2D>(size).SetOffset(offset);
 }
 
 GameObject& AddChild(GameObject& parent, const std::string& name, Vector3 localPosition = {}) {

@@ -38,7 +38,7 @@ const engine::Template& PlayerTemplate() {
         engine::GameObject& look = root.engine().CreateObject("Look", &root.transform());
         look.AddComponent<engine::SpriteRenderer>(sprites::PlayerBody(), drawing::kPlayer);
         auto& collider = root.AddComponent<engine::CircleCollider2D>(kBodyRadius);
-        collider.reportsContacts = true;
+        collider.SetReportsContacts(true);
         auto& body = root.AddComponent<MyPlayer>();
         body.brokeEffectPrefab = &PlayerBurstEffect();
         body.objLook = &look;

@@ -90,7 +90,7 @@ TEST(ColliderShape, CircleAgainstBoxUsesTheTrueOutline) {
         GameObject& ball = scene.Circle("ball", {0, 0}, 0.5f);
         ball.transform().SetLocalScale(c.circleScale);
         ASSERT_NE(ball.GetComponent<engine::CircleCollider2D>(), nullptr);
-        ball.GetComponent<engine::CircleCollider2D>()->offset = c.circleOffset;
+        ball.GetComponent<engine::CircleCollider2D>()->SetOffset(c.circleOffset);
         GameObject& box = scene.Box("box", c.boxAt);
         physics_test::ContactLog& log = scene.Report(box);
         scene.engine.Tick();

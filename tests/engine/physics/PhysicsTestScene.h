@@ -45,7 +45,7 @@ public:
     /// Makes an object's collider report contacts into a ContactLog added to it.
     ContactLog& Report(engine::GameObject& obj) {
         if (auto* collider = obj.GetComponent<engine::Collider2D>()) {
-            collider->reportsContacts = true;
+            collider->SetReportsContacts(true);
         } else {
             ADD_FAILURE() << obj.name << " has no collider to report";
         }

@@ -176,7 +176,7 @@ TEST_F(TriggerContacts, ColliderAddedOrResizedWithoutMovingIsSeen) {
     engine.Tick();
     EXPECT_TRUE(log.entered.empty());
     ASSERT_NE(ring.GetComponent<engine::CircleCollider2D>(), nullptr);
-    ring.GetComponent<engine::CircleCollider2D>()->radius = 1.6f;
+    ring.GetComponent<engine::CircleCollider2D>()->SetRadius(1.6f);
     engine.Tick();
     EXPECT_EQ(log.entered, Names{"ring"});
 }
@@ -199,6 +199,16 @@ TEST_F(TriggerContacts, OnlyWhatMovedSinceThePassIsRefreshedAndNothingElseIsMiss
              PhysicsScene::MoveTo(holder, {-5, 0});
          },
          {"gem"}},
+        {"it stands still while its offset brings it over",
+         [](PhysicsScene&, GameObject& gem, GameObject&) {
+             gem.GetComponent<engine::BoxCollider2D>()->SetOffset({-5, 0});
+         },
+         {"gem"}},
+        {"it stands still while its box grows over",
+         [](PhysicsScene&, GameObject& gem, GameObject&) {
+             gem.GetComponent<engine::BoxCollider2D>()->SetSize({11, 1});
+         },
+         {"gem"}},
         {"it moves while switched off, then comes back",
          [](PhysicsScene&, GameObject& gem, GameObject&) {
              gem.SetActive(false);
@@ -209,7 +219,7 @@ TEST_F(TriggerContacts, OnlyWhatMovedSinceThePassIsRefreshedAndNothingElseIsMiss
         {"its far collider goes off after the move, its near one stays",
          [](PhysicsScene&, GameObject& gem, GameObject&) {
              auto& far = gem.AddComponent<engine::CircleCollider2D>(0.2f);
-             far.offset = {40, 0};
+             far.SetOffset({40, 0});
              PhysicsScene::MoveTo(gem, {0, 0});
              far.SetEnabled(false);
          },
@@ -251,6 +261,22 @@ TEST_F(TriggerContacts, AColliderAHandlerMovesSwitchesOffAndDestroysIsNotLookedA
     };
     engine.Step(3);  // freed at the end of the first frame: the passes after it must not reach it
     EXPECT_EQ(log.entered, Names{"star"});
+}
+
+TEST_F(TriggerContacts, ReportingSwitchedOffAndOnStartsFromACleanSlate) {
+    GameObject& player = Box("player", {0, 0});
+    ContactLog& log = Report(player);
+    Box("star", {0.5f, 0});
+    Box("gem", {-0.5f, 0});
+    engine.Tick();
+    ASSERT_EQ(log.entered, (Names{"star", "gem"}));
+    auto* collider = player.GetComponent<engine::BoxCollider2D>();
+    collider->SetReportsContacts(false);
+    engine.Tick();
+    EXPECT_EQ(log.entered.size(), 2u) << "a collider that does not report gets no contacts";
+    collider->SetReportsContacts(true);
+    engine.Tick();
+    EXPECT_EQ(log.entered, (Names{"star", "gem", "star", "gem"})) << "the overlaps it had are new again";
 }
 
 TEST_F(TriggerContacts, NonFinitePlacementTouchesNothing) {

@@ -45,6 +45,18 @@ TEST_P(MarkupTest, ParsesIntoRuns) {
     EXPECT_EQ(Describe(engine::ParseMarkup(GetParam().input, kBase)), GetParam().expected) << GetParam().input;
 }
 
+// A label parsed anew into the lines of its last text: what those held must not show through.
+TEST_P(MarkupTest, ParsesTheSameIntoLinesThatHeldOtherText) {
+    for (const char* before : {"", "x", "<b>bold</b> and <color=red>red\nlines</color>\n\n\nmore", "a\nb\nc\nd"}) {
+        std::vector<TextLine> lines = engine::ParseMarkup(before, kBase);
+        engine::ParseMarkup(GetParam().input, kBase, lines);
+        EXPECT_EQ(Describe(lines), GetParam().expected) << "after " << before;
+        lines = engine::ParsePlain(before, kBase);
+        engine::ParsePlain(GetParam().input, kBase, lines);
+        EXPECT_EQ(lines, engine::ParsePlain(GetParam().input, kBase)) << "plain, after " << before;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, MarkupTest,
     ::testing::Values(

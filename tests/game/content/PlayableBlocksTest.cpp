@@ -244,7 +244,7 @@ TEST_F(PlayableBlocksTest, EveryKindCarriesItsTagComponentsAndMatchingColliders)
             GameObject& owner = c->gameObject();
             SCOPED_TRACE(owner.name);
             EXPECT_EQ(bodyTags.count(owner.tag), 1u) << "every collider tells the body what it is";
-            EXPECT_FALSE(c->reportsContacts);
+            EXPECT_FALSE(c->ReportsContacts());
             // The collider lies within the picture of its object and covers most of it.
             const engine::Bounds look = game::MyUtils::GetSpriteBoundsRecursive(owner);
             const engine::Bounds area = c->WorldBounds();

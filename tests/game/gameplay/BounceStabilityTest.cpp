@@ -71,7 +71,7 @@ protected:
             ADD_FAILURE() << "the body has no circle";
             return 0.0f;
         }
-        return circle->radius;
+        return circle->Radius();
     }
 
     /// Runs `ticks` ticks of `tick` seconds (the engine's own tick when 0), noting the apex between every

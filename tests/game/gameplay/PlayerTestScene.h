@@ -126,7 +126,7 @@ struct PlayerScene {
 
     game::MyPlayer& BuildPlayer(engine::GameObject& root) const {
         auto& collider = root.AddComponent<engine::CircleCollider2D>(settings.radius);
-        collider.reportsContacts = true;
+        collider.SetReportsContacts(true);
         auto& p = root.AddComponent<game::MyPlayer>();
         p.brokeEffectPrefab = &effectTemplate;
         p.waitReviveTime = settings.waitReviveTime;

@@ -127,7 +127,7 @@ TEST_F(UtilsScene, FrameDelayRunsInTheNextFrameAndNeverAfterItsOwnerIsGone) {
 TEST_F(UtilsScene, ScreenPointRaycastsFindCollidersUnderThePoint) {
     engine::GameObject& block = engine_.CreateObject("block");
     block.SetLayer(4);
-    block.AddComponent<engine::BoxCollider2D>().size = {2.0f, 2.0f};
+    block.AddComponent<engine::BoxCollider2D>().SetSize({2.0f, 2.0f});
     engine_.Tick();
     const Vector2 center{270.0f, 480.0f};  // the middle of the screen is the world origin
     EXPECT_EQ(MyUtils::ScreenPointRaycast2D(center, 1u << 4), &block);
