@@ -64,16 +64,25 @@ def see_on_second(url, origin, work, shots, checks):
         tap_when_shown(page, "TabOnline")
 
         def names():
+            # Cards exist for the levels in view only, each named by its place in the list.
             found = []
             for n in range(1, 26):
                 card = page.query(cmd="find", target=f"OnlineLevel{n}/Card/TxtLvlName")
-                if not card.get("found"):
-                    break
-                found.append(card.get("text"))
+                if card.get("found"):
+                    found.append(card.get("text"))
             return found
 
+        def scrolled_to_shared():
+            # The server places a level by a sort number it draws, so it may be anywhere among the samples:
+            # the list is scrolled on, a player's wheel turn at a time, until it shows.
+            if LEVEL_NAME in names():
+                return True
+            browser.mouse("mouseMoved", 270, 600)  # SDL turns the wheel where the pointer last was
+            browser.call("Input.dispatchMouseEvent", type="mouseWheel", x=270, y=600, deltaX=0, deltaY=200)
+            return False
+
         try:
-            page.wait_until(lambda: LEVEL_NAME in names(), 20, "the shared level on the Online tab")
+            page.wait_until(scrolled_to_shared, 20, "the shared level on the Online tab")
             seen = True
         except AssertionError:
             seen = False
