@@ -4,6 +4,7 @@
 #include <charconv>
 #include <pqxx/pqxx>
 #include <unordered_map>
+#include <utility>
 
 namespace levelshare {
 
@@ -75,13 +76,23 @@ struct PostgresRowStore::Session {
     std::size_t markAt = 0;
     std::vector<std::pair<std::string, std::optional<std::optional<std::string>>>> undo;  // known rows before it
 
-    pqxx::transaction_base& Tx() {
+    std::string opening;  // the transaction's BEGIN, sent with its first statement
+
+    pqxx::transaction_base& Raw() {
         if (!tx) throw DbStoreError("PostgreSQL: no transaction is open");
         return *tx;
     }
+    // The transaction, begun on the server.
+    pqxx::transaction_base& Tx() {
+        pqxx::transaction_base& open = Raw();
+        if (!opening.empty()) open.exec(TakeOpening());
+        return open;
+    }
+    std::string TakeOpening() { return std::exchange(opening, {}); }
 
     void Reset() {
         tx.reset();
+        opening.clear();
         writing = marked = markSent = false;
         held.clear();
         exclusive = exclusiveAtMark = 0;
@@ -115,11 +126,11 @@ struct PostgresRowStore::Session {
             if (last[change.path] != i) continue;
             if (change.parent) {
                 puts += puts.empty() ? "" : ",";
-                puts += "(" + tx->quote(change.path) + "," + tx->quote(*change.parent) + "," + tx->quote(change.value) +
-                        "," + std::to_string(change.key.rank) + "," + Number(change.key.number) + "," +
-                        tx->quote(change.key.text) + ")";
+                puts += "(" + Raw().quote(change.path) + "," + Raw().quote(*change.parent) + "," +
+                        Raw().quote(change.value) + "," + std::to_string(change.key.rank) + "," +
+                        Number(change.key.number) + "," + Raw().quote(change.key.text) + ")";
             } else {
-                deletes += (deletes.empty() ? "" : ",") + tx->quote(change.path);
+                deletes += (deletes.empty() ? "" : ",") + Raw().quote(change.path);
             }
         }
         std::string sql;
@@ -133,6 +144,9 @@ struct PostgresRowStore::Session {
     }
 
     // The locks not sent yet as a statement ("" for none); tried: pg_try_ calls, which never wait.
+    // Everything kept on this side, as statements (see Flush).
+    std::string FlushSql();
+
     std::string TakeLocks(bool tried = false) {
         if (locks.empty()) return {};
         std::string sql = "SELECT ";
@@ -209,18 +223,22 @@ void PostgresRowStore::LockRow(const std::string& path, bool exclusive) {
     ask(path, exclusive);
 }
 
-void PostgresRowStore::Flush() {
-    Session& s = *session_;
-    std::string sql = s.TakeLocks();
-    if (s.marked && !s.markSent) {
-        sql += s.ChangesSql(0, s.markAt) + "SAVEPOINT one_write;" + s.ChangesSql(s.markAt, s.changes.size());
-        s.markSent = true;
+std::string PostgresRowStore::Session::FlushSql() {
+    std::string sql = TakeOpening() + TakeLocks();
+    if (marked && !markSent) {
+        sql += ChangesSql(0, markAt) + "SAVEPOINT one_write;" + ChangesSql(markAt, changes.size());
+        markSent = true;
     } else {
-        sql += s.ChangesSql(0, s.changes.size());
+        sql += ChangesSql(0, changes.size());
     }
-    s.changes.clear();
-    s.markAt = 0;
-    if (!sql.empty()) s.Tx().exec(sql);
+    changes.clear();
+    markAt = 0;
+    return sql;
+}
+
+void PostgresRowStore::Flush() {
+    const std::string sql = session_->FlushSql();
+    if (!sql.empty()) session_->Raw().exec(sql);
 }
 
 void PostgresRowStore::Fetch(const std::vector<std::string>& paths) {
@@ -228,7 +246,7 @@ void PostgresRowStore::Fetch(const std::vector<std::string>& paths) {
     std::string wanted;
     for (const std::string& path : paths) {
         if (s.known.contains(path)) continue;
-        wanted += (wanted.empty() ? "" : ",") + s.Tx().quote(path);
+        wanted += (wanted.empty() ? "" : ",") + s.Raw().quote(path);
     }
     if (wanted.empty()) return;
     const std::string select = "SELECT path, value FROM nodes WHERE path IN (" + wanted + ")";
@@ -250,7 +268,7 @@ void PostgresRowStore::Fetch(const std::vector<std::string>& paths) {
     } else {
         // The locks first, in a statement of their own: at READ COMMITTED the select that follows then reads what
         // the writer the locks waited for committed.
-        result = s.Tx().exec(s.TakeLocks() + select);
+        result = s.Raw().exec(s.TakeOpening() + s.TakeLocks() + select);
     }
     for (const std::string& path : paths) s.known.try_emplace(path);
     for (const auto& row : result) s.known[row[0].as<std::string>()] = row[1].as<std::string>();
@@ -274,27 +292,36 @@ void PostgresRowStore::Begin(bool write) {
     Guarded([&] {
         session_->Reset();
         if (!session_->db || !session_->db->is_open()) Connect();
-        if (write) {
-            session_->tx = std::make_unique<pqxx::work>(*session_->db);
-        } else {
-            // One snapshot for the several reads that assemble a node.
-            session_->tx = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(*session_->db);
-        }
+        // Transactions are begun and committed by hand, so BEGIN goes out with the first statement and COMMIT with
+        // the last changes: a write's round trips are its lookups and its commit.
+        session_->tx = std::make_unique<pqxx::nontransaction>(*session_->db);
+        // A read: one snapshot for the several reads that assemble a node.
+        session_->opening = write ? "BEGIN;" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY;";
         session_->writing = write;
     });
 }
 
 void PostgresRowStore::Commit() {
     Guarded([&] {
-        if (session_->writing) Flush();
-        session_->Tx().commit();
-        session_->Reset();
+        Session& s = *session_;
+        if (!s.opening.empty() && s.changes.empty()) {
+            s.Reset();  // nothing reached the server
+            return;
+        }
+        const std::string sql = (s.writing ? s.FlushSql() : s.TakeOpening()) + "COMMIT";
+        try {
+            s.Raw().exec(sql);
+        } catch (const pqxx::broken_connection& error) {
+            if (!s.writing) throw;
+            throw pqxx::in_doubt_error(error.what());
+        }
+        s.Reset();
     });
 }
 
 void PostgresRowStore::Rollback() noexcept {
     try {
-        if (session_->tx) session_->tx->abort();
+        if (session_->tx && session_->opening.empty()) session_->tx->exec("ROLLBACK");
     } catch (...) {
         // The connection is gone; the server rolled the transaction back itself.
     }
@@ -370,8 +397,9 @@ std::optional<StoredRow> PostgresRowStore::GetHolder(const std::vector<std::stri
             return std::nullopt;
         }
         std::string wanted;
-        for (const std::string& path : paths) wanted += (wanted.empty() ? "" : ",") + s.Tx().quote(path);
-        const auto rows = Rows(s.Tx().exec("SELECT path, value FROM nodes WHERE path IN (" + wanted + ")"));
+        for (const std::string& path : paths) wanted += (wanted.empty() ? "" : ",") + s.Raw().quote(path);
+        const auto rows =
+            Rows(s.Raw().exec(s.TakeOpening() + "SELECT path, value FROM nodes WHERE path IN (" + wanted + ")"));
         for (const std::string& path : paths) {
             for (const StoredRow& row : rows) {
                 if (row.path == path) return row;
