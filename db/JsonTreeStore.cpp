@@ -425,19 +425,24 @@ std::string TextRows::Text() && {
 JsonTreeStore::Draft JsonTreeStore::DraftPlan(const Planner& plan) {
     Draft draft;
     const Reader read = [this](const DbPath& path) { return ReadInside(path); };
-    InTransaction(false, [&] {
-        draft = Draft{};
-        drafting_ = &draft;
+    drafting_ = &draft;
+    try {
+        rows_->BeginLoose();
         try {
             draft.values = plan(read);
         } catch (const DbStoreError&) {
-            drafting_ = nullptr;
             throw;
         } catch (...) {
             draft.refusal = std::current_exception();
         }
-        drafting_ = nullptr;
-    });
+        rows_->Commit();
+    } catch (const DbStoreError&) {
+        // No draft, then: the write is planned in its batch.
+        rows_->Rollback();
+        draft = Draft{};
+        draft.comparable = false;
+    }
+    drafting_ = nullptr;
     return draft;
 }
 

@@ -99,7 +99,7 @@ public:
         std::vector<SeenRead> seen;
         bool comparable = true;  // false: it read a node of many rows, which is not compared
     };
-    /// Works out plan on the store as it is now. Throws DbStoreError.
+    /// Works out plan on the store as it is now; a draft that cannot be compared when the store fails.
     [[nodiscard]] Draft DraftPlan(const Planner& plan);
     /// One write of a batch: its values, or the planner that makes them (and perhaps its draft), and its check
     /// (null: none), all of which must outlive WriteBatch.

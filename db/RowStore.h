@@ -50,6 +50,9 @@ public:
     /// Starts a transaction. A write transaction keeps other writers from what it reads and writes: at once from
     /// the whole store, or row by row as it goes (see GetHolder).
     virtual void Begin(bool write) = 0;
+    /// Starts a read transaction whose reads may each see the store as it is at that read rather than one snapshot
+    /// (reads that are compared again before anything is made of them). By default, Begin(false).
+    virtual void BeginLoose() { Begin(false); }
     /// Makes the transaction's changes durable.
     virtual void Commit() = 0;
     /// Drops the transaction's changes; never throws.

@@ -64,6 +64,7 @@ struct PostgresRowStore::Session {
     std::unique_ptr<pqxx::transaction_base> tx;
 
     bool writing = false;
+    bool loose = false;                                                 // reads in autocommit (see BeginLoose)
     std::unordered_map<int64_t, bool> held;                             // lock -> exclusive, asked in this write
     std::size_t exclusive = 0;                                          // how many of them are
     std::size_t exclusiveAtMark = 0;                                    // of those, asked before the savepoint
@@ -93,7 +94,7 @@ struct PostgresRowStore::Session {
     void Reset() {
         tx.reset();
         opening.clear();
-        writing = marked = markSent = false;
+        writing = loose = marked = markSent = false;
         held.clear();
         exclusive = exclusiveAtMark = 0;
         locks.clear();
@@ -301,10 +302,17 @@ void PostgresRowStore::Begin(bool write) {
     });
 }
 
+void PostgresRowStore::BeginLoose() {
+    Begin(false);
+    // Each read on its own, with no BEGIN or COMMIT to send.
+    session_->opening.clear();
+    session_->loose = true;
+}
+
 void PostgresRowStore::Commit() {
     Guarded([&] {
         Session& s = *session_;
-        if (!s.opening.empty() && s.changes.empty()) {
+        if (s.loose || (!s.opening.empty() && s.changes.empty())) {
             s.Reset();  // nothing reached the server
             return;
         }
@@ -321,7 +329,7 @@ void PostgresRowStore::Commit() {
 
 void PostgresRowStore::Rollback() noexcept {
     try {
-        if (session_->tx && session_->opening.empty()) session_->tx->exec("ROLLBACK");
+        if (session_->tx && session_->opening.empty() && !session_->loose) session_->tx->exec("ROLLBACK");
     } catch (...) {
         // The connection is gone; the server rolled the transaction back itself.
     }

@@ -25,6 +25,7 @@ public:
 
     void CreateSchema() override;
     void Begin(bool write) override;
+    void BeginLoose() override;
     void Commit() override;
     void Rollback() noexcept override;
     void Savepoint() override;
