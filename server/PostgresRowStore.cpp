@@ -144,10 +144,12 @@ struct PostgresRowStore::Session {
         return sql;
     }
 
-    // The locks not sent yet as a statement ("" for none); tried: pg_try_ calls, which never wait.
     // Everything kept on this side, as statements (see Flush).
     std::string FlushSql();
 
+    // The locks not sent yet as a statement ("" for none); tried: pg_try_ calls, which never wait. Every row a write
+    // changes was locked when it was looked up, or lies below a row locked whole, so only lookups send locks that
+    // may be refused.
     std::string TakeLocks(bool tried = false) {
         if (locks.empty()) return {};
         std::string sql = "SELECT ";
