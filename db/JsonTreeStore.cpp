@@ -26,6 +26,13 @@ std::string ParentOf(const DbPath& path) {
     return path.Prefix(path.IsRoot() ? 0 : path.Depth() - 1).ToString();
 }
 
+// path's first depth keys, then the paths above that, nearest first: where a row holding the node may be.
+std::vector<std::string> HolderPaths(const DbPath& path, std::size_t depth) {
+    std::vector<std::string> paths;
+    for (std::size_t k = depth + 1; k-- > 0;) paths.push_back(path.Prefix(k).ToString());
+    return paths;
+}
+
 DbPath StoredPath(const std::string& text) {
     std::string error;
     auto path = DbPath::Parse(text, &error);
@@ -132,14 +139,23 @@ public:
         DbJson value = NormaliseDbValue(write.value);
         const DbPath& path = write.path;
         const std::size_t depth = path.Depth();
-        ClearLeavesAbove(path, std::min(depth, kRowDepth), !value.is_null());
         if (depth < kRowDepth) {
+            ClearLeavesAbove(path, depth, !value.is_null());
             for (const std::string& removed : rows_.DeleteUnder(path.ToString())) Note(removed, std::nullopt);
             if (!value.is_null()) Flatten(path, std::move(value));
             return;
         }
         const DbPath rowPath = path.Prefix(kRowDepth);
-        std::optional<DbJson> current = Load(rowPath);
+        // One look for the row and the rows above it (a plain value or an array there is replaced or split).
+        std::optional<DbJson> current;
+        if (auto holder = LoadHolder(rowPath)) {
+            if (holder->first.Depth() == kRowDepth) {
+                current = std::move(holder->second);
+            } else {
+                ClearLeaf(holder->first, std::move(holder->second), !value.is_null());
+                current = Load(rowPath);
+            }
+        }
         DbJson next = SetAt(current ? std::move(*current) : DbJson(), path.Suffix(kRowDepth), 0, std::move(value));
         if (!next.is_null()) {
             PutRow(rowPath, std::move(next));
@@ -166,16 +182,28 @@ private:
     void ClearLeavesAbove(const DbPath& path, std::size_t below, bool writing) {
         for (std::size_t k = 0; k < below; ++k) {
             const DbPath above = path.Prefix(k);
-            std::optional<DbJson> leaf = Load(above);
-            if (!leaf) continue;
-            if (leaf->is_array()) {
-                DeleteRow(above);
-                DbJson object = NormaliseDbValue(ArrayToObject(*leaf));
-                if (!object.is_null()) Flatten(above, std::move(object));
-            } else if (writing) {
-                DeleteRow(above);
-            }
+            if (std::optional<DbJson> leaf = Load(above)) ClearLeaf(above, std::move(*leaf), writing);
         }
+    }
+
+    void ClearLeaf(const DbPath& above, DbJson leaf, bool writing) {
+        if (leaf.is_array()) {
+            DeleteRow(above);
+            DbJson object = NormaliseDbValue(ArrayToObject(leaf));
+            if (!object.is_null()) Flatten(above, std::move(object));
+        } else if (writing) {
+            DeleteRow(above);
+        }
+    }
+
+    // The row holding path (at it or above it) with its path, as this write left it.
+    std::optional<std::pair<DbPath, DbJson>> LoadHolder(const DbPath& path) {
+        auto stored = rows_.GetHolder(HolderPaths(path, path.Depth()));
+        if (!stored) return std::nullopt;
+        if (auto it = changed_.find(stored->path); it != changed_.end() && it->second.value) {
+            return std::pair{it->second.path, *it->second.value};
+        }
+        return std::pair{StoredPath(stored->path), ParseRow(stored->value)};
     }
 
     void Flatten(const DbPath& path, DbJson value) {
@@ -269,12 +297,16 @@ void JsonTreeStore::Open() {
 DbJson JsonTreeStore::ReadInside(const DbPath& path) {
     const std::size_t depth = path.Depth();
     // The row holding the path, if one does: at most one of these exists, as rows never nest.
-    for (std::size_t k = std::min(depth, kRowDepth) + 1; k-- > 0;) {
-        if (auto stored = rows_->Get(path.Prefix(k).ToString())) {
-            const DbJson row = ParseRow(*stored);
-            const DbJson* node = FindDbChild(row, path.Suffix(k));
-            return node != nullptr ? *node : DbJson();
-        }
+    std::vector<std::string> holders = HolderPaths(path, std::min(depth, kRowDepth));
+    auto stored = rows_->GetHolder(holders);
+    if (drafting_ != nullptr) {
+        drafting_->seen.push_back({std::move(holders), stored});
+        if (!stored && depth < kRowDepth) drafting_->comparable = false;
+    }
+    if (stored) {
+        const DbJson row = ParseRow(stored->value);
+        const DbJson* node = FindDbChild(row, path.Suffix(StoredPath(stored->path).Depth()));
+        return node != nullptr ? *node : DbJson();
     }
     if (depth >= kRowDepth) return DbJson();
     DbJson assembled;
@@ -289,10 +321,7 @@ DbJson JsonTreeStore::Read(const DbPath& path) {
 }
 
 bool JsonTreeStore::HeldByRow(const DbPath& path) {
-    for (std::size_t k = 0; k <= path.Depth(); ++k) {
-        if (rows_->Get(path.Prefix(k).ToString())) return true;
-    }
-    return false;
+    return rows_->GetHolder(HolderPaths(path, path.Depth())).has_value();
 }
 
 DbJson JsonTreeStore::QueryInside(const DbPath& path, const DbPath& orderBy, int64_t count) {
@@ -344,11 +373,9 @@ TextRows JsonTreeStore::ReadRows(const DbPath& path) {
     read.path_ = path;
     read.rows_ = InTransaction(false, [&] {
         std::vector<StoredRow> found;
-        for (std::size_t k = std::min(depth, kRowDepth) + 1; k-- > 0;) {
-            if (auto stored = rows_->Get(path.Prefix(k).ToString())) {
-                found.push_back({path.Prefix(k).ToString(), std::move(*stored)});
-                return found;
-            }
+        if (auto stored = rows_->GetHolder(HolderPaths(path, std::min(depth, kRowDepth)))) {
+            found.push_back(std::move(*stored));
+            return found;
         }
         if (depth < kRowDepth) found = rows_->ListUnder(path.ToString());
         return found;
@@ -395,42 +422,98 @@ std::string TextRows::Text() && {
     return node != nullptr ? DumpDbJson(*node) : "null";
 }
 
+JsonTreeStore::Draft JsonTreeStore::DraftPlan(const Planner& plan) {
+    Draft draft;
+    const Reader read = [this](const DbPath& path) { return ReadInside(path); };
+    drafting_ = &draft;
+    try {
+        rows_->BeginLoose();
+        try {
+            draft.values = plan(read);
+        } catch (const DbStoreError&) {
+            throw;
+        } catch (...) {
+            draft.refusal = std::current_exception();
+        }
+        rows_->Commit();
+    } catch (const DbStoreError&) {
+        // No draft, then: the write is planned in its batch.
+        rows_->Rollback();
+        draft = Draft{};
+        draft.comparable = false;
+    }
+    drafting_ = nullptr;
+    return draft;
+}
+
+bool JsonTreeStore::StillAsSeen(const Draft& draft) {
+    if (!draft.comparable) return false;
+    for (const SeenRead& seen : draft.seen) {
+        const auto now = rows_->GetHolder(seen.paths);
+        if (now.has_value() != seen.row.has_value()) return false;
+        if (now && (now->path != seen.row->path || now->value != seen.row->value)) return false;
+    }
+    return true;
+}
+
 std::vector<std::exception_ptr> JsonTreeStore::WriteBatch(const std::vector<BatchWrite>& writes) {
     std::vector<std::exception_ptr> refusals(writes.size());
     const Reader read = [this](const DbPath& path) { return ReadInside(path); };
-    InTransaction(true, [&] {
-        std::fill(refusals.begin(), refusals.end(), nullptr);
-        for (std::size_t i = 0; i < writes.size(); ++i) {
-            rows_->Savepoint();
-            bool planning = false;
-            try {
-                std::vector<PathValue> planned;
-                if (writes[i].plan) {
-                    planning = true;
-                    planned = (*writes[i].plan)(read);
-                    planning = false;
-                }
-                const std::vector<PathValue>& values = writes[i].plan ? planned : *writes[i].values;
-                for (const PathValue& write : values) {
-                    if (auto problem = CheckDbValue(write.value, write.path.Depth())) throw DbRefusedError(*problem);
-                }
-                WriteSession session(*rows_, indexedChild_);
-                for (const PathValue& write : values) session.Apply(write);
-                if (writes[i].check && *writes[i].check) session.Check(*writes[i].check);
-                rows_->ReleaseSavepoint();
-            } catch (const DbRefusedError&) {
-                refusals[i] = std::current_exception();
-                rows_->RollbackToSavepoint();
-            } catch (const DbStoreError&) {
-                throw;
-            } catch (...) {
-                // A planner's refusal is its write's alone; anything else fails the whole batch.
-                if (!planning) throw;
-                refusals[i] = std::current_exception();
-                rows_->RollbackToSavepoint();
+    // Writes [done, end) commit together; a write that meets another writer's lock after the first of them (see
+    // DbBusyError) ends the transaction before it and starts the next.
+    for (std::size_t done = 0; done < writes.size();) {
+        done = InTransaction(true, [&] {
+            std::fill(refusals.begin() + static_cast<std::ptrdiff_t>(done), refusals.end(), nullptr);
+            std::vector<std::vector<std::string>> ahead;
+            for (std::size_t i = done; i < writes.size(); ++i) {
+                if (writes[i].draft == nullptr || !writes[i].draft->comparable) continue;
+                for (const SeenRead& seen : writes[i].draft->seen) ahead.push_back(seen.paths);
             }
-        }
-    });
+            rows_->Prefetch(ahead);
+            for (std::size_t i = done; i < writes.size(); ++i) {
+                rows_->Savepoint();
+                bool planning = false;
+                try {
+                    std::vector<PathValue> planned;
+                    if (writes[i].draft != nullptr && StillAsSeen(*writes[i].draft)) {
+                        planning = true;
+                        if (writes[i].draft->refusal) std::rethrow_exception(writes[i].draft->refusal);
+                        planning = false;
+                        planned = writes[i].draft->values;
+                    } else if (writes[i].plan) {
+                        planning = true;
+                        planned = (*writes[i].plan)(read);
+                        planning = false;
+                    }
+                    const std::vector<PathValue>& values = writes[i].plan ? planned : *writes[i].values;
+                    for (const PathValue& write : values) {
+                        if (auto problem = CheckDbValue(write.value, write.path.Depth())) {
+                            throw DbRefusedError(*problem);
+                        }
+                    }
+                    WriteSession session(*rows_, indexedChild_);
+                    for (const PathValue& write : values) session.Apply(write);
+                    if (writes[i].check && *writes[i].check) session.Check(*writes[i].check);
+                    rows_->ReleaseSavepoint();
+                } catch (const DbRefusedError&) {
+                    refusals[i] = std::current_exception();
+                    rows_->RollbackToSavepoint();
+                } catch (const DbBusyError&) {
+                    if (i == done) throw;
+                    rows_->RollbackToSavepoint();
+                    return i;
+                } catch (const DbStoreError&) {
+                    throw;
+                } catch (...) {
+                    // A planner's refusal is its write's alone; anything else fails the whole batch.
+                    if (!planning) throw;
+                    refusals[i] = std::current_exception();
+                    rows_->RollbackToSavepoint();
+                }
+            }
+            return writes.size();
+        });
+    }
     return refusals;
 }
 

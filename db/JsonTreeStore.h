@@ -85,12 +85,29 @@ public:
     /// its transaction; whatever it throws refuses that write alone. It may run more than once (a transaction
     /// retried after a conflict) and must give the same answer for the same store.
     using Planner = std::function<std::vector<PathValue>(const Reader& read)>;
-    /// One write of a batch: its values, or the planner that makes them, and its check (null: none), which must
-    /// outlive WriteBatch.
+    /// What a planner read: the paths it looked at for a row (see RowStore::GetHolder) and the row it found.
+    struct SeenRead {
+        std::vector<std::string> paths;
+        std::optional<StoredRow> row;
+    };
+    /// A planner's write worked out ahead, on the store as it was, outside any write (so that many are worked out at
+    /// once), with what it read. WriteBatch makes it as drafted when what it read is unchanged by then, and plans it
+    /// anew otherwise.
+    struct Draft {
+        std::vector<PathValue> values;
+        std::exception_ptr refusal;  // what the planner threw instead
+        std::vector<SeenRead> seen;
+        bool comparable = true;  // false: it read a node of many rows, which is not compared
+    };
+    /// Works out plan on the store as it is now; a draft that cannot be compared when the store fails.
+    [[nodiscard]] Draft DraftPlan(const Planner& plan);
+    /// One write of a batch: its values, or the planner that makes them (and perhaps its draft), and its check
+    /// (null: none), all of which must outlive WriteBatch.
     struct BatchWrite {
         const std::vector<PathValue>* values;
         const RowCheck* check;
         const Planner* plan = nullptr;
+        const Draft* draft = nullptr;
     };
     /// Several writes as one transaction with one commit (one sync to disk for all), each in a savepoint of its own:
     /// the refusal of each (DbRefusedError or what its planner threw, nullptr when it was stored), a refused one
@@ -103,12 +120,14 @@ private:
     template <class Fn>
     auto InTransaction(bool write, Fn&& fn);
     [[nodiscard]] DbJson ReadInside(const DbPath& path);
+    [[nodiscard]] bool StillAsSeen(const Draft& draft);
     [[nodiscard]] bool HeldByRow(const DbPath& path);
     [[nodiscard]] std::vector<StoredRow> ChildRows(const DbPath& path, const DbPath& orderBy, int64_t count);
     [[nodiscard]] DbJson QueryInside(const DbPath& path, const DbPath& orderBy, int64_t count);
 
     std::unique_ptr<RowStore> rows_;
     DbPath indexedChild_;
+    Draft* drafting_ = nullptr;  // the draft whose reads ReadInside notes
 };
 
 }  // namespace engine::db

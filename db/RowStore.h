@@ -24,6 +24,14 @@ private:
     bool retryable_;
 };
 
+/// A lock another writer holds, which this transaction may not wait for: it already holds locks of earlier writes
+/// that the other may be waiting for. The writes before the current savepoint may still be committed, and the
+/// current one made again in a transaction of its own, which may wait.
+class DbBusyError : public DbStoreError {
+public:
+    explicit DbBusyError(const std::string& what) : DbStoreError(what, true) {}
+};
+
 /// One stored row: the path of a node ("a/b", "" for the root) and its value as JSON text.
 struct StoredRow {
     std::string path;
@@ -39,8 +47,12 @@ public:
 
     /// Creates the tables when they are missing.
     virtual void CreateSchema() = 0;
-    /// Starts a transaction (a write transaction takes the store's write lock at once).
+    /// Starts a transaction. A write transaction keeps other writers from what it reads and writes: at once from
+    /// the whole store, or row by row as it goes (see GetHolder).
     virtual void Begin(bool write) = 0;
+    /// Starts a read transaction whose reads may each see the store as it is at that read rather than one snapshot
+    /// (reads that are compared again before anything is made of them). By default, Begin(false).
+    virtual void BeginLoose() { Begin(false); }
     /// Makes the transaction's changes durable.
     virtual void Commit() = 0;
     /// Drops the transaction's changes; never throws.
@@ -52,8 +64,21 @@ public:
     /// Drops what was done since Savepoint, keeping the rest of the transaction.
     virtual void RollbackToSavepoint() = 0;
 
-    /// The value of the row at path.
+    /// The value of the row at path (in a write transaction, kept from other writers until it ends).
     [[nodiscard]] virtual std::optional<std::string> Get(const std::string& path) = 0;
+    /// The row at the first of paths that has one, where paths are a path and then the paths above it, nearest
+    /// first (rows never nest, so at most one of them has a row). In a write transaction the row at the first path
+    /// is kept from other writers until the transaction ends, and the ones above it from writers of those rows:
+    /// what the transaction read stays true until it commits. By default, one Get after another.
+    [[nodiscard]] virtual std::optional<StoredRow> GetHolder(const std::vector<std::string>& paths) {
+        for (const std::string& path : paths) {
+            if (auto value = Get(path)) return StoredRow{path, std::move(*value)};
+        }
+        return std::nullopt;
+    }
+    /// Tells a write transaction the GetHolder calls it is about to make, so that a store that locks rows one by one
+    /// may lock them all at once, in one order, and look them up together. By default, nothing.
+    virtual void Prefetch(const std::vector<std::vector<std::string>>& holders) { static_cast<void>(holders); }
     /// The row at path and every row below it, by ascending path.
     [[nodiscard]] virtual std::vector<StoredRow> ListUnder(const std::string& path) = 0;
     /// Inserts or replaces the row at path.

@@ -1,11 +1,16 @@
 #include "server/PostgresRowStore.h"
 
+#include <algorithm>
+#include <charconv>
 #include <pqxx/pqxx>
+#include <unordered_map>
+#include <utility>
 
 namespace levelshare {
 
 namespace {
 
+using engine::db::DbBusyError;
 using engine::db::DbStoreError;
 using engine::db::StoredRow;
 
@@ -30,15 +35,131 @@ std::vector<StoredRow> Rows(const pqxx::result& result) {
     return rows;
 }
 
+// The advisory lock that stands for the row at path: a fixed hash, the same in every server process. Two paths
+// that share one only wait for each other.
+int64_t LockKey(std::string_view path) {
+    uint64_t hash = 14695981039346656037ULL;
+    for (const char c : path) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+    return static_cast<int64_t>(hash);
+}
+
+std::string Number(double value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
 }  // namespace
 
 struct PostgresRowStore::Session {
+    /// A change of a write not sent yet: the row's new state (nothing: removed).
+    struct Change {
+        std::string path;
+        std::optional<std::string> parent;
+        std::string value;
+        engine::db::SortKey key;
+    };
+
     std::unique_ptr<pqxx::connection> db;
     std::unique_ptr<pqxx::transaction_base> tx;
 
-    pqxx::transaction_base& Tx() {
+    bool writing = false;
+    bool loose = false;                                                 // reads in autocommit (see BeginLoose)
+    std::unordered_map<int64_t, bool> held;                             // lock -> exclusive, asked in this write
+    std::size_t exclusive = 0;                                          // how many of them are
+    std::size_t exclusiveAtMark = 0;                                    // of those, asked before the savepoint
+    std::vector<std::pair<int64_t, bool>> locks;                        // asked, not sent yet: lock, exclusive
+    std::unordered_map<std::string, std::optional<std::string>> known;  // rows read or written, all locked
+    std::vector<Change> changes;                                        // not sent yet, in order
+    // The one savepoint: marked on this side, sent only when a statement needs the database before it ends.
+    bool marked = false;
+    bool markSent = false;
+    std::size_t markAt = 0;
+    std::vector<std::pair<std::string, std::optional<std::optional<std::string>>>> undo;  // known rows before it
+
+    std::string opening;  // the transaction's BEGIN, sent with its first statement
+
+    pqxx::transaction_base& Raw() {
         if (!tx) throw DbStoreError("PostgreSQL: no transaction is open");
         return *tx;
+    }
+    // The transaction, begun on the server.
+    pqxx::transaction_base& Tx() {
+        pqxx::transaction_base& open = Raw();
+        if (!opening.empty()) open.exec(TakeOpening());
+        return open;
+    }
+    std::string TakeOpening() { return std::exchange(opening, {}); }
+
+    void Reset() {
+        tx.reset();
+        opening.clear();
+        writing = loose = marked = markSent = false;
+        held.clear();
+        exclusive = exclusiveAtMark = 0;
+        locks.clear();
+        known.clear();
+        changes.clear();
+        markAt = 0;
+        undo.clear();
+    }
+
+    void SetKnown(const std::string& path, std::optional<std::string> value) {
+        auto it = known.find(path);
+        if (marked && !markSent) {
+            undo.emplace_back(path, it == known.end() ? std::nullopt : std::optional(it->second));
+        }
+        if (it == known.end()) {
+            known.emplace(path, std::move(value));
+        } else {
+            it->second = std::move(value);
+        }
+    }
+
+    // The statements that make changes [begin, end) (the last change of each row wins): one insert, one delete.
+    std::string ChangesSql(std::size_t begin, std::size_t end) {
+        std::unordered_map<std::string_view, std::size_t> last;
+        for (std::size_t i = begin; i < end; ++i) last[changes[i].path] = i;
+        std::string puts;
+        std::string deletes;
+        for (std::size_t i = begin; i < end; ++i) {
+            const Change& change = changes[i];
+            if (last[change.path] != i) continue;
+            if (change.parent) {
+                puts += puts.empty() ? "" : ",";
+                puts += "(" + Raw().quote(change.path) + "," + Raw().quote(*change.parent) + "," +
+                        Raw().quote(change.value) + "," + std::to_string(change.key.rank) + "," +
+                        Number(change.key.number) + "," + Raw().quote(change.key.text) + ")";
+            } else {
+                deletes += (deletes.empty() ? "" : ",") + Raw().quote(change.path);
+            }
+        }
+        std::string sql;
+        if (!puts.empty()) {
+            sql += "INSERT INTO nodes (path, parent, value, ord_rank, ord_num, ord_str) VALUES " + puts +
+                   " ON CONFLICT (path) DO UPDATE SET parent = excluded.parent, value = excluded.value, ord_rank = "
+                   "excluded.ord_rank, ord_num = excluded.ord_num, ord_str = excluded.ord_str;";
+        }
+        if (!deletes.empty()) sql += "DELETE FROM nodes WHERE path IN (" + deletes + ");";
+        return sql;
+    }
+
+    // Everything kept on this side, as statements (see Flush).
+    std::string FlushSql();
+
+    // The locks not sent yet as a statement ("" for none); tried: pg_try_ calls, which never wait. Every row a write
+    // changes was locked when it was looked up, or lies below a row locked whole, so only lookups send locks that
+    // may be refused.
+    std::string TakeLocks(bool tried = false) {
+        if (locks.empty()) return {};
+        std::string sql = "SELECT ";
+        for (const auto& [key, whole] : locks) {
+            sql += sql.size() > 7 ? "," : "";
+            sql += tried ? "pg_try_advisory_xact_lock" : "pg_advisory_xact_lock";
+            sql += (whole ? "(" : "_shared(") + std::to_string(key) + ")";
+        }
+        locks.clear();
+        return sql + ";";
     }
 };
 
@@ -61,20 +182,20 @@ void PostgresRowStore::Connect() {
     }
 }
 
-// Runs fn, turning PostgreSQL's errors into DbStoreError: conflicts and lost connections may be retried, an
-// unknown commit outcome may not.
+// Runs fn, turning PostgreSQL's errors into DbStoreError: conflicts, deadlocks and lost connections may be
+// retried, an unknown commit outcome may not.
 template <class Fn>
 auto PostgresRowStore::Guarded(Fn&& fn) {
     try {
         return fn();
     } catch (const pqxx::in_doubt_error& error) {
-        session_->tx.reset();
+        session_->Reset();
         session_->db.reset();
         throw DbStoreError(std::string("PostgreSQL: the outcome of a commit is unknown: ") + error.what());
     } catch (const pqxx::transaction_rollback& error) {
         throw DbStoreError(std::string("PostgreSQL: ") + error.what(), true);
     } catch (const pqxx::broken_connection& error) {
-        session_->tx.reset();
+        session_->Reset();
         session_->db.reset();
         throw DbStoreError(std::string("PostgreSQL connection lost: ") + error.what(), true);
     } catch (const DbStoreError&) {
@@ -84,8 +205,81 @@ auto PostgresRowStore::Guarded(Fn&& fn) {
     }
 }
 
+// Shared on every row above path (a write of one of them, or of everything below it, waits for this transaction),
+// and exclusive or shared on path itself. Each lock is asked once a transaction.
+void PostgresRowStore::LockRow(const std::string& path, bool exclusive) {
+    Session& s = *session_;
+    const auto ask = [&](std::string_view row, bool whole) {
+        const int64_t key = LockKey(row);
+        auto it = s.held.find(key);
+        if (it != s.held.end() && (it->second || !whole)) return;
+        s.held[key] = whole;
+        if (whole) ++s.exclusive;
+        s.locks.emplace_back(key, whole);
+    };
+    if (!path.empty()) {
+        ask("", false);
+        for (std::size_t slash = path.find('/'); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+            ask(std::string_view(path).substr(0, slash), false);
+        }
+    }
+    ask(path, exclusive);
+}
+
+std::string PostgresRowStore::Session::FlushSql() {
+    std::string sql = TakeOpening() + TakeLocks();
+    if (marked && !markSent) {
+        sql += ChangesSql(0, markAt) + "SAVEPOINT one_write;" + ChangesSql(markAt, changes.size());
+        markSent = true;
+    } else {
+        sql += ChangesSql(0, changes.size());
+    }
+    changes.clear();
+    markAt = 0;
+    return sql;
+}
+
+void PostgresRowStore::Flush() {
+    const std::string sql = session_->FlushSql();
+    if (!sql.empty()) session_->Raw().exec(sql);
+}
+
+void PostgresRowStore::Fetch(const std::vector<std::string>& paths) {
+    Session& s = *session_;
+    std::string wanted;
+    for (const std::string& path : paths) {
+        if (s.known.contains(path)) continue;
+        wanted += (wanted.empty() ? "" : ",") + s.Raw().quote(path);
+    }
+    if (wanted.empty()) return;
+    const std::string select = "SELECT path, value FROM nodes WHERE path IN (" + wanted + ")";
+    pqxx::result result;
+    if (s.marked && s.exclusiveAtMark > 0 && !s.locks.empty()) {
+        // Earlier writes of this transaction hold locks another writer may be waiting for: waiting here could close
+        // a circle, so the locks are only tried. The two statements go in one round trip.
+        std::string tried = s.TakeLocks(true);
+        tried.pop_back();  // the pipeline joins its statements itself
+        pqxx::pipeline both(s.Tx());
+        const auto lockId = both.insert(tried);
+        const auto selectId = both.insert(select);
+        const pqxx::result locked = both.retrieve(lockId);
+        result = both.retrieve(selectId);
+        both.complete();
+        for (const auto& field : locked[0]) {
+            if (!field.as<bool>()) throw DbBusyError("PostgreSQL: a row is being written by another transaction");
+        }
+    } else {
+        // The locks first, in a statement of their own: at READ COMMITTED the select that follows then reads what
+        // the writer the locks waited for committed.
+        result = s.Raw().exec(s.TakeOpening() + s.TakeLocks() + select);
+    }
+    for (const std::string& path : paths) s.known.try_emplace(path);
+    for (const auto& row : result) s.known[row[0].as<std::string>()] = row[1].as<std::string>();
+}
+
 void PostgresRowStore::CreateSchema() {
     Guarded([&] {
+        if (session_->writing) Flush();
         auto& tx = session_->Tx();
         tx.exec_params("SELECT pg_advisory_xact_lock($1)", kSchemaLock);
         tx.exec(
@@ -99,55 +293,154 @@ void PostgresRowStore::CreateSchema() {
 
 void PostgresRowStore::Begin(bool write) {
     Guarded([&] {
-        session_->tx.reset();
+        session_->Reset();
         if (!session_->db || !session_->db->is_open()) Connect();
-        if (write) {
-            session_->tx = std::make_unique<pqxx::transaction<pqxx::serializable>>(*session_->db);
-        } else {
-            // One snapshot for the several reads that assemble a node.
-            session_->tx = std::make_unique<pqxx::transaction<pqxx::repeatable_read, pqxx::read_only>>(*session_->db);
-        }
+        // Transactions are begun and committed by hand, so BEGIN goes out with the first statement and COMMIT with
+        // the last changes: a write's round trips are its lookups and its commit.
+        session_->tx = std::make_unique<pqxx::nontransaction>(*session_->db);
+        // A read: one snapshot for the several reads that assemble a node.
+        session_->opening = write ? "BEGIN;" : "BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY;";
+        session_->writing = write;
     });
+}
+
+void PostgresRowStore::BeginLoose() {
+    Begin(false);
+    // Each read on its own, with no BEGIN or COMMIT to send.
+    session_->opening.clear();
+    session_->loose = true;
 }
 
 void PostgresRowStore::Commit() {
     Guarded([&] {
-        session_->Tx().commit();
-        session_->tx.reset();
+        Session& s = *session_;
+        if (s.loose || (!s.opening.empty() && s.changes.empty())) {
+            s.Reset();  // nothing reached the server
+            return;
+        }
+        const std::string sql = (s.writing ? s.FlushSql() : s.TakeOpening()) + "COMMIT";
+        try {
+            s.Raw().exec(sql);
+        } catch (const pqxx::broken_connection& error) {
+            if (!s.writing) throw;
+            throw pqxx::in_doubt_error(error.what());
+        }
+        s.Reset();
     });
 }
 
 void PostgresRowStore::Rollback() noexcept {
     try {
-        if (session_->tx) session_->tx->abort();
+        if (session_->tx && session_->opening.empty() && !session_->loose) session_->tx->exec("ROLLBACK");
     } catch (...) {
         // The connection is gone; the server rolled the transaction back itself.
     }
-    session_->tx.reset();
+    session_->Reset();
 }
 
 void PostgresRowStore::Savepoint() {
-    Guarded([&] { session_->Tx().exec("SAVEPOINT one_write"); });
+    Session& s = *session_;
+    s.marked = true;
+    s.markSent = false;
+    s.markAt = s.changes.size();
+    s.exclusiveAtMark = s.exclusive;
+    s.undo.clear();
 }
 
 void PostgresRowStore::ReleaseSavepoint() {
-    Guarded([&] { session_->Tx().exec("RELEASE SAVEPOINT one_write"); });
+    Guarded([&] {
+        if (session_->markSent) session_->Tx().exec("RELEASE SAVEPOINT one_write");
+        session_->marked = session_->markSent = false;
+        session_->undo.clear();
+    });
 }
 
 void PostgresRowStore::RollbackToSavepoint() {
-    Guarded([&] { session_->Tx().exec("ROLLBACK TO SAVEPOINT one_write; RELEASE SAVEPOINT one_write"); });
+    Guarded([&] {
+        Session& s = *session_;
+        if (s.markSent) {
+            s.Tx().exec("ROLLBACK TO SAVEPOINT one_write; RELEASE SAVEPOINT one_write");
+            // The locks taken since were let go with it, and what was known since may be gone: both start again.
+            s.held.clear();
+            s.exclusive = s.exclusiveAtMark = 0;
+            s.locks.clear();
+            s.known.clear();
+            s.changes.clear();
+        } else {
+            s.changes.resize(s.markAt);
+            for (auto it = s.undo.rbegin(); it != s.undo.rend(); ++it) {
+                if (it->second) {
+                    s.known[it->first] = std::move(*it->second);
+                } else {
+                    s.known.erase(it->first);
+                }
+            }
+        }
+        s.marked = s.markSent = false;
+        s.undo.clear();
+    });
 }
 
 std::optional<std::string> PostgresRowStore::Get(const std::string& path) {
     return Guarded([&]() -> std::optional<std::string> {
+        if (session_->writing) {
+            LockRow(path, true);
+            Fetch({path});
+            return session_->known.at(path);
+        }
         const auto result = session_->Tx().exec_params("SELECT value FROM nodes WHERE path = $1", path);
         if (result.empty()) return std::nullopt;
         return result[0][0].as<std::string>();
     });
 }
 
+std::optional<StoredRow> PostgresRowStore::GetHolder(const std::vector<std::string>& paths) {
+    return Guarded([&]() -> std::optional<StoredRow> {
+        if (paths.empty()) return std::nullopt;
+        Session& s = *session_;
+        if (s.writing) {
+            LockRow(paths.front(), true);  // the others are the rows above it, locked shared with it
+            Fetch(paths);
+            for (const std::string& path : paths) {
+                if (const auto& value = s.known.at(path)) return StoredRow{path, *value};
+            }
+            return std::nullopt;
+        }
+        std::string wanted;
+        for (const std::string& path : paths) wanted += (wanted.empty() ? "" : ",") + s.Raw().quote(path);
+        const auto rows =
+            Rows(s.Raw().exec(s.TakeOpening() + "SELECT path, value FROM nodes WHERE path IN (" + wanted + ")"));
+        for (const std::string& path : paths) {
+            for (const StoredRow& row : rows) {
+                if (row.path == path) return row;
+            }
+        }
+        return std::nullopt;
+    });
+}
+
+void PostgresRowStore::Prefetch(const std::vector<std::vector<std::string>>& holders) {
+    Guarded([&] {
+        Session& s = *session_;
+        if (!s.writing) return;
+        std::vector<std::string> paths;
+        for (const auto& holder : holders) {
+            if (holder.empty()) continue;
+            LockRow(holder.front(), true);
+            paths.insert(paths.end(), holder.begin(), holder.end());
+        }
+        // In one order for every writer, so two that wait for each other's rows cannot each hold what the other wants.
+        std::sort(s.locks.begin(), s.locks.end());
+        Fetch(paths);
+    });
+}
+
 std::vector<StoredRow> PostgresRowStore::ListUnder(const std::string& path) {
     return Guarded([&] {
+        if (session_->writing) {
+            LockRow(path, true);
+            Flush();
+        }
         if (path.empty()) return Rows(session_->Tx().exec("SELECT path, value FROM nodes ORDER BY path"));
         // A range on the key instead of LIKE, whose wildcards '_' and '%' could appear in keys; '0' follows '/'.
         return Rows(session_->Tx().exec_params(
@@ -159,21 +452,28 @@ std::vector<StoredRow> PostgresRowStore::ListUnder(const std::string& path) {
 void PostgresRowStore::Put(const std::string& path, const std::string& parent, const std::string& value,
                            const engine::db::SortKey& key) {
     Guarded([&] {
-        session_->Tx().exec_params(
-            "INSERT INTO nodes (path, parent, value, ord_rank, ord_num, ord_str) VALUES ($1, $2, $3, $4, $5, $6) "
-            "ON CONFLICT (path) DO UPDATE SET parent = excluded.parent, value = excluded.value, ord_rank = "
-            "excluded.ord_rank, ord_num = excluded.ord_num, ord_str = excluded.ord_str",
-            path, parent, value, key.rank, key.number, key.text);
+        if (!session_->writing) throw DbStoreError("PostgreSQL: a write outside a write transaction");
+        LockRow(path, true);
+        session_->SetKnown(path, value);
+        session_->changes.push_back({path, parent, value, key});
     });
 }
 
 bool PostgresRowStore::Delete(const std::string& path) {
-    return Guarded(
-        [&] { return !session_->Tx().exec_params("DELETE FROM nodes WHERE path = $1 RETURNING path", path).empty(); });
+    return Guarded([&] {
+        if (!session_->writing) throw DbStoreError("PostgreSQL: a write outside a write transaction");
+        if (!Get(path)) return false;
+        session_->SetKnown(path, std::nullopt);
+        session_->changes.push_back({path, std::nullopt, {}, {}});
+        return true;
+    });
 }
 
 std::vector<std::string> PostgresRowStore::DeleteUnder(const std::string& path) {
     return Guarded([&] {
+        if (!session_->writing) throw DbStoreError("PostgreSQL: a write outside a write transaction");
+        LockRow(path, true);  // every writer below it holds it shared
+        Flush();
         const pqxx::result result = path.empty()
                                         ? session_->Tx().exec("DELETE FROM nodes RETURNING path")
                                         : session_->Tx().exec_params(
@@ -181,13 +481,20 @@ std::vector<std::string> PostgresRowStore::DeleteUnder(const std::string& path) 
                                               "RETURNING path",
                                               path, path + "/", path + "0");
         std::vector<std::string> removed;
-        for (const auto& row : result) removed.push_back(row[0].as<std::string>());
+        for (const auto& row : result) {
+            removed.push_back(row[0].as<std::string>());
+            session_->known[removed.back()] = std::nullopt;
+        }
         return removed;
     });
 }
 
 std::vector<StoredRow> PostgresRowStore::ChildrenByIndex(const std::string& parent, int64_t limit) {
     return Guarded([&] {
+        if (session_->writing) {
+            LockRow(parent, true);
+            Flush();
+        }
         return Rows(session_->Tx().exec_params(
             "SELECT path, value FROM nodes WHERE parent = $1 ORDER BY ord_rank, ord_num, ord_str, path LIMIT $2",
             parent, limit));
@@ -200,11 +507,18 @@ std::vector<StoredRow> PostgresRowStore::ChildrenByChild(const std::string& pare
     std::string keys = "{";
     for (const std::string& key : child.Keys()) keys += (keys.size() > 1 ? "," : "") + key;
     keys += "}";
-    return Guarded([&] { return Rows(session_->Tx().exec_params(kChildrenByChild, parent, keys, limit)); });
+    return Guarded([&] {
+        if (session_->writing) {
+            LockRow(parent, true);
+            Flush();
+        }
+        return Rows(session_->Tx().exec_params(kChildrenByChild, parent, keys, limit));
+    });
 }
 
 std::optional<std::string> PostgresRowStore::GetMeta(const std::string& key) {
     return Guarded([&]() -> std::optional<std::string> {
+        if (session_->writing) Flush();
         const auto result = session_->Tx().exec_params("SELECT value FROM meta WHERE key = $1", key);
         if (result.empty()) return std::nullopt;
         return result[0][0].as<std::string>();
@@ -213,6 +527,7 @@ std::optional<std::string> PostgresRowStore::GetMeta(const std::string& key) {
 
 void PostgresRowStore::SetMeta(const std::string& key, const std::string& value) {
     Guarded([&] {
+        if (session_->writing) Flush();
         session_->Tx().exec_params(
             "INSERT INTO meta (key, value) VALUES ($1, $2) ON CONFLICT (key) DO UPDATE SET value = excluded.value", key,
             value);

@@ -25,7 +25,7 @@ struct StorePool::PendingWrite {
 };
 
 StorePool::StorePool(std::vector<std::unique_ptr<engine::db::JsonTreeStore>> stores)
-    : free_(std::move(stores)), batches_(free_.size() == 1) {}
+    : free_(std::move(stores)), drafts_(free_.size() > 1) {}
 
 bool StorePool::IsPostgres(const std::string& storeName) {
     return storeName.starts_with("postgresql://") || storeName.starts_with("postgres://");
@@ -74,7 +74,11 @@ void StorePool::Write(const std::vector<engine::db::PathValue>& values,
 
 void StorePool::Write(const engine::db::JsonTreeStore::Planner& plan,
                       const engine::db::JsonTreeStore::RowCheck& check) {
-    PendingWrite mine{{nullptr, &check, &plan}, nullptr, false};
+    // Several stores (PostgreSQL): the write is worked out here first, beside other requests' drafts, so the batch
+    // that makes it, holding its rows' locks, only compares what it read.
+    std::optional<engine::db::JsonTreeStore::Draft> draft;
+    if (drafts_) draft = Acquire()->DraftPlan(plan);
+    PendingWrite mine{{nullptr, &check, &plan, draft ? &*draft : nullptr}, nullptr, false};
     if (!batches_) {
         mine.error = Acquire()->WriteBatch({mine.write}).front();
         if (mine.error) std::rethrow_exception(mine.error);

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,7 +68,8 @@ private:
     void WriteQueued(PendingWrite& mine);
     void WriteTogether(const std::vector<PendingWrite*>& batch);
 
-    bool batches_ = false;
+    bool batches_ = true;
+    bool drafts_ = false;
     std::mutex batchMutex_;
     std::condition_variable batchDone_;
     std::vector<PendingWrite*> queued_;

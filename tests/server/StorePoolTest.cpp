@@ -86,6 +86,58 @@ TEST_P(PlannedWriteTest, SeesTheWritesBeforeItSoOneClaimOfAKeyWins) {
     EXPECT_EQ(lost, kThreads - 1);
 }
 
+// Two server processes on one PostgreSQL database, each grouping its writes: claims of the same new keys made in
+// opposite orders, each also counting itself in one shared row. Every key ends with one owner, the count loses no
+// claim, and no write fails (their batches may never wait for each other's locks in a circle).
+TEST(StorePool, TwoProcessesOnOneDatabaseLoseNoWriteAndClaimEachKeyOnce) {
+    REQUIRE_POSTGRES_OR_SKIP();
+    test::TempFolder folder;
+    const std::string store = test::FreshStore(test::StoreKind::Postgres, folder);
+    std::string error;
+    std::unique_ptr<levelshare::StorePool> pools[2];
+    for (auto& pool : pools) {
+        pool = levelshare::StorePool::Open(store, 4, error);
+        ASSERT_TRUE(pool) << error;
+    }
+    constexpr int kKeys = 30;
+    constexpr int kThreadsEach = 4;
+    const DbPath count = DbPath::Parse("counts/claims").value();
+    std::atomic<int> won = 0;
+    std::atomic<int> failed = 0;
+    std::vector<std::thread> threads;
+    for (int p = 0; p < 2; ++p) {
+        for (int t = 0; t < kThreadsEach; ++t) {
+            threads.emplace_back([&, p, t] {
+                for (int i = 0; i < kKeys; ++i) {
+                    const int key = p == 0 ? i : kKeys - 1 - i;
+                    const DbPath claim = DbPath::Parse("claims/k" + std::to_string(key)).value();
+                    const engine::db::JsonTreeStore::Planner plan = [&](const engine::db::JsonTreeStore::Reader& read) {
+                        if (!read(claim).is_null()) throw std::runtime_error("taken");
+                        const DbJson made = read(count);
+                        return std::vector<engine::db::PathValue>{{claim, DbJson(p * 10 + t)},
+                                                                  {count, made.is_null() ? 1 : made.get<int>() + 1}};
+                    };
+                    try {
+                        pools[p]->Write(plan, {});
+                        ++won;
+                    } catch (const engine::db::DbStoreError& failure) {
+                        ++failed;
+                        ADD_FAILURE() << failure.what();
+                    } catch (const std::runtime_error&) {
+                        // taken by another
+                    }
+                }
+            });
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failed, 0);
+    EXPECT_EQ(won, kKeys);
+    const auto claims = DbJson::parse(pools[1]->Acquire()->ReadText(DbPath::Parse("claims").value()));
+    EXPECT_EQ(claims.size(), static_cast<std::size_t>(kKeys));
+    EXPECT_EQ(pools[0]->Acquire()->ReadText(count), std::to_string(kKeys));
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PlannedWriteTest, testing::Values(test::StoreKind::Sqlite, test::StoreKind::Postgres),
                          test::StoreKindName);
 
