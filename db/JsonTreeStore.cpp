@@ -33,20 +33,6 @@ std::vector<std::string> HolderPaths(const DbPath& path, std::size_t depth) {
     return paths;
 }
 
-DbPath StoredPath(const std::string& text) {
-    std::string error;
-    auto path = DbPath::Parse(text, &error);
-    if (!path) throw DbStoreError("a stored row has an invalid path: " + error);
-    return *path;
-}
-
-DbJson ParseRow(const std::string& text) {
-    std::string error;
-    auto value = ParseDbJson(text, error);
-    if (!value) throw DbStoreError("a stored row is damaged: " + error);
-    return std::move(*value);
-}
-
 bool ReadIndex(const std::string& key, std::size_t& index) {
     const auto [end, ec] = std::from_chars(key.data(), key.data() + key.size(), index);
     return ec == std::errc() && end == key.data() + key.size();
@@ -83,49 +69,6 @@ DbJson SetAt(DbJson node, const DbPath& rel, std::size_t i, DbJson value) {
         node[key] = std::move(next);
     }
     return node.empty() ? DbJson() : node;
-}
-
-// The object that rows (ascending by path, which keeps the rows below any one key together) make, written from
-// their text: each row's path after its first skip characters names where its value goes.
-std::string SplicedRows(const std::vector<StoredRow>& rows, std::size_t skip) {
-    std::size_t total = 2;
-    for (const StoredRow& row : rows) total += row.path.size() + row.value.size() + 8;
-    std::string out;
-    out.reserve(total);
-    out += '{';
-    std::vector<std::string_view> open;  // the keys of the objects being written, outermost first
-    std::vector<bool> filled{false};     // whether each open object (and the outer one) has a member yet
-    std::vector<std::string_view> keys;
-    const auto member = [&](std::string_view key) {
-        if (filled.back()) out += ',';
-        filled.back() = true;
-        out += '"';
-        out += key;  // keys are letters, digits, '-' and '_': nothing to escape
-        out += "\":";
-    };
-    for (const StoredRow& row : rows) {
-        keys.clear();
-        std::string_view rest = std::string_view(row.path).substr(std::min(skip, row.path.size()));
-        while (!rest.empty()) {
-            const std::size_t slash = rest.find('/');
-            keys.push_back(rest.substr(0, slash));
-            rest.remove_prefix(slash == std::string_view::npos ? rest.size() : slash + 1);
-        }
-        if (keys.empty()) continue;
-        std::size_t same = 0;
-        while (same < open.size() && same + 1 < keys.size() && open[same] == keys[same]) ++same;
-        for (; open.size() > same; open.pop_back(), filled.pop_back()) out += '}';
-        for (std::size_t i = same; i + 1 < keys.size(); ++i) {
-            member(keys[i]);
-            out += '{';
-            open.push_back(keys[i]);
-            filled.push_back(false);
-        }
-        member(keys.back());
-        out += row.value;
-    }
-    out.append(open.size() + 1, '}');
-    return out;
 }
 
 }  // namespace
@@ -203,7 +146,7 @@ private:
         if (auto it = changed_.find(stored->path); it != changed_.end() && it->second.value) {
             return std::pair{it->second.path, *it->second.value};
         }
-        return std::pair{StoredPath(stored->path), ParseRow(stored->value)};
+        return std::pair{StoredRowPath(stored->path), ParseStoredRow(stored->value)};
     }
 
     void Flatten(const DbPath& path, DbJson value) {
@@ -223,7 +166,7 @@ private:
         if (auto it = changed_.find(text); it != changed_.end()) return it->second.value;
         auto stored = rows_.Get(text);
         if (!stored) return std::nullopt;
-        return ParseRow(*stored);
+        return ParseStoredRow(*stored);
     }
 
     void PutRow(const DbPath& path, DbJson value) {
@@ -239,7 +182,7 @@ private:
     void Note(const std::string& text, std::optional<DbJson> value) {
         auto it = changed_.find(text);
         if (it == changed_.end()) {
-            changed_.emplace(text, Change{StoredPath(text), std::move(value)});
+            changed_.emplace(text, Change{StoredRowPath(text), std::move(value)});
         } else {
             it->second.value = std::move(value);
         }
@@ -285,8 +228,8 @@ void JsonTreeStore::Open() {
         if (rows_->GetMeta(kIndexedChildMeta) == wanted) return;
         // Another child was indexed before: every row's sort key is computed anew.
         for (const StoredRow& row : rows_->ListUnder("")) {
-            const DbPath path = StoredPath(row.path);
-            const DbJson value = ParseRow(row.value);
+            const DbPath path = StoredRowPath(row.path);
+            const DbJson value = ParseStoredRow(row.value);
             const SortKey key = indexedChild_.IsRoot() ? SortKey{} : SortKeyOf(FindDbChild(value, indexedChild_));
             rows_->Put(row.path, ParentOf(path), row.value, key);
         }
@@ -304,14 +247,14 @@ DbJson JsonTreeStore::ReadInside(const DbPath& path) {
         if (!stored && depth < kRowDepth) drafting_->comparable = false;
     }
     if (stored) {
-        const DbJson row = ParseRow(stored->value);
-        const DbJson* node = FindDbChild(row, path.Suffix(StoredPath(stored->path).Depth()));
+        const DbJson row = ParseStoredRow(stored->value);
+        const DbJson* node = FindDbChild(row, path.Suffix(StoredRowPath(stored->path).Depth()));
         return node != nullptr ? *node : DbJson();
     }
     if (depth >= kRowDepth) return DbJson();
     DbJson assembled;
     for (const StoredRow& row : rows_->ListUnder(path.ToString())) {
-        assembled = SetAt(std::move(assembled), StoredPath(row.path).Suffix(depth), 0, ParseRow(row.value));
+        assembled = SetAt(std::move(assembled), StoredRowPath(row.path).Suffix(depth), 0, ParseStoredRow(row.value));
     }
     return assembled;
 }
@@ -333,7 +276,7 @@ DbJson JsonTreeStore::QueryInside(const DbPath& path, const DbPath& orderBy, int
             // One damaged row must not make every query of its siblings fail: it is left out, as a
             // child that is not there (reading it on its own still reports the damage).
             std::string error;
-            if (auto value = ParseDbJson(row.value, error)) result[StoredPath(row.path).Key()] = std::move(*value);
+            if (auto value = ParseDbJson(row.value, error)) result[StoredRowPath(row.path).Key()] = std::move(*value);
         }
     } else {
         DbJson node = ReadInside(path);
@@ -396,30 +339,6 @@ TextRows JsonTreeStore::QueryRows(const DbPath& path, const DbPath& orderBy, std
         }
     });
     return query;
-}
-
-std::string TextRows::Text() && {
-    if (made_) return std::move(*made_);
-    if (query_) {
-        // One damaged row must not make every query of its siblings fail: it is left out, as a child that is not
-        // there (reading it on its own still reports the damage).
-        std::erase_if(rows_, [](const StoredRow& row) { return !DbJson::accept(row.value); });
-        return rows_.empty() ? "null" : SplicedRows(rows_, path_.ToString().size() + 1);
-    }
-    if (rows_.empty()) return "null";
-    const std::size_t depth = path_.Depth();
-    const std::size_t rowDepth = StoredPath(rows_.front().path).Depth();
-    if (rowDepth >= depth) {
-        for (const StoredRow& row : rows_) {
-            if (!DbJson::accept(row.value)) throw DbStoreError("a stored row is damaged");
-        }
-        if (rows_.size() == 1 && rowDepth == depth) return std::move(rows_.front().value);
-        return SplicedRows(rows_, path_.IsRoot() ? 0 : path_.ToString().size() + 1);
-    }
-    // A path inside one row: the row is read to find it.
-    const DbJson row = ParseRow(rows_.front().value);
-    const DbJson* node = FindDbChild(row, path_.Suffix(rowDepth));
-    return node != nullptr ? DumpDbJson(*node) : "null";
 }
 
 JsonTreeStore::Draft JsonTreeStore::DraftPlan(const Planner& plan) {

@@ -11,6 +11,7 @@
 
 #include "db/DbValue.h"
 #include "db/RowStore.h"
+#include "db/TextRows.h"
 
 namespace engine::db {
 
@@ -24,22 +25,6 @@ public:
 struct PathValue {
     DbPath path;
     DbJson value;
-};
-
-/// The rows a text read found (see JsonTreeStore::ReadRows), made into the read's JSON text by Text() once the store
-/// is free again: joining them needs no store.
-class TextRows {
-public:
-    /// The read's compact JSON text ("null" for nothing). Throws DbStoreError for a damaged row of a read (a query
-    /// leaves such a row out).
-    [[nodiscard]] std::string Text() &&;
-
-private:
-    friend class JsonTreeStore;
-    std::optional<std::string> made_;  // the text, when the read made it already
-    std::vector<StoredRow> rows_;
-    DbPath path_;
-    bool query_ = false;
 };
 
 /// A JSON tree kept in SQL rows. Every node at depth kRowDepth is one row holding its whole subtree, and a

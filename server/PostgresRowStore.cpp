@@ -1,10 +1,11 @@
 #include "server/PostgresRowStore.h"
 
 #include <algorithm>
-#include <charconv>
 #include <pqxx/pqxx>
 #include <unordered_map>
 #include <utility>
+
+#include "server/PostgresSession.h"
 
 namespace levelshare {
 
@@ -43,128 +44,10 @@ int64_t LockKey(std::string_view path) {
     return static_cast<int64_t>(hash);
 }
 
-std::string Number(double value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 }  // namespace
 
-struct PostgresRowStore::Session {
-    /// A change of a write not sent yet: the row's new state (nothing: removed).
-    struct Change {
-        std::string path;
-        std::optional<std::string> parent;
-        std::string value;
-        engine::db::SortKey key;
-    };
-
-    std::unique_ptr<pqxx::connection> db;
-    std::unique_ptr<pqxx::transaction_base> tx;
-
-    bool writing = false;
-    bool loose = false;                                                 // reads in autocommit (see BeginLoose)
-    std::unordered_map<int64_t, bool> held;                             // lock -> exclusive, asked in this write
-    std::size_t exclusive = 0;                                          // how many of them are
-    std::size_t exclusiveAtMark = 0;                                    // of those, asked before the savepoint
-    std::vector<std::pair<int64_t, bool>> locks;                        // asked, not sent yet: lock, exclusive
-    std::unordered_map<std::string, std::optional<std::string>> known;  // rows read or written, all locked
-    std::vector<Change> changes;                                        // not sent yet, in order
-    // The one savepoint: marked on this side, sent only when a statement needs the database before it ends.
-    bool marked = false;
-    bool markSent = false;
-    std::size_t markAt = 0;
-    std::vector<std::pair<std::string, std::optional<std::optional<std::string>>>> undo;  // known rows before it
-
-    std::string opening;  // the transaction's BEGIN, sent with its first statement
-
-    pqxx::transaction_base& Raw() {
-        if (!tx) throw DbStoreError("PostgreSQL: no transaction is open");
-        return *tx;
-    }
-    // The transaction, begun on the server.
-    pqxx::transaction_base& Tx() {
-        pqxx::transaction_base& open = Raw();
-        if (!opening.empty()) open.exec(TakeOpening());
-        return open;
-    }
-    std::string TakeOpening() { return std::exchange(opening, {}); }
-
-    void Reset() {
-        tx.reset();
-        opening.clear();
-        writing = loose = marked = markSent = false;
-        held.clear();
-        exclusive = exclusiveAtMark = 0;
-        locks.clear();
-        known.clear();
-        changes.clear();
-        markAt = 0;
-        undo.clear();
-    }
-
-    void SetKnown(const std::string& path, std::optional<std::string> value) {
-        auto it = known.find(path);
-        if (marked && !markSent) {
-            undo.emplace_back(path, it == known.end() ? std::nullopt : std::optional(it->second));
-        }
-        if (it == known.end()) {
-            known.emplace(path, std::move(value));
-        } else {
-            it->second = std::move(value);
-        }
-    }
-
-    // The statements that make changes [begin, end) (the last change of each row wins): one insert, one delete.
-    std::string ChangesSql(std::size_t begin, std::size_t end) {
-        std::unordered_map<std::string_view, std::size_t> last;
-        for (std::size_t i = begin; i < end; ++i) last[changes[i].path] = i;
-        std::string puts;
-        std::string deletes;
-        for (std::size_t i = begin; i < end; ++i) {
-            const Change& change = changes[i];
-            if (last[change.path] != i) continue;
-            if (change.parent) {
-                puts += puts.empty() ? "" : ",";
-                puts += "(" + Raw().quote(change.path) + "," + Raw().quote(*change.parent) + "," +
-                        Raw().quote(change.value) + "," + std::to_string(change.key.rank) + "," +
-                        Number(change.key.number) + "," + Raw().quote(change.key.text) + ")";
-            } else {
-                deletes += (deletes.empty() ? "" : ",") + Raw().quote(change.path);
-            }
-        }
-        std::string sql;
-        if (!puts.empty()) {
-            sql += "INSERT INTO nodes (path, parent, value, ord_rank, ord_num, ord_str) VALUES " + puts +
-                   " ON CONFLICT (path) DO UPDATE SET parent = excluded.parent, value = excluded.value, ord_rank = "
-                   "excluded.ord_rank, ord_num = excluded.ord_num, ord_str = excluded.ord_str;";
-        }
-        if (!deletes.empty()) sql += "DELETE FROM nodes WHERE path IN (" + deletes + ");";
-        return sql;
-    }
-
-    // Everything kept on this side, as statements (see Flush).
-    std::string FlushSql();
-
-    // The locks not sent yet as a statement ("" for none); tried: pg_try_ calls, which never wait. Every row a write
-    // changes was locked when it was looked up, or lies below a row locked whole, so only lookups send locks that
-    // may be refused.
-    std::string TakeLocks(bool tried = false) {
-        if (locks.empty()) return {};
-        std::string sql = "SELECT ";
-        for (const auto& [key, whole] : locks) {
-            sql += sql.size() > 7 ? "," : "";
-            sql += tried ? "pg_try_advisory_xact_lock" : "pg_advisory_xact_lock";
-            sql += (whole ? "(" : "_shared(") + std::to_string(key) + ")";
-        }
-        locks.clear();
-        return sql + ";";
-    }
-};
-
 PostgresRowStore::PostgresRowStore(std::string connection)
-    : connection_(std::move(connection)), session_(std::make_unique<Session>()) {
+    : connection_(std::move(connection)), session_(std::make_unique<PostgresSession>()) {
     Connect();
 }
 
@@ -208,7 +91,7 @@ auto PostgresRowStore::Guarded(Fn&& fn) {
 // Shared on every row above path (a write of one of them, or of everything below it, waits for this transaction),
 // and exclusive or shared on path itself. Each lock is asked once a transaction.
 void PostgresRowStore::LockRow(const std::string& path, bool exclusive) {
-    Session& s = *session_;
+    PostgresSession& s = *session_;
     const auto ask = [&](std::string_view row, bool whole) {
         const int64_t key = LockKey(row);
         auto it = s.held.find(key);
@@ -226,26 +109,13 @@ void PostgresRowStore::LockRow(const std::string& path, bool exclusive) {
     ask(path, exclusive);
 }
 
-std::string PostgresRowStore::Session::FlushSql() {
-    std::string sql = TakeOpening() + TakeLocks();
-    if (marked && !markSent) {
-        sql += ChangesSql(0, markAt) + "SAVEPOINT one_write;" + ChangesSql(markAt, changes.size());
-        markSent = true;
-    } else {
-        sql += ChangesSql(0, changes.size());
-    }
-    changes.clear();
-    markAt = 0;
-    return sql;
-}
-
 void PostgresRowStore::Flush() {
     const std::string sql = session_->FlushSql();
     if (!sql.empty()) session_->Raw().exec(sql);
 }
 
 void PostgresRowStore::Fetch(const std::vector<std::string>& paths) {
-    Session& s = *session_;
+    PostgresSession& s = *session_;
     std::string wanted;
     for (const std::string& path : paths) {
         if (s.known.contains(path)) continue;
@@ -313,7 +183,7 @@ void PostgresRowStore::BeginLoose() {
 
 void PostgresRowStore::Commit() {
     Guarded([&] {
-        Session& s = *session_;
+        PostgresSession& s = *session_;
         if (s.loose || (!s.opening.empty() && s.changes.empty())) {
             s.Reset();  // nothing reached the server
             return;
@@ -339,7 +209,7 @@ void PostgresRowStore::Rollback() noexcept {
 }
 
 void PostgresRowStore::Savepoint() {
-    Session& s = *session_;
+    PostgresSession& s = *session_;
     s.marked = true;
     s.markSent = false;
     s.markAt = s.changes.size();
@@ -357,7 +227,7 @@ void PostgresRowStore::ReleaseSavepoint() {
 
 void PostgresRowStore::RollbackToSavepoint() {
     Guarded([&] {
-        Session& s = *session_;
+        PostgresSession& s = *session_;
         if (s.markSent) {
             s.Tx().exec("ROLLBACK TO SAVEPOINT one_write; RELEASE SAVEPOINT one_write");
             // The locks taken since were let go with it, and what was known since may be gone: both start again.
@@ -397,7 +267,7 @@ std::optional<std::string> PostgresRowStore::Get(const std::string& path) {
 std::optional<StoredRow> PostgresRowStore::GetHolder(const std::vector<std::string>& paths) {
     return Guarded([&]() -> std::optional<StoredRow> {
         if (paths.empty()) return std::nullopt;
-        Session& s = *session_;
+        PostgresSession& s = *session_;
         if (s.writing) {
             LockRow(paths.front(), true);  // the others are the rows above it, locked shared with it
             Fetch(paths);
@@ -421,7 +291,7 @@ std::optional<StoredRow> PostgresRowStore::GetHolder(const std::vector<std::stri
 
 void PostgresRowStore::Prefetch(const std::vector<std::vector<std::string>>& holders) {
     Guarded([&] {
-        Session& s = *session_;
+        PostgresSession& s = *session_;
         if (!s.writing) return;
         std::vector<std::string> paths;
         for (const auto& holder : holders) {

@@ -7,6 +7,8 @@
 
 namespace levelshare {
 
+struct PostgresSession;
+
 /// Rows of a JSON tree in a PostgreSQL table, so that several server processes can share one database. Write
 /// transactions run at READ COMMITTED and lock what they touch (a transaction-scoped advisory lock per row path:
 /// exclusive on a row read or written, shared on the rows above it), so a row a write read cannot change before it
@@ -47,8 +49,6 @@ public:
     void SetMeta(const std::string& key, const std::string& value) override;
 
 private:
-    struct Session;  // the libpq connection and its open transaction
-
     template <class Fn>
     auto Guarded(Fn&& fn);
     void Connect();
@@ -60,7 +60,7 @@ private:
     void Fetch(const std::vector<std::string>& paths);
 
     std::string connection_;
-    std::unique_ptr<Session> session_;
+    std::unique_ptr<PostgresSession> session_;  // the libpq connection and its open transaction
 };
 
 }  // namespace levelshare
