@@ -26,13 +26,7 @@ using game::BuildingBlockId;
 using game::SteerState;
 using test::StoreKind;
 
-game::CustomLevelDataItem Steps(float topX = 3.0f) {
-    game::CustomLevelDataItem level;
-    level.name = "Steps";
-    const BuildingBlockId A = BuildingBlockId::BounceBlockAzure;
-    level.listBlocks = {{A, {0, 0}}, {A, {1.5f, 3}}, {A, {3, 6}}, {A, {topX, 6}}, {BuildingBlockId::RopeWin, {3, 9}}};
-    return level;
-}
+using test::Steps;
 
 // A player's clear of Steps, as the solver plays it, and the tick it wins in.
 struct Clear {

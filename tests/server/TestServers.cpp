@@ -25,6 +25,15 @@ std::string DeviceSecret(int n) {
     return text;
 }
 
+game::CustomLevelDataItem Steps(float topX) {
+    game::CustomLevelDataItem level;
+    level.name = "Steps";
+    const game::BuildingBlockId A = game::BuildingBlockId::BounceBlockAzure;
+    level.listBlocks = {
+        {A, {0, 0}}, {A, {1.5f, 3}}, {A, {3, 6}}, {A, {topX, 6}}, {game::BuildingBlockId::RopeWin, {3, 9}}};
+    return level;
+}
+
 std::string Bearer(int n) {
     return "Bearer " + DeviceSecret(n);
 }

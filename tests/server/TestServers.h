@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "game/data/CustomLevelDataItem.h"
 #include "server/LevelShareServer.h"
 #include "tests/server/PostgresCluster.h"
 
@@ -75,6 +76,10 @@ std::string Quoted(const std::string& text);
 
 /// The secret of test device n, as the game makes them (32 bytes in unpadded base64url).
 std::string DeviceSecret(int n);
+/// A small level a bounce-by-bounce climb wins: four bounce blocks up to the win rope (the top one at topX, so
+/// another topX makes other blocks of the same count).
+game::CustomLevelDataItem Steps(float topX = 3.0f);
+
 /// The value of device n's Authorization header: "Bearer <secret>".
 std::string Bearer(int n);
 

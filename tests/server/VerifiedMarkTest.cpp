@@ -21,13 +21,7 @@ using engine::db::DbJson;
 using game::BuildingBlockId;
 using test::StoreKind;
 
-game::CustomLevelDataItem Steps(float topX = 3.0f) {
-    game::CustomLevelDataItem level;
-    level.name = "Steps";
-    const BuildingBlockId A = BuildingBlockId::BounceBlockAzure;
-    level.listBlocks = {{A, {0, 0}}, {A, {1.5f, 3}}, {A, {3, 6}}, {A, {topX, 6}}, {BuildingBlockId::RopeWin, {3, 9}}};
-    return level;
-}
+using test::Steps;
 
 std::string Upload(const game::CustomLevelDataItem& level, const std::string& proof) {
     game::CustomLevelDataItem_Online online{level.name, level.listBlocks, "Maker", 7, true, proof};
