@@ -55,6 +55,14 @@ std::string Runs(const game::CustomLevelDataItem& level, SteerState steer, int t
         .ToText();
 }
 
+// The clear played on a screen of another shape (width x height in pixels).
+std::string OnScreen(const std::string& replay, int width, int height) {
+    game::Replay run = *game::Replay::FromText(replay).replay;
+    run.screenWidth = width;
+    run.screenHeight = height;
+    return run.ToText();
+}
+
 DbJson Parsed(const httplib::Result& got) {
     std::string error;
     return got ? engine::db::ParseDbJson(got->body, error).value_or(DbJson()) : DbJson();
@@ -155,6 +163,7 @@ TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
          "does not reach the rope"},
         {"a run that dies", RecordBody(Runs(Steps(), SteerState::Left, 3000), 3000), "dies"},
         {"a claim shorter than the run", RecordBody(clear.replay, clear.ticks - 1), "longer than the time it claims"},
+        {"a screen taller than a phone's", RecordBody(OnScreen(clear.replay, 400, 1200), clear.ticks), "taller"},
         {"not a replay", RecordBody("not a replay", clear.ticks), "cannot be read"},
         {"a replay past the size limit", RecordBody(std::string(70 * 1024, 'A'), clear.ticks), "too large"},
         {"no time", R"({"replay":"x","holder":"Ann"})", "ticks"},
