@@ -87,6 +87,7 @@ void PreviewModeController::StartLevel() {
     if (playerPrefab != nullptr) objPlayer = &engine().Instantiate(*playerPrefab, position, 0.0f, &transform());
     recorder.NoteStartDir(objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr);
     if (playback.Playing()) BeginWatch();
+    if (engine::GameObject* label = objLevelLabel.Get()) label->SetActive(!playback.Playing());
     if (PlaysShared() && !playCounted) {
         playCounted = true;
         if (IPreviewListener* listener = Listener()) listener->OnSharedPlayStarted(*LevelData);

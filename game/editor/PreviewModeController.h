@@ -33,8 +33,10 @@ public:
     const engine::Template* playerPrefab = nullptr;  ///< the player body
     float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
     engine::Ref<engine::Text> txtLevelName;          ///< the level's name, plain text (may be empty)
-    engine::Ref<engine::GameObject> objTestPlay;     ///< shown during a test play from the editor (may be empty)
-    const engine::Template* ghostPrefab = nullptr;   ///< the ghost of a shared level's record (a GhostBody)
+    engine::Ref<engine::GameObject>
+        objLevelLabel;                            ///< the name's pill: hidden while a run is watched (the bar names it)
+    engine::Ref<engine::GameObject> objTestPlay;  ///< shown during a test play from the editor (may be empty)
+    const engine::Template* ghostPrefab = nullptr;  ///< the ghost of a shared level's record (a GhostBody)
 
     /// The seed of the shared random generator at the start of every attempt of a shared level: a level-share
     /// server plays a record from the same start.
