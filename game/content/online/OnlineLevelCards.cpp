@@ -15,6 +15,7 @@
 #include "game/look/MenuKit.h"
 #include "game/look/OnlineIcons.h"
 #include "game/look/Palette.h"
+#include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/online/ChooseOnlineLvlItem.h"
 #include "game/online/TabCustomOnlineMode.h"
@@ -29,6 +30,11 @@ using namespace cards;
 
 constexpr float kSpinSpeed = -300.0f;  // degrees per second, clockwise
 constexpr float kInfoRowY = 172.0f;    // from the card's top
+// The counts and the record of a level-share server, in two rows between the info row and the buttons.
+constexpr float kExtraHeight = 120.0f;
+constexpr float kStatsRowY = 232.0f;
+constexpr float kRecordRowY = 298.0f;
+constexpr float kStatsFont = 34.0f;
 
 /// An icon and a count, side by side in the card's column.
 engine::Text& MakeCount(GameObject& card, const std::string& name, float x, const sprites::SpritePtr& icon,
@@ -39,6 +45,47 @@ engine::Text& MakeCount(GameObject& card, const std::string& name, float x, cons
                       40.0f, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
     text.wordWrap = false;
     return text;
+}
+
+/// The counts with the heart, and the record with its watch button; hidden until a server's answer fills them.
+void BuildStatsRows(GameObject& card, ChooseOnlineLvlItem& item) {
+    const engine::Ref<ChooseOnlineLvlItem> self(&item);
+    GameObject& stats = kit::MakeRect(card, "Stats", InColumn(300.0f, kStatsRowY, {600, 56}));
+    item.objStats = &stats;
+    item.txtStats = &kit::MakeText(stats, "TxtStats", {{0, 0}, {1, 1}, {-90, 0}, {-180, 0}, {0.5f, 0.5f}}, "",
+                                   kStatsFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    item.txtStats->wordWrap = false;
+    item.txtLikes = &kit::MakeText(stats, "TxtLikes", Place::At({1.0f, 0.5f}, {-130, 0}, {100, 56}), "0", kStatsFont,
+                                   palette::kDanger, engine::TextAlignment::MiddleRight, true);
+    item.txtLikes->wordWrap = false;
+    item.btnLike = &menukit::MakeIconButton(
+        stats, "BtnLike", Place::At({1.0f, 0.5f}, {-40, 0}, {80, 56}), palette::kDanger, palette::kDangerDark,
+        sprites::IconHeart(), 0.6f,
+        [self] {
+            if (self) self->OnBtnClicked_like();
+        },
+        false);
+    // Grey until this device has cleared the level, and once it has liked it.
+    for (engine::Image* img : item.btnLike->gameObject().GetComponentsInChildren<engine::Image>(true)) {
+        img->gameObject().AddComponent<UIGrayscale>();
+    }
+
+    GameObject& record = kit::MakeRect(card, "Record", InColumn(300.0f, kRecordRowY, {600, 56}));
+    item.objRecord = &record;
+    Picture(record, "Ico", Place::At({0.0f, 0.5f}, {22, 0}, {44, 44}), palette::kAmber, sprites::IconTrophy());
+    item.txtRecord = &kit::MakeText(record, "TxtRecord", {{0, 0}, {1, 1}, {-10, 0}, {-140, 0}, {0.5f, 0.5f}}, "",
+                                    kStatsFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    item.txtRecord->richText = false;
+    item.txtRecord->wordWrap = false;
+    menukit::MakeIconButton(
+        record, "BtnWatchRecord", Place::At({1.0f, 0.5f}, {-40, 0}, {80, 56}), palette::kAmber, palette::kAmberDark,
+        sprites::IconReplay(), 0.7f,
+        [self] {
+            if (self) self->OnBtnClicked_watchRecord();
+        },
+        false);
+    stats.SetActive(false);
+    record.SetActive(false);
 }
 
 void BuildOnlineCard(GameObject& root) {
@@ -87,6 +134,7 @@ void BuildOnlineCard(GameObject& root) {
                               },
                               false)
                               .gameObject();
+    BuildStatsRows(card, item);
 }
 
 /// The bar over the list: a globe and what the list holds.
@@ -125,7 +173,7 @@ const engine::Template& OnlineLevelCardTemplate() {
 
 void BuildOnlineLevelsContent(GameObject& content, TabCustomOnlineMode& tab) {
     BuildHeader(content);
-    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr);
+    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr, kCardHeight + kExtraHeight);
     list.itemNamePrefix = "OnlineLevel";
     tab.lvLevels = &list;
     tab.txtDownloading = &BuildWaiting(content);
