@@ -181,7 +181,7 @@ void PreviewModeController::StartRaceGhost() {
     if (ghost || !PlaysShared() || recorder.Finished()) return;
     IPreviewListener* listener = Listener();
     const GhostTrack* track = listener ? listener->RaceTrack(*LevelData) : nullptr;
-    if (track == nullptr) return;
+    if (track == nullptr || recorder.PlayedTicks() >= track->Length()) return;
     // A track that came in late joins the attempt where it stands.
     ghost = GhostBody::Start(ghostPrefab, gameObject(), *track, recorder.PlayedTicks());
 }

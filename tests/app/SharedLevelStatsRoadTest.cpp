@@ -112,12 +112,21 @@ TEST_F(SharedLevelStatsRoad, ClearsCountTheQuickestHoldsTheRecordAndTwoDevicesAd
     EXPECT_EQ(Read(server.Url(), "record")["holder"], "Sam");
     EXPECT_EQ(Read(server.Url(), "record")["ticks"], recordTicks);
 
-    // Kim plays again and races the record's ghost.
+    // Kim plays again and races the record's ghost: made while the first attempt goes on (it may join it late),
+    // it starts with the next one.
     ASSERT_TRUE(kim.Click(std::string(kCard) + "/BtnPlay"));
-    ASSERT_TRUE(kim.StepUntil([&] { return kim.Shown("Ghost"); }));
-    const double ghostY = kim.Find("Ghost")["position"]["y"].get<double>();
-    kim.Step(20);
-    EXPECT_NE(kim.Find("Ghost")["position"]["y"].get<double>(), ghostY) << "the ghost climbs";
+    ASSERT_TRUE(kim.StepUntil([&] { return kim.HasPopup("PopupPlayPassPreviewMode"); }));
+    kim.Step(60);
+    ASSERT_TRUE(kim.Click("PopupPlayPassPreviewMode/Content/BtnReplay"));
+    const auto ghostY = [&] { return kim.Find("Ghost")["position"]["y"].get<double>(); };
+    // The new attempt's ghost, at the start with the body (the last one's stood at the top until the camera came
+    // back), then climbing.
+    ASSERT_TRUE(kim.StepUntil([&] { return kim.Shown("Ghost") && ghostY() < -4.0; }));
+    const double startY = ghostY();
+    kim.Step(30);
+    EXPECT_GT(ghostY(), startY) << "the ghost climbs";
+    // Kim's run is the record's own (no steering), so the ghost goes with the body, tick for tick.
+    EXPECT_NEAR(ghostY(), kim.Find("Player")["position"]["y"].get<double>(), 0.05);
 
     // Sam watches the record's run from the card, and leaving the watch comes back to the online tab.
     ASSERT_TRUE(sam.Click(std::string(kCard) + "/Record/BtnWatchRecord"));
