@@ -18,6 +18,7 @@
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/online/ChooseOnlineLvlItem.h"
+#include "game/online/MyOnlineDb.h"
 #include "game/online/TabCustomOnlineMode.h"
 
 namespace game {
@@ -35,6 +36,15 @@ constexpr float kExtraHeight = 120.0f;
 constexpr float kStatsRowY = 232.0f;
 constexpr float kRecordRowY = 298.0f;
 constexpr float kStatsFont = 34.0f;
+// The verified badge across the foot of the thumbnail, which sits in the middle of the card whatever its height.
+constexpr float kBadgeY = -120.0f;
+
+/// Whether the cards show a level-share server's counts (the sharing service keeps them there): only then are they
+/// tall enough for the two rows.
+bool CardsShowStats() {
+    const MyOnlineDb* db = MyOnlineDb::Instance.Get();
+    return db != nullptr && !db->NeedsConnection() && !db->checksProofs;
+}
 
 /// An icon and a count, side by side in the card's column.
 engine::Text& MakeCount(GameObject& card, const std::string& name, float x, const sprites::SpritePtr& icon,
@@ -99,7 +109,7 @@ void BuildOnlineCard(GameObject& root) {
 
     // A level the server kept verified: the badge across the foot of the thumbnail, and its proof to watch at the
     // end of the row.
-    GameObject& badge = kit::MakeRect(card, "Verified", Place::At({0.0f, 0.0f}, {140, 44}, {214, 54}));
+    GameObject& badge = kit::MakeRect(card, "Verified", Place::At({0.0f, 0.5f}, {140, kBadgeY}, {214, 54}));
     Picture(badge, "Pill", Place::Stretch(), palette::kGo, kit::RoundedSprite(0.5f));
     Picture(badge, "Ico", Place::At({0.0f, 0.5f}, {30, 0}, {34, 34}), palette::kText, sprites::IconCheck());
     kit::MakeText(badge, "Label", {{0, 0}, {1, 1}, {20, 0}, {-50, 0}, {0.5f, 0.5f}}, "Verified", 30.0f, palette::kText,
@@ -173,7 +183,8 @@ const engine::Template& OnlineLevelCardTemplate() {
 
 void BuildOnlineLevelsContent(GameObject& content, TabCustomOnlineMode& tab) {
     BuildHeader(content);
-    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr, kCardHeight + kExtraHeight);
+    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr,
+                                         CardsShowStats() ? kCardHeight + kExtraHeight : kCardHeight);
     list.itemNamePrefix = "OnlineLevel";
     tab.lvLevels = &list;
     tab.txtDownloading = &BuildWaiting(content);
