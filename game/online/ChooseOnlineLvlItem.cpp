@@ -83,16 +83,24 @@ void ChooseOnlineLvlItem::SetItemInfo() {
     });
 }
 
+void ChooseOnlineLvlItem::Update() {
+    const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    if (runs == nullptr || statsRevision < 0 || runs->Revision() == statsRevision || !model) return;
+    if (const SharedLevelStats* stats = runs->Shown(model->uid)) ShowStats(*stats);
+}
+
 void ChooseOnlineLvlItem::HideStats() {
+    statsRevision = -1;
     if (engine::GameObject* row = objStats.Get()) row->SetActive(false);
     if (engine::GameObject* row = objRecord.Get()) row->SetActive(false);
 }
 
 void ChooseOnlineLvlItem::ShowStats(const SharedLevelStats& stats) {
+    const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    statsRevision = runs != nullptr ? runs->Revision() : 0;
     if (engine::GameObject* row = objStats.Get()) row->SetActive(true);
     if (engine::Text* text = txtStats.Get()) text->text = StatsLabel(stats);
     if (engine::Text* likes = txtLikes.Get()) likes->text = std::to_string(stats.likes);
-    const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
     if (engine::Button* like = btnLike.Get()) MyUtils::SetBtnActive(*like, runs && model && runs->CanLike(model->uid));
     if (engine::GameObject* row = objRecord.Get()) row->SetActive(stats.HasRecord());
     if (engine::Text* record = txtRecord.Get()) {
@@ -110,10 +118,11 @@ void ChooseOnlineLvlItem::OnBtnClicked_like() {
     const std::string key = model->uid;
     const int asked = statsAsked;
     runs->Like(key, [self, key, asked](bool taken) {
-        if (!self || self->statsAsked != asked || !self->model || self->model->uid != key) return;
+        if (taken || !self || self->statsAsked != asked || !self->model || self->model->uid != key) return;
+        // Not taken: the heart comes back for another try.
+        engine::log::Info("online", "the like of ", key, " did not go through");
         const SharedLevelRuns* now = SharedLevelRuns::Instance.Get();
-        if (const SharedLevelStats* stats = now ? now->Shown(key) : nullptr) self->ShowStats(*stats);
-        if (!taken) engine::log::Info("online", "the like of ", key, " did not go through");
+        if (engine::Button* like = self->btnLike.Get()) MyUtils::SetBtnActive(*like, now && now->CanLike(key));
     });
 }
 

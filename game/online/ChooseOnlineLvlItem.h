@@ -54,11 +54,16 @@ public:
     /// The inherited texts, then the level's block and star counts.
     void SetItemInfo() override;
 
+protected:
+    /// Shows the level's counts again when the service has newer ones (a clear or a like of this device went in).
+    void Update() override;
+
 private:
     void ShowStats(const SharedLevelStats& stats);
     void HideStats();
 
-    int statsAsked = 0;  // which read of the counts may still land on this card: it is reused for other levels
+    int statsAsked = 0;      // which read of the counts may still land on this card: it is reused for other levels
+    int statsRevision = -1;  // the service's revision of what the card shows, -1 while it shows none
 };
 
 }  // namespace game

@@ -47,6 +47,11 @@ void SharedLevelRuns::FetchStats(const std::string& key, std::function<void(std:
 void SharedLevelRuns::Remember(const std::string& key, const SharedLevelStats& stats) {
     if (shown_.size() >= kMaxShown && !shown_.contains(key)) shown_.clear();
     shown_[key] = stats;
+    ++revision_;
+}
+
+void SharedLevelRuns::Refresh(const std::string& key) {
+    FetchStats(key, nullptr);
 }
 
 const SharedLevelStats* SharedLevelRuns::Shown(const std::string& key) const {
@@ -74,9 +79,7 @@ void SharedLevelRuns::Like(const std::string& key, std::function<void(bool taken
             // Kept as liked also when the server had counted it already: one heart per device.
             SharedLevelMarks marks = SharedLevelMarks::Load();
             if (marks.MarkLiked(key)) (void)marks.Save();
-            if (self) {
-                if (auto it = self->shown_.find(key); it != self->shown_.end()) it->second.likes += 1;
-            }
+            if (self) self->Refresh(key);
         }
         if (done) done(taken);
     });
@@ -85,7 +88,11 @@ void SharedLevelRuns::Like(const std::string& key, std::function<void(bool taken
 void SharedLevelRuns::OnSharedPlayStarted(const CustomLevelDataItem& level) {
     MyOnlineDb* db = Sharing();
     if (db == nullptr || level.uid.empty()) return;
-    db->CountOnLevel(level.uid, MyOnlineDb::LevelCount::Play);
+    const engine::Ref<SharedLevelRuns> self(this);
+    const std::string key = level.uid;
+    db->CountOnLevel(key, MyOnlineDb::LevelCount::Play, [self, key](bool taken) {
+        if (self && taken) self->Refresh(key);
+    });
     PrepareRace(level);
 }
 
@@ -94,17 +101,18 @@ void SharedLevelRuns::OnSharedLevelCleared(const CustomLevelDataItem& level, con
     if (db == nullptr || level.uid.empty() || !run.outcome.won) return;
     const std::string key = level.uid;
     // The heart is offered once the server has the clear (it takes a like only after one).
-    db->CountOnLevel(key, MyOnlineDb::LevelCount::Clear, [key](bool taken) {
+    const engine::Ref<SharedLevelRuns> self(this);
+    db->CountOnLevel(key, MyOnlineDb::LevelCount::Clear, [self, key](bool taken) {
         if (!taken) return;
         SharedLevelMarks marks = SharedLevelMarks::Load();
         if (marks.MarkCleared(key)) (void)marks.Save();
+        if (self) self->Refresh(key);
     });
 
     const SharedLevelStats* shown = Shown(key);
     if (shown != nullptr && shown->HasRecord() && run.outcome.ticks >= shown->recordTicks) return;
     MyStorage* storage = MyStorage::Instance.Get();
     const std::string holder = storage ? storage->GetUserName() : std::string();
-    const engine::Ref<SharedLevelRuns> self(this);
     const int ticks = run.outcome.ticks;
     db->UploadRecord(key, run, holder, [self, key, ticks, holder](bool kept, const std::string& why) {
         if (!kept) {
@@ -114,10 +122,8 @@ void SharedLevelRuns::OnSharedLevelCleared(const CustomLevelDataItem& level, con
         }
         engine::log::Info("online", "the record of ", key, " is now ", ticks, " ticks");
         if (!self) return;
-        SharedLevelStats& stats = self->shown_[key];
-        stats.recordTicks = ticks;
-        stats.recordHolder = holder;
         if (self->race_ && self->race_->key == key) self->race_.reset();  // the next play races the new record
+        self->Refresh(key);
     });
 }
 

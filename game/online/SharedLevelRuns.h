@@ -38,6 +38,9 @@ public:
     void FetchStats(const std::string& key, std::function<void(std::optional<SharedLevelStats>)> done);
     /// The counts and record last read of the level (null before any).
     [[nodiscard]] const SharedLevelStats* Shown(const std::string& key) const;
+    /// Rises whenever what Shown gives changes (a read came in, a like or a record was taken): a card showing a
+    /// level shows it again then. The counts are read again after each count or record the server took.
+    [[nodiscard]] int Revision() const { return revision_; }
     /// This device cleared the level and has not liked it yet.
     [[nodiscard]] bool CanLike(const std::string& key) const;
     /// Likes the level once for this device; done (if set) gets whether the server took it.
@@ -61,10 +64,13 @@ private:
     void PrepareRace(const CustomLevelDataItem& level);
     engine::Routine MakeTrack(CustomLevelDataItem level, Replay run);
     void Remember(const std::string& key, const SharedLevelStats& stats);
+    /// Reads the level's counts again, after a write the server took.
+    void Refresh(const std::string& key);
 
     std::map<std::string, SharedLevelStats> shown_;
     std::set<std::string> liking_;  // likes sent and not answered yet: one press sends one
     std::optional<Race> race_;
+    int revision_ = 0;
 };
 
 }  // namespace game

@@ -55,6 +55,8 @@ TEST_F(OnlineCardStats, ShowsTheLevelsCountsAndRecordAndOffersTheHeartOnceCleare
     EXPECT_EQ(card.txtRecord->text, "Record 3.18s by Ann");
     ASSERT_TRUE(card.btnLike->interactable);
 
+    // What the server will answer once it has counted the like: the card reads the counts again after it.
+    PutWithStats("lvl", {{"plays", 8}, {"clears", 2}, {"likes", 2}, {"record", {{"ticks", 191}, {"holder", "Ann"}}}});
     card.OnBtnClicked_like();
     EXPECT_FALSE(card.btnLike->interactable) << "greyed at once: a second press sends nothing";
     card.OnBtnClicked_like();
