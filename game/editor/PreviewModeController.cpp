@@ -6,6 +6,7 @@
 #include "engine/data/Random.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "game/data/MyStorage.h"
 #include "game/editor/IPreviewListener.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/flow/GameModeController.h"
@@ -49,6 +50,7 @@ void PreviewModeController::StartLevel() {
     objPlayer.Reset();
     if (GhostBody* old = ghost.Get()) engine().Destroy(old->gameObject());
     ghost.Reset();
+    listenerLooked = false;
 
     const bool testPlay = GameModeController::CurrentNavMode == NavGameMode::PreviewCustom;
     if (engine::Text* name = txtLevelName.Get()) {
@@ -90,7 +92,7 @@ void PreviewModeController::StartLevel() {
     if (engine::GameObject* label = objLevelLabel.Get()) label->SetActive(!playback.Playing());
     if (PlaysShared() && !playCounted) {
         playCounted = true;
-        if (IPreviewListener* listener = Listener()) listener->OnSharedPlayStarted(*LevelData);
+        if (IPreviewListener* told = Listener()) told->OnSharedPlayStarted(*LevelData);
     }
     StartRaceGhost();
     if (MyCamera* cam = MyCamera::Instance.Get()) {
@@ -173,14 +175,22 @@ bool PreviewModeController::PlaysShared() const {
            !playback.Playing();
 }
 
-IPreviewListener* PreviewModeController::Listener() const {
-    return engine().FindComponent<IPreviewListener>();
+IPreviewListener* PreviewModeController::Listener() {
+    // Not searched for every frame: the scene may hold thousands of blocks.
+    if (!listenerLooked) {
+        listenerLooked = true;
+        IPreviewListener* found = engine().FindComponent<IPreviewListener>();
+        listener = engine::Ref<IPreviewListener>(found, dynamic_cast<const engine::Object*>(found));
+    }
+    return listener.Get();
 }
 
 void PreviewModeController::StartRaceGhost() {
     if (ghost || !PlaysShared() || recorder.Finished()) return;
-    IPreviewListener* listener = Listener();
-    const GhostTrack* track = listener ? listener->RaceTrack(*LevelData) : nullptr;
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (storage == nullptr || !storage->IsGhostOn()) return;
+    IPreviewListener* told = Listener();
+    const GhostTrack* track = told ? told->RaceTrack(*LevelData) : nullptr;
     if (track == nullptr || recorder.PlayedTicks() >= track->Length()) return;
     // A track that came in late joins the attempt where it stands.
     ghost = GhostBody::Start(ghostPrefab, gameObject(), *track, recorder.PlayedTicks());
@@ -234,7 +244,7 @@ void PreviewModeController::OnSuccess() {
     }
     // A run of a screen that changed shape would not play again as it went.
     if (shared && !recorder.ScreenChanged()) {
-        if (IPreviewListener* listener = Listener()) listener->OnSharedLevelCleared(*LevelData, recorder.Result());
+        if (IPreviewListener* told = Listener()) told->OnSharedLevelCleared(*LevelData, recorder.Result());
     }
     PopupManager* manager = PopupManager::Instance.Get();
     auto* popup = manager ? manager->ShowPopup<PopupPlayPassPreviewMode>() : nullptr;

@@ -107,7 +107,8 @@ private:
     void EndWatch();
     /// The play is of a shared level from the online list, played (not watched).
     [[nodiscard]] bool PlaysShared() const;
-    [[nodiscard]] IPreviewListener* Listener() const;
+    /// The service told of shared plays, looked up once per attempt (null where there is none).
+    [[nodiscard]] IPreviewListener* Listener();
     void StartRaceGhost();
 
     std::vector<engine::Ref<engine::GameObject>> listBlocks;
@@ -118,6 +119,8 @@ private:
     ReplayPlayback playback;
     ReplayRecorder recorder;
     engine::Ref<GhostBody> ghost;
+    engine::Ref<IPreviewListener> listener;
+    bool listenerLooked = false;
     std::string watchTitle = "Proof";
     bool playCounted = false;  // this stay's play of a shared level was told
     bool watchLeft = false;    // the body's report after a watch was left is ignored
