@@ -128,10 +128,12 @@ void ChooseOnlineLvlItem::OnBtnClicked_like() {
 
 void ChooseOnlineLvlItem::OnBtnClicked_watchRecord() {
     MyOnlineDb* db = MyOnlineDb::Instance.Get();
-    if (!model || db == nullptr) return;
+    if (!model || db == nullptr || recordAsked) return;  // a second press while the run is read starts nothing
+    recordAsked = true;
     const engine::Ref<ChooseOnlineLvlItem> self(this);
     const std::shared_ptr<CustomLevelDataItem> level = model;
     db->FetchRecordRun(level->uid, [self, level](std::optional<Replay> run) {
+        if (self) self->recordAsked = false;
         // Pressed on a card that since shows another level (or left the screen): nothing starts.
         if (!self || self->model != level) return;
         if (!run || !run->CheckCourse(ReplayIdentity::Custom(level->ContentHash())).empty()) {

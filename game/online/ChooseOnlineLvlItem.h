@@ -62,8 +62,9 @@ private:
     void ShowStats(const SharedLevelStats& stats);
     void HideStats();
 
-    int statsAsked = 0;      // which read of the counts may still land on this card: it is reused for other levels
-    int statsRevision = -1;  // the service's revision of what the card shows, -1 while it shows none
+    int statsAsked = 0;        // which read of the counts may still land on this card: it is reused for other levels
+    int statsRevision = -1;    // the service's revision of what the card shows, -1 while it shows none
+    bool recordAsked = false;  // the record's run is being read for a watch
 };
 
 }  // namespace game
