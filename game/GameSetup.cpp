@@ -16,6 +16,8 @@
 #include "game/look/UiKit.h"
 #include "game/normal/NormalModeController.h"
 #include "game/online/MyOnlineDb.h"
+#include "game/online/SharedLevelRuns.h"
+#include "game/solver/ClearCheck.h"
 #include "game/solver/LevelProof.h"
 #include "game/ui/MainMenuScreen.h"
 #include "game/ui/PopupManager.h"
@@ -34,6 +36,9 @@ void SetUpGame(engine::Engine& engine, const GameConfig& config) {
     RegisteredLevelVerifier() = solver::VerifyLevel;
     MyOnlineDb::ProofChecker = [](const CustomLevelDataItem& level) {
         return solver::CheckProof(level, level.proof).Holds();
+    };
+    SharedLevelRuns::TrackMaker = [](const CustomLevelDataItem& level, const Replay& run) {
+        return solver::TrackOfClear(level, run);
     };
     RegisterScenes(engine, config);
     engine.LoadSceneNow(static_cast<int>(SceneIdEnum::LOADING));

@@ -215,7 +215,11 @@ bool IsWrite(const std::string& method) {
 
 LevelShareServer::LevelShareServer(std::unique_ptr<StorePool> stores, std::shared_ptr<const WebSite> site,
                                    CorsPolicy cors, ServingOptions serving)
-    : stores_(std::move(stores)), site_(std::move(site)), cors_(std::move(cors)), cache_(serving.cacheAge) {
+    : stores_(std::move(stores)),
+      site_(std::move(site)),
+      cors_(std::move(cors)),
+      cache_(serving.cacheAge),
+      today_(serving.today ? std::move(serving.today) : std::function<int()>(LevelStats::Today)) {
     HttpHandlers handlers;
     handlers.quick = [this](const HttpRequest& request, HttpResponse& response) {
         if (!Quick(request, response)) return false;
@@ -411,7 +415,7 @@ void LevelShareServer::WriteStats(LevelStats::Kind kind, const DbPath& path, con
         record = LevelStats::CheckRecord(key, level, current, body);
     }
     LevelWrites::Plan plan;
-    const int today = LevelStats::Today();
+    const int today = today_();
     const engine::db::JsonTreeStore::Planner planner = [&](const engine::db::JsonTreeStore::Reader& read) {
         LevelStats stats(read, today);
         plan = record ? stats.KeepRecord(*record) : stats.Count(kind, key, owner);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -23,6 +24,9 @@ struct ServingOptions {
     HttpLimits limits;
     /// How long an answer of a read is kept (see AnswerCache); 0 keeps none.
     std::chrono::milliseconds cacheAge{1000};
+    /// The day the counts of once a day go by, as YYYYMMDD; empty: today in UTC (LevelStats::Today). Read on the
+    /// request threads, so it must be safe to call from any of them.
+    std::function<int()> today;
 };
 
 /// Serves a JSON tree over the REST protocol of hosted realtime JSON tree databases (GET, PUT, POST, PATCH and
@@ -81,6 +85,7 @@ private:
     std::unique_ptr<RateLimiter> perAddress_ = std::make_unique<RateLimiter>(limits_.requestsPerMinute);
     std::unique_ptr<RateLimiter> perOwner_ = std::make_unique<RateLimiter>(limits_.writesPerMinute);
     AnswerCache cache_;
+    std::function<int()> today_;
     std::unique_ptr<HttpServer> http_;
     std::thread thread_;
 };

@@ -23,6 +23,7 @@
 #include "game/look/Palette.h"
 #include "game/look/UiKit.h"
 #include "game/online/MyOnlineDb.h"
+#include "game/online/SharedLevelRuns.h"
 #include "game/online/SharedLevelsDatabase.h"
 #include "game/services/ListAudioConfig.h"
 #include "game/services/MyAds.h"
@@ -97,6 +98,7 @@ void BuildServices(engine::Engine& engine, const GameConfig& config) {
     if (db.embedded) sharing.seedLevels = SampleSharedLevels();
     sharing.checksProofs = db.embedded;
     sharing.SetDatabase(std::move(db.database));
+    onlineDb.AddComponent<SharedLevelRuns>();
 }
 
 void BuildLoadingScene(engine::Engine& engine, const GameConfig& config) {

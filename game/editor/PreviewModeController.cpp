@@ -6,6 +6,8 @@
 #include "engine/data/Random.h"
 #include "engine/log/Log.h"
 #include "engine/ui/Text.h"
+#include "game/data/MyStorage.h"
+#include "game/editor/IPreviewListener.h"
 #include "game/editor/PopupPlayPassPreviewMode.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/ListBlockConfig.h"
@@ -46,6 +48,9 @@ void PreviewModeController::StartLevel() {
     listBlocks.clear();
     if (engine::GameObject* old = objPlayer.Get()) engine().Destroy(*old);
     objPlayer.Reset();
+    if (GhostBody* old = ghost.Get()) engine().Destroy(old->gameObject());
+    ghost.Reset();
+    listenerLooked = false;
 
     const bool testPlay = GameModeController::CurrentNavMode == NavGameMode::PreviewCustom;
     if (engine::Text* name = txtLevelName.Get()) {
@@ -56,14 +61,20 @@ void PreviewModeController::StartLevel() {
     // As a play of the solver starts: the replay sets the shared random generator before the blocks are built.
     EndWatch();
     watchLeft = false;
+    const ReplayIdentity expected = ReplayIdentity::Custom(LevelData ? LevelData->ContentHash() : 0u);
+    // Every attempt of a shared level starts as a level-share server plays its records.
+    if (GameModeController::CurrentNavMode == NavGameMode::CustomOnline)
+        engine::Random::Global().Seed(kSharedStartSeed);
+    if (std::string title = std::exchange(WatchTitle, std::string()); !title.empty()) watchTitle = std::move(title);
     if (std::optional<Replay> watch = std::exchange(ReplayPlayback::Pending, std::nullopt)) {
-        const ReplayIdentity expected = ReplayIdentity::Custom(LevelData ? LevelData->ContentHash() : 0u);
         if (const std::string why = watch->CheckCourse(expected); why.empty() && !PlayFromHeight) {
             playback.Begin(std::move(*watch), engine(), UserInput::Instance.Get());
         } else {
             engine::log::Info("replay", "not played: ", why.empty() ? std::string("a play from the middle") : why);
         }
     }
+    // Recorded whether played or watched: the record of a clear is this attempt's replay.
+    recorder.Begin(expected, engine(), UserInput::Instance.Get());
 
     if (LevelData && cfgBlocks != nullptr) {
         for (const CustomLevelBlockDataItem& b : LevelData->listBlocks) {
@@ -76,7 +87,14 @@ void PreviewModeController::StartLevel() {
     }
     const engine::Vector3 position = CalculatePlayerPos();
     if (playerPrefab != nullptr) objPlayer = &engine().Instantiate(*playerPrefab, position, 0.0f, &transform());
+    recorder.NoteStartDir(objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr);
     if (playback.Playing()) BeginWatch();
+    if (engine::GameObject* label = objLevelLabel.Get()) label->SetActive(!playback.Playing());
+    if (PlaysShared() && !playCounted) {
+        playCounted = true;
+        if (IPreviewListener* told = Listener()) told->OnSharedPlayStarted(*LevelData);
+    }
+    StartRaceGhost();
     if (MyCamera* cam = MyCamera::Instance.Get()) {
         cam->SetYPos(position.y);
         engine::Vector3 rest = cam->OriMoveObjPos();
@@ -129,7 +147,7 @@ void PreviewModeController::BeginWatch() {
     if (bar == nullptr) return;
     const engine::Ref<PreviewModeController> self(this);
     bar->Show(
-        "Proof: " + (LevelData ? LevelData->name : std::string()), playback.Speed(),
+        watchTitle + ": " + (LevelData ? LevelData->name : std::string()), playback.Speed(),
         [self](int speed) {
             if (self) self->playback.SetSpeed(speed);
         },
@@ -152,8 +170,40 @@ void PreviewModeController::StopWatching() {
     OnHome();
 }
 
+bool PreviewModeController::PlaysShared() const {
+    return GameModeController::CurrentNavMode == NavGameMode::CustomOnline && LevelData && !LevelData->uid.empty() &&
+           !playback.Playing();
+}
+
+IPreviewListener* PreviewModeController::Listener() {
+    // Not searched for every frame: the scene may hold thousands of blocks.
+    if (!listenerLooked) {
+        listenerLooked = true;
+        IPreviewListener* found = engine().FindComponent<IPreviewListener>();
+        listener = engine::Ref<IPreviewListener>(found, dynamic_cast<const engine::Object*>(found));
+    }
+    return listener.Get();
+}
+
+void PreviewModeController::StartRaceGhost() {
+    if (ghost || !PlaysShared() || recorder.Finished()) return;
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (storage == nullptr || !storage->IsGhostOn()) return;
+    IPreviewListener* told = Listener();
+    const GhostTrack* track = told ? told->RaceTrack(*LevelData) : nullptr;
+    if (track == nullptr || recorder.PlayedTicks() >= track->Length()) return;
+    // A track that came in late joins the attempt where it stands.
+    ghost = GhostBody::Start(ghostPrefab, gameObject(), *track, recorder.PlayedTicks());
+}
+
 void PreviewModeController::Update() {
-    if (playback.Playing()) (void)playback.Tick(engine());
+    MyPlayer* body = objPlayer ? objPlayer->GetComponent<MyPlayer>() : nullptr;
+    recorder.Tick(engine(), UserInput::Instance.Get(), body);
+    if (playback.Playing()) {
+        (void)playback.Tick(engine());
+    } else if (!ghost) {
+        StartRaceGhost();
+    }
 }
 
 void PreviewModeController::OnCollectStar() {
@@ -165,6 +215,7 @@ void PreviewModeController::OnCollectStar() {
 
 void PreviewModeController::OnFail() {
     if (watchLeft) return;
+    recorder.Finish({false, collectedStars, recorder.ClimbedMetres(), 0});
     EndWatch();
     PopupManager* manager = PopupManager::Instance.Get();
     PopupPlayFail* popup = manager ? manager->ShowPopup<PopupPlayFail>() : nullptr;
@@ -185,9 +236,15 @@ void PreviewModeController::OnFail() {
 void PreviewModeController::OnSuccess() {
     if (watchLeft) return;
     const bool watched = playback.Playing();
+    const bool shared = PlaysShared();
+    recorder.Finish({true, collectedStars, recorder.ClimbedMetres(), 0});
     EndWatch();
     if (!watched && GameModeController::CurrentNavMode == NavGameMode::CustomLocal && LevelData) {
         LevelData->SetCollectedStars(collectedStars);
+    }
+    // A run of a screen that changed shape would not play again as it went.
+    if (shared && !recorder.ScreenChanged()) {
+        if (IPreviewListener* told = Listener()) told->OnSharedLevelCleared(*LevelData, recorder.Result());
     }
     PopupManager* manager = PopupManager::Instance.Get();
     auto* popup = manager ? manager->ShowPopup<PopupPlayPassPreviewMode>() : nullptr;

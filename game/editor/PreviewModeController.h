@@ -1,13 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
 #include "game/data/CustomLevelDataItem.h"
 #include "game/flow/IGameMode.h"
+#include "game/gameplay/GhostBody.h"
 #include "game/gameplay/ReplayPlayback.h"
+#include "game/gameplay/ReplayRecorder.h"
 
 namespace engine {
 class Text;
@@ -16,6 +20,7 @@ class Text;
 namespace game {
 
 struct ListBlockConfig;
+class IPreviewListener;
 
 /// Plays a custom level: the player's own (from its card), a downloaded one, or the level being
 /// built (a test play from the editor). Builds the level from its block list with the body above
@@ -28,7 +33,14 @@ public:
     const engine::Template* playerPrefab = nullptr;  ///< the player body
     float startPlayerPosY = 1.0f;                    ///< start height above the start block, world units
     engine::Ref<engine::Text> txtLevelName;          ///< the level's name, plain text (may be empty)
-    engine::Ref<engine::GameObject> objTestPlay;     ///< shown during a test play from the editor (may be empty)
+    engine::Ref<engine::GameObject>
+        objLevelLabel;                            ///< the name's pill: hidden while a run is watched (the bar names it)
+    engine::Ref<engine::GameObject> objTestPlay;  ///< shown during a test play from the editor (may be empty)
+    const engine::Template* ghostPrefab = nullptr;  ///< the ghost of a shared level's record (a GhostBody)
+
+    /// The seed of the shared random generator at the start of every attempt of a shared level: a level-share
+    /// server plays a record from the same start.
+    static constexpr uint64_t kSharedStartSeed = 1;
 
     /// Previews started since launch, counted up to INTERVAL_SHOW_ADS and then back to 0.
     static inline constinit thread_local int NPlays = 0;
@@ -39,6 +51,9 @@ public:
     /// Set by the editor's "play from here": the body starts above the bounce block nearest below
     /// this height (the view's centre when pressed); empty for a play from the start.
     static inline constinit thread_local std::optional<float> PlayFromHeight;
+    /// What the watch bar calls a replay handed over in ReplayPlayback::Pending ("Proof", "Record"); taken by the
+    /// next start.
+    static inline thread_local std::string WatchTitle;
 
     /// The body died: the fail popup with replay and home.
     void OnFail() override;
@@ -69,6 +84,10 @@ public:
     [[nodiscard]] int CollectedStars() const { return collectedStars; }
     [[nodiscard]] const std::vector<engine::Ref<engine::GameObject>>& ListBlocks() const { return listBlocks; }
     [[nodiscard]] engine::GameObject* CurrentPlayer() const { return objPlayer.Get(); }
+    /// The recording of the current attempt.
+    [[nodiscard]] const ReplayRecorder& Recorder() const { return recorder; }
+    /// The ghost raced in the current attempt, null when none shows.
+    [[nodiscard]] GhostBody* Ghost() const { return ghost.Get(); }
 
 protected:
     void OnEnable() override;
@@ -86,6 +105,11 @@ private:
     [[nodiscard]] const engine::GameObject* StartBlock() const;
     void BeginWatch();
     void EndWatch();
+    /// The play is of a shared level from the online list, played (not watched).
+    [[nodiscard]] bool PlaysShared() const;
+    /// The service told of shared plays, looked up once per attempt (null where there is none).
+    [[nodiscard]] IPreviewListener* Listener();
+    void StartRaceGhost();
 
     std::vector<engine::Ref<engine::GameObject>> listBlocks;
     engine::Ref<engine::GameObject> objPlayer;
@@ -93,7 +117,13 @@ private:
     const engine::Template* depthOf = nullptr;
     float playerDepth = 0.0f;
     ReplayPlayback playback;
-    bool watchLeft = false;  // the body's report after a watch was left is ignored
+    ReplayRecorder recorder;
+    engine::Ref<GhostBody> ghost;
+    engine::Ref<IPreviewListener> listener;
+    bool listenerLooked = false;
+    std::string watchTitle = "Proof";
+    bool playCounted = false;  // this stay's play of a shared level was told
+    bool watchLeft = false;    // the body's report after a watch was left is ignored
 };
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/gameplay/GhostBody.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/data/MyStorage.h"
@@ -13,14 +15,21 @@ GhostBody* GhostBody::StartBest(const engine::Template* prefab, engine::GameObje
     if (!prefab || !storage || !storage->IsGhostOn()) return nullptr;
     std::optional<GhostTrack> track = ReplayBook::BestTrack(course);
     if (!track) return nullptr;
+    return Start(prefab, parent, std::move(*track));
+}
+
+GhostBody* GhostBody::Start(const engine::Template* prefab, engine::GameObject& parent, GhostTrack track,
+                            int playedTicks) {
+    const MyStorage* storage = MyStorage::Instance.Get();
+    if (!prefab || !storage || !storage->IsGhostOn()) return nullptr;
     GhostBody* ghost = parent.engine().Instantiate(*prefab, &parent.transform()).GetComponent<GhostBody>();
-    if (ghost) ghost->Play(std::move(*track));
+    if (ghost) ghost->Play(std::move(track), playedTicks);
     return ghost;
 }
 
-void GhostBody::Play(GhostTrack track) {
+void GhostBody::Play(GhostTrack track, int playedTicks) {
     track_ = std::move(track);
-    played_ = 0;
+    played_ = std::max(0, playedTicks);
     playing_ = true;
     Place();
 }

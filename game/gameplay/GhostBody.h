@@ -24,9 +24,14 @@ public:
     /// attempt's start; null when the ghost is switched off or the course has no whole kept run.
     static GhostBody* StartBest(const engine::Template* prefab, engine::GameObject& parent,
                                 const ReplayIdentity& course);
+    /// The ghost of `track`, made from `prefab` under `parent` and playing from `playedTicks` ticks of play into the
+    /// attempt; null when the ghost is switched off.
+    static GhostBody* Start(const engine::Template* prefab, engine::GameObject& parent, GhostTrack track,
+                            int playedTicks = 0);
 
-    /// Follows `track` from the start of the attempt (the next tick of play is its first).
-    void Play(GhostTrack track);
+    /// Follows `track` from the start of the attempt (the next tick of play is its first), or from `playedTicks`
+    /// ticks of play into it.
+    void Play(GhostTrack track, int playedTicks = 0);
     /// Hides the ghost until it plays again.
     void Stop();
     /// Ticks of play followed so far.

@@ -50,4 +50,13 @@ SpritePtr IconBlocks() {
     return sprite;
 }
 
+SpritePtr IconHeart() {
+    static const SpritePtr sprite = MakeIcon("IconHeart", [](SpriteBuilder& b, bool s) {
+        b.Circle({-0.17f, 0.1f}, 0.21f, Ink(s));
+        b.Circle({0.17f, 0.1f}, 0.21f, Ink(s));
+        b.Triangle({0.0f, -0.12f}, {0.74f, 0.5f}, Ink(s), 180.0f);
+    });
+    return sprite;
+}
+
 }  // namespace game::sprites

@@ -13,5 +13,7 @@ namespace game::sprites {
 [[nodiscard]] SpritePtr IconGlobe();
 /// Three stacked blocks: how many blocks a level has.
 [[nodiscard]] SpritePtr IconBlocks();
+/// A heart: like a shared level.
+[[nodiscard]] SpritePtr IconHeart();
 
 }  // namespace game::sprites

@@ -1,14 +1,20 @@
 #include "game/online/ChooseOnlineLvlItem.h"
 
+#include "engine/log/Log.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/data/LevelBestTimes.h"
 #include "game/editor/PreviewModeController.h"
 #include "game/flow/GameModeController.h"
 #include "game/gameplay/Replay.h"
 #include "game/gameplay/ReplayPlayback.h"
+#include "game/online/MyOnlineDb.h"
+#include "game/online/SharedLevelRuns.h"
 #include "game/online/TabCustomOnlineMode.h"
 #include "game/ui/PopupConfirm.h"
 #include "game/ui/PopupManager.h"
+#include "game/util/MyUtils.h"
 
 namespace game {
 
@@ -34,6 +40,16 @@ void FitOnOneLine(engine::Text& label) {
 
 }  // namespace
 
+std::string ChooseOnlineLvlItem::StatsLabel(const SharedLevelStats& stats) {
+    return CountLabel(static_cast<std::size_t>(stats.plays), "play", "plays") + " \u00B7 " +
+           std::to_string(stats.ClearRatePercent()) + "% cleared";
+}
+
+std::string ChooseOnlineLvlItem::RecordLabel(const SharedLevelStats& stats) {
+    if (!stats.HasRecord()) return {};
+    return "Record " + FormatTicks(stats.recordTicks) + (stats.recordHolder.empty() ? "" : " by " + stats.recordHolder);
+}
+
 std::string ChooseOnlineLvlItem::CountLabel(std::size_t count, const char* one, const char* many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
@@ -53,6 +69,84 @@ void ChooseOnlineLvlItem::SetItemInfo() {
     const bool verified = level != nullptr && level->verified && !level->proof.empty();
     if (engine::GameObject* badge = objVerified.Get()) badge->SetActive(verified);
     if (engine::GameObject* watch = btnWatchProof.Get()) watch->SetActive(verified);
+
+    HideStats();
+    const int asked = ++statsAsked;
+    SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    if (level == nullptr || level->uid.empty() || runs == nullptr || !runs->KeepsStats()) return;
+    const engine::Ref<ChooseOnlineLvlItem> self(this);
+    const std::string key = level->uid;
+    runs->FetchStats(key, [self, asked, key](std::optional<SharedLevelStats> stats) {
+        // An answer for a level this card no longer shows is dropped.
+        if (!self || self->statsAsked != asked || !self->model || self->model->uid != key || !stats) return;
+        self->ShowStats(*stats);
+    });
+}
+
+void ChooseOnlineLvlItem::Update() {
+    const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    if (runs == nullptr || statsRevision < 0 || runs->Revision() == statsRevision || !model) return;
+    if (const SharedLevelStats* stats = runs->Shown(model->uid)) ShowStats(*stats);
+}
+
+void ChooseOnlineLvlItem::HideStats() {
+    statsRevision = -1;
+    if (engine::GameObject* row = objStats.Get()) row->SetActive(false);
+    if (engine::GameObject* row = objRecord.Get()) row->SetActive(false);
+}
+
+void ChooseOnlineLvlItem::ShowStats(const SharedLevelStats& stats) {
+    const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    statsRevision = runs != nullptr ? runs->Revision() : 0;
+    if (engine::GameObject* row = objStats.Get()) row->SetActive(true);
+    if (engine::Text* text = txtStats.Get()) text->text = StatsLabel(stats);
+    if (engine::Text* likes = txtLikes.Get()) likes->text = std::to_string(stats.likes);
+    if (engine::Button* like = btnLike.Get()) MyUtils::SetBtnActive(*like, runs && model && runs->CanLike(model->uid));
+    if (engine::GameObject* row = objRecord.Get()) row->SetActive(stats.HasRecord());
+    if (engine::Text* record = txtRecord.Get()) {
+        record->richText = false;  // the holder's name was typed by another player
+        record->text = RecordLabel(stats);
+        FitOnOneLine(*record);
+    }
+}
+
+void ChooseOnlineLvlItem::OnBtnClicked_like() {
+    SharedLevelRuns* runs = SharedLevelRuns::Instance.Get();
+    if (!model || runs == nullptr || !runs->CanLike(model->uid)) return;
+    if (engine::Button* like = btnLike.Get()) MyUtils::SetBtnActive(*like, false);  // one press, one like
+    const engine::Ref<ChooseOnlineLvlItem> self(this);
+    const std::string key = model->uid;
+    const int asked = statsAsked;
+    runs->Like(key, [self, key, asked](bool taken) {
+        if (taken || !self || self->statsAsked != asked || !self->model || self->model->uid != key) return;
+        // Not taken: the heart comes back for another try.
+        engine::log::Info("online", "the like of ", key, " did not go through");
+        const SharedLevelRuns* now = SharedLevelRuns::Instance.Get();
+        if (engine::Button* like = self->btnLike.Get()) MyUtils::SetBtnActive(*like, now && now->CanLike(key));
+    });
+}
+
+void ChooseOnlineLvlItem::OnBtnClicked_watchRecord() {
+    MyOnlineDb* db = MyOnlineDb::Instance.Get();
+    if (!model || db == nullptr || recordAsked) return;  // a second press while the run is read starts nothing
+    recordAsked = true;
+    const engine::Ref<ChooseOnlineLvlItem> self(this);
+    const std::shared_ptr<CustomLevelDataItem> level = model;
+    db->FetchRecordRun(level->uid, [self, level](std::optional<Replay> run) {
+        if (self) self->recordAsked = false;
+        // Pressed on a card that since shows another level (or left the screen): nothing starts.
+        if (!self || self->model != level) return;
+        if (!run || !run->CheckCourse(ReplayIdentity::Custom(level->ContentHash())).empty()) {
+            engine::log::Info("online", "the record of ", level->uid, " cannot be watched");
+            return;
+        }
+        ReplayPlayback::Pending = std::move(run);
+        PreviewModeController::WatchTitle = "Record";
+        PreviewModeController::LevelData = level;
+        PreviewModeController::PlayFromHeight.reset();
+        if (PopupManager* popups = PopupManager::Instance.Get()) popups->ClosePopup();
+        GameModeController::StartGame(GameMode::PreviewLevel, self->navGameMode);
+    });
 }
 
 void ChooseOnlineLvlItem::OnBtnClicked_watchProof() {

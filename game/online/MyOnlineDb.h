@@ -79,6 +79,8 @@ public:
     /// keeps it; done gets whether it was kept and, when not, why (the server's reason).
     void UploadRecord(const std::string& key, const Replay& run, const std::string& holder,
                       std::function<void(bool kept, const std::string& why)> done);
+    /// Reads the run of the shared level's record; done gets nothing when there is none or it cannot be read.
+    void FetchRecordRun(const std::string& key, std::function<void(std::optional<Replay>)> done);
 
     /// Whether the start-up check succeeded (uploads and downloads can run).
     [[nodiscard]] bool IsReady() const { return dbCustomLvl.IsValid(); }
@@ -110,6 +112,7 @@ private:
     engine::Routine DoPostOnLevel(std::string key, std::string member, std::string body,
                                   std::function<void(bool taken, const std::string& error)> done);
     engine::Routine DoFetchLevelStats(std::string key, std::function<void(std::optional<SharedLevelStats>)> done);
+    engine::Routine DoFetchRecordRun(std::string key, std::function<void(std::optional<Replay>)> done);
     void Log(const std::string& line, engine::log::Level level = engine::log::Level::Info) const;
     /// The key a level without one is shared under: made at its first try and kept until a share succeeds, so a
     /// retry after a share that timed out but landed replaces that node instead of making a second one.

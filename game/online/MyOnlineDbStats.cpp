@@ -9,6 +9,9 @@ namespace game {
 
 namespace {
 
+// A record's replay is a few hundred bytes; a level-share server keeps none over 64 KB.
+constexpr size_t kMaxRecordText = 64 * 1024;
+
 const char* MemberOf(MyOnlineDb::LevelCount what) {
     switch (what) {
         case MyOnlineDb::LevelCount::Play:
@@ -71,6 +74,41 @@ engine::Routine MyOnlineDb::DoFetchLevelStats(std::string key,
         co_return;
     }
     if (done) done(SharedLevelStats::FromJson(read->result->Value()));
+}
+
+void MyOnlineDb::FetchRecordRun(const std::string& key, std::function<void(std::optional<Replay>)> done) {
+    StartRoutine(DoFetchRecordRun(key, std::move(done)));
+}
+
+engine::Routine MyOnlineDb::DoFetchRecordRun(std::string key, std::function<void(std::optional<Replay>)> done) {
+    const auto finish = [&done](std::optional<Replay> run) {
+        if (done) done(std::move(run));
+    };
+    if (!KeepsLevelStats() || !engine::db::DbPath::IsValidKey(key)) {
+        finish(std::nullopt);
+        co_return;
+    }
+    const auto read = Watch(dbCustomLvl.Child(key).Child("record").GetValue());
+    co_await Done(read);
+    if (!read->isTaskSuccess || !read->result) {
+        Log("[OnlineDb] record not read reason=" + read->error);
+        finish(std::nullopt);
+        co_return;
+    }
+    const nlohmann::ordered_json& node = read->result->Value();
+    const auto text = node.is_object() ? node.find("replay") : node.end();
+    if (text == node.end() || !text->is_string() || text->get_ref<const std::string&>().size() > kMaxRecordText) {
+        finish(std::nullopt);  // no record yet (or not one the game can read)
+        co_return;
+    }
+    ReplayDecoded decoded = Replay::FromText(text->get_ref<const std::string&>());
+    if (!decoded.replay || decoded.replay->identity.course != ReplayCourse::Custom) {
+        Log("[OnlineDb] record not played reason=" +
+            (decoded.replay ? std::string("not a custom level's") : decoded.reason));
+        finish(std::nullopt);
+        co_return;
+    }
+    finish(std::move(decoded.replay));
 }
 
 }  // namespace game

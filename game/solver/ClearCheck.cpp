@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/Replay.h"
 #include "game/solver/LevelPlay.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 constexpr uint64_t kStartSeed = 1;  // as LevelPlay starts every level, and the online list starts a shared one
 constexpr int kTicksPerTimeCheck = 256;
+// The tallest screen a run is played on, height over width: a taller view than any phone's would see more of the
+// level than a player ever does.
+constexpr int kTallestScreen = 5;  // over kTallestScreenPer
+constexpr int kTallestScreenPer = 2;
 
 ClearCheck Refuse(std::string reason) {
     return {false, 0, std::move(reason)};
@@ -19,7 +24,7 @@ ClearCheck Refuse(std::string reason) {
 }  // namespace
 
 ClearCheck CheckClear(const CustomLevelDataItem& level, std::string_view replayText, int claimedTicks,
-                      const ProofLimits& limits) {
+                      const ProofLimits& limits, GhostTrack* track) {
     if (replayText.empty()) return Refuse("there is no replay");
     if (replayText.size() > limits.maxTextBytes) return Refuse("the replay is too large");
     if (claimedTicks <= 0) return Refuse("the claimed time is not a time");
@@ -34,15 +39,32 @@ ClearCheck CheckClear(const CustomLevelDataItem& level, std::string_view replayT
     }
     if (static_cast<int64_t>(replay.ticks.size()) > limits.maxTicks)
         return Refuse("the replay runs longer than allowed");
+    if (static_cast<int64_t>(replay.screenHeight) * kTallestScreenPer >
+        static_cast<int64_t>(replay.screenWidth) * kTallestScreen) {
+        return Refuse("the replay was played on a screen taller than a phone's");
+    }
 
     const auto started = std::chrono::steady_clock::now();
-    LevelPlay play(LevelSource::Custom(level));
+    // On the screen it was played on: the view's height, and with it what the camera follows, goes by its shape.
+    LevelSource source = LevelSource::Custom(level);
+    source.screenWidth = replay.screenWidth;
+    source.screenHeight = replay.screenHeight;
+    LevelPlay play(source);
     if (!play.Started()) return Refuse("the level cannot be played: " + play.Error());
+    const auto note = [&play, track] {
+        if (track == nullptr) return;
+        const MyPlayer* body = play.Body();
+        if (body != nullptr) {
+            track->Note(play.Tick(), body->transform().Position().XY(), body->gameObject().ActiveInHierarchy());
+        }
+    };
+    note();
     // Played no further than it claims: a run still going then is slower than it says.
     for (size_t i = 0; i < replay.ticks.size() && play.Outcome() == PlayOutcome::Playing && play.Tick() < claimedTicks;
          ++i) {
         if (replay.ticks[i].paused) continue;
         play.Step(replay.ticks[i].steer);
+        note();
         if (i % kTicksPerTimeCheck == 0 &&
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count() >
                 limits.maxMs) {
@@ -55,6 +77,15 @@ ClearCheck CheckClear(const CustomLevelDataItem& level, std::string_view replayT
                                                           : "the run does not reach the rope");
     }
     return {true, play.Tick(), {}};
+}
+
+std::optional<GhostTrack> TrackOfClear(const CustomLevelDataItem& level, const Replay& clear,
+                                       const ProofLimits& limits) {
+    GhostTrack track;
+    if (!CheckClear(level, clear.ToText(), clear.outcome.ticks, limits, &track).Holds()) return std::nullopt;
+    // As a kept run's track ends: with the body's last sample in play.
+    while (!track.samples.empty() && !track.samples.back().shown) track.samples.pop_back();
+    return track;
 }
 
 }  // namespace game::solver

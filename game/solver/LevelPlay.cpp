@@ -17,6 +17,7 @@
 #include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/UserInput.h"
 #include "game/gameplay/UserInputButton.h"
+#include "game/look/UiKit.h"
 #include "game/normal/NormalModeController.h"
 #include "game/util/MyUtils.h"
 #include "game/util/Tags.h"
@@ -60,6 +61,9 @@ struct LevelPlay::SavedState {
 
 LevelPlay::LevelPlay(const LevelSource& level) : saved_(std::make_unique<SavedState>()) {
     engine_.SetSettings(&settings_);
+    // As the game's own window is fitted: a screen wider than a phone's shows a column of the widest shape.
+    engine_.SetMaxViewportAspect(kit::kWidestViewAspect);
+    if (level.screenWidth > 0 && level.screenHeight > 0) engine_.SetScreenSize(level.screenWidth, level.screenHeight);
     Boot();
     if (error_.empty()) Start(level);
 }

@@ -12,6 +12,9 @@ namespace game::solver {
 struct LevelSource {
     int numbered = 0;                                   ///< the level's number from 1, or 0 for a custom level
     std::shared_ptr<const CustomLevelDataItem> custom;  ///< the custom level when numbered is 0
+    /// The screen to play on, pixels (the view's height follows its shape); 0: the headless default, 540 x 960.
+    int screenWidth = 0;
+    int screenHeight = 0;
 
     /// Numbered level n.
     [[nodiscard]] static LevelSource Numbered(int n);

@@ -5,120 +5,25 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "db/RestDatabase.h"
-#include "engine/data/SqliteSettingsStore.h"
-#include "tests/crash/DriverProcess.h"
+#include "tests/app/OnlineRoadGame.h"
 #include "tests/db/AwaitTask.h"
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-using namespace std::chrono_literals;
-
-constexpr int kMenu = 1;
-constexpr int kGameplay = 2;
+using namespace onlineroad;
 
 /// A level of Maya's: a column of bounce blocks with a star and the win rope on top, won without steering.
 constexpr const char* kSkyRoad =
     R"({"listLevels":[{"uid":"","name":"Sky Road","listBlocks":[{"id":0,"pos":{"x":0.0,"y":-6.0}},)"
     R"({"id":0,"pos":{"x":0.0,"y":-3.0}},{"id":13,"pos":{"x":0.0,"y":-1.5}},{"id":0,"pos":{"x":0.0,"y":0.0}},)"
     R"({"id":0,"pos":{"x":0.0,"y":3.0}},{"id":14,"pos":{"x":0.0,"y":6.0}}],"author":"Maya","collectedStars":0}]})";
-
-std::filesystem::path Binary(const char* name) {
-    return std::filesystem::path(UPBOUNCE_BINARY_DIR) / name;
-}
-
-/// One run of the game: the real program in driver mode.
-class Game {
-public:
-    Game(const std::filesystem::path& dataDir, const std::string& dbUrl, const std::string& now = {}) {
-        std::vector<std::string> args = {"--driver", "--data-dir", dataDir.string(), "--db", dbUrl, "--ads", "offline"};
-        if (!now.empty()) args.insert(args.end(), {"--now", now});
-        process_ = std::make_unique<crashtest::DriverProcess>(Binary("upbounce").string(), args);
-    }
-    ~Game() {
-        if (process_->Running()) {
-            (void)process_->Ask(R"({"cmd":"quit"})", 10s);
-            process_->Finish();
-        }
-    }
-    Game(const Game&) = delete;
-    Game& operator=(const Game&) = delete;
-
-    Json Send(const Json& cmd) {
-        const auto reply = process_->Ask(cmd.dump(), 60s);
-        if (!reply) return Json{{"ok", false}, {"error", "no reply"}};
-        return Json::parse(*reply);
-    }
-    Json Step(int frames) { return Send({{"cmd", "step"}, {"frames", frames}}); }
-    Json Find(const std::string& target) { return Send({{"cmd", "find"}, {"target", target}}); }
-    bool Click(const std::string& target) {
-        const bool ok = Send({{"cmd", "click"}, {"target", target}})["ok"] == true;
-        Step(10);
-        return ok;
-    }
-    bool Shown(const std::string& target) {
-        const Json found = Find(target);
-        return found["found"] == true && found["activeInHierarchy"] == true;
-    }
-    Json State() { return Send({{"cmd", "state"}}); }
-    bool HasPopup(const std::string& name) {
-        const Json state = State();
-        for (const auto& popup : state["popups"]) {
-            if (popup == name) return true;
-        }
-        return false;
-    }
-    Json Setting(const std::string& key) {
-        const Json settings = Send({{"cmd", "settings"}})["settings"];
-        return settings.contains(key) ? Json::parse(settings[key].get<std::string>()) : Json();
-    }
-    /// Steps a few frames at a time, in real time, until done holds (a minute at most).
-    bool StepUntil(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            Step(5);
-        }
-        return true;
-    }
-    /// From the start to the game-modes popup on a tab.
-    bool OpenTab(int tab) {
-        if (!StepUntil([&] { return State()["scene"] == kMenu; })) return false;
-        Step(40);
-        static const char* const kTabs[] = {"TabLevels", "TabMyLevels", "TabOnline", "TabEndless"};
-        return tab >= 0 && tab < 4 && Click("MenuCanvas/BtnPlay") && Click(kTabs[tab]);
-    }
-    /// The names on the online cards in view, in order.
-    std::vector<std::string> OnlineNames() {
-        std::vector<std::string> names;
-        for (int k = 1; k <= 4; ++k) {
-            const Json name = Find("OnlineLevel" + std::to_string(k) + "/Card/TxtLvlName");
-            if (name["found"] == true && name["activeInHierarchy"] == true) names.push_back(name["text"]);
-        }
-        return names;
-    }
-    /// The card number of the online level of a name, or 0.
-    int OnlineCard(const std::string& name) {
-        const auto names = OnlineNames();
-        for (size_t k = 0; k < names.size(); ++k) {
-            if (names[k] == name) return static_cast<int>(k) + 1;
-        }
-        return 0;
-    }
-
-private:
-    std::unique_ptr<crashtest::DriverProcess> process_;
-};
 
 class OnlineRoad : public ::testing::Test {
 protected:
@@ -130,15 +35,8 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
-    /// A data folder with the stars that open every tab, a player name and, maybe, the player's levels.
     std::filesystem::path Player(const std::string& name, const std::string& customLevels = {}) {
-        const std::filesystem::path dir = root_ / name;
-        std::filesystem::create_directories(dir);
-        engine::SqliteSettingsStore store(dir / "settings.db");
-        store.SetString("KEY_NORMAL_LEVEL_DATA", R"({"listLevelStar":[3,3,3,0]})");
-        store.SetString("KEY_USER_NAME", name);
-        if (!customLevels.empty()) store.SetString("KEY_CUSTOM_LEVEL_DATA", customLevels);
-        return dir;
+        return onlineroad::Player(root_, name, customLevels);
     }
 
     std::filesystem::path root_;
@@ -157,14 +55,9 @@ TEST_F(OnlineRoad, OnePlayerSharesALevelAndAnotherPlaysAndCopiesItADayLater) {
         Binary("levelshare-server").string() + " import " + earlier.string() + " --store " + store + " >/dev/null";
     ASSERT_EQ(std::system(import.c_str()), 0);
 
-    // The server, on a port the system picks; its first line names the address.
-    crashtest::DriverProcess server(Binary("levelshare-server").string(), {"--port", "0", "--store", store});
-    ASSERT_TRUE(server.Running());
-    const auto announce = server.ReadLine(20s);
-    ASSERT_TRUE(announce.has_value()) << "the server printed no address";
-    const std::string prefix = "levelshare-server: serving ";
-    ASSERT_EQ(announce->rfind(prefix, 0), 0u) << *announce;
-    const std::string url = announce->substr(prefix.size(), announce->find(' ', prefix.size()) - prefix.size());
+    onlineroad::ShareServer server(store);
+    const std::string url = server.Url();
+    ASSERT_FALSE(url.empty());
 
     const std::filesystem::path maya = Player("Maya", Json::parse(kSkyRoad).dump());
     const std::filesystem::path sam = Player("Sam");
@@ -250,7 +143,7 @@ TEST_F(OnlineRoad, OnePlayerSharesALevelAndAnotherPlaysAndCopiesItADayLater) {
         ASSERT_TRUE(game.StepUntil([&] { return game.Shown("CustomLevel1/Card/TxtLvlName"); }));
         EXPECT_EQ(game.Find("CustomLevel1/Card/TxtLvlName")["text"], "Sky Road");
     }
-    server.KillNow();
+    server.Kill();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,14 @@ std::string Runs(const game::CustomLevelDataItem& level, SteerState steer, int t
         .ToText();
 }
 
+// The clear played on a screen of another shape (width x height in pixels).
+std::string OnScreen(const std::string& replay, int width, int height) {
+    game::Replay run = *game::Replay::FromText(replay).replay;
+    run.screenWidth = width;
+    run.screenHeight = height;
+    return run.ToText();
+}
+
 DbJson Parsed(const httplib::Result& got) {
     std::string error;
     return got ? engine::db::ParseDbJson(got->body, error).value_or(DbJson()) : DbJson();
@@ -64,7 +73,11 @@ protected:
     void SetUp() override {
         if (GetParam() == StoreKind::Postgres) REQUIRE_POSTGRES_OR_SKIP();
         store_ = test::FreshStore(GetParam(), folder_);
-        server_ = std::make_unique<test::RunningServer>(store_);
+        // The server's day is the test's own: a play counted twice must not meet midnight in between.
+        levelshare::ServingOptions serving;
+        serving.today = [this] { return day_.load(); };
+        server_ = std::make_unique<test::RunningServer>(store_, nullptr, levelshare::CorsPolicy(),
+                                                        test::RunningServer::NoRateLimits(), std::move(serving));
         for (int device = 1; device <= 2; ++device) {
             clients_.push_back(std::make_unique<httplib::Client>(server_->Url()));
             clients_.back()->set_read_timeout(60, 0);
@@ -86,6 +99,7 @@ protected:
     }
 
     test::TempFolder folder_;
+    std::atomic<int> day_{20270105};
     std::string store_;
     std::unique_ptr<test::RunningServer> server_;
     std::vector<std::unique_ptr<httplib::Client>> clients_;
@@ -111,6 +125,15 @@ TEST_P(LevelStatsTest, TwoDevicesAddUpAndNeitherCountsTwice) {
     EXPECT_EQ(stats.value("plays", 0), 2);
     EXPECT_EQ(stats.value("clears", 0), 2);
     EXPECT_EQ(stats.value("likes", 0), 2);
+    // The next day a play counts again, and so may its clear; a like stays one per device.
+    day_ = 20270106;
+    for (const auto& [what, counted] :
+         {std::pair{"plays", true}, {"plays", false}, {"clears", true}, {"likes", false}}) {
+        const auto [status, answer] = Post(1, what);
+        ASSERT_EQ(status, 200) << what << ": " << answer.dump();
+        EXPECT_EQ(answer.value("counted", !counted), counted) << "the next day: " << what;
+    }
+    EXPECT_EQ(Get("stats").value("plays", 0), 3);
 
     // Unsigned, or of a level that is not there: refused, nothing counted.
     httplib::Client anonymous(server_->Url());
@@ -118,12 +141,12 @@ TEST_P(LevelStatsTest, TwoDevicesAddUpAndNeitherCountsTwice) {
     ASSERT_TRUE(unsigned_);
     EXPECT_EQ(unsigned_->status, 401);
     EXPECT_EQ(Device(1).Post("/custom-levels/nothere/plays.json", "{}", "application/json")->status, 404);
-    EXPECT_EQ(Get("stats").value("plays", 0), 2);
+    EXPECT_EQ(Get("stats").value("plays", 0), 3);
     // The server's own nodes are neither read nor written through the tree.
     EXPECT_EQ(Device(1).Get("/level-stats/lvl.json")->status, 400);
     EXPECT_EQ(Device(1).Put("/level-stats/lvl.json", R"({"plays":1000})", "application/json")->status, 403);
     EXPECT_EQ(Device(1).Put("/custom-levels/lvl/stats.json", R"({"plays":1000})", "application/json")->status, 400);
-    EXPECT_EQ(Get("stats").value("plays", 0), 2);
+    EXPECT_EQ(Get("stats").value("plays", 0), 3);
 }
 
 TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
@@ -140,6 +163,7 @@ TEST_P(LevelStatsTest, OnlyAReplayThatPlaysToItsClaimIsKept) {
          "does not reach the rope"},
         {"a run that dies", RecordBody(Runs(Steps(), SteerState::Left, 3000), 3000), "dies"},
         {"a claim shorter than the run", RecordBody(clear.replay, clear.ticks - 1), "longer than the time it claims"},
+        {"a screen taller than a phone's", RecordBody(OnScreen(clear.replay, 400, 1200), clear.ticks), "taller"},
         {"not a replay", RecordBody("not a replay", clear.ticks), "cannot be read"},
         {"a replay past the size limit", RecordBody(std::string(70 * 1024, 'A'), clear.ticks), "too large"},
         {"no time", R"({"replay":"x","holder":"Ann"})", "ticks"},

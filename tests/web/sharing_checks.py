@@ -1,6 +1,6 @@
 """Level sharing between two browsers through the level-share server that also serves the page: one
 player shares a level of their own from its card, another (a fresh browser: another device) finds it
-on the Online tab. Writes web-online-shared.png."""
+on the Online tab, with the counts the server keeps of it. Writes web-online-shared.png."""
 
 import json
 import os
@@ -51,6 +51,19 @@ def share_from_first(browser, page, url, checks):
     return page
 
 
+def check_card_counts(page, checks):
+    """The shared level's card reads its counts from the server: nobody has played it yet."""
+    card = next((n for n in range(1, 26)
+                 if page.query(cmd="find", target=f"OnlineLevel{n}/Card/TxtLvlName").get("text") == LEVEL_NAME), None)
+    stats = lambda: page.query(cmd="find", target=f"OnlineLevel{card}/Card/Stats/TxtStats")
+    try:
+        page.wait_until(lambda: stats().get("activeInHierarchy") is True, 10, "the card's counts")
+    except AssertionError:
+        pass
+    checks.expect(stats().get("text") == "0 plays \u00b7 0% cleared", "the card shows the level's counts",
+                  json.dumps(stats()))
+
+
 def see_on_second(url, origin, work, shots, checks):
     browser = Browser(540, 960, os.path.join(work, "chromium-second.log"))
     try:
@@ -87,6 +100,7 @@ def see_on_second(url, origin, work, shots, checks):
         except AssertionError:
             seen = False
         checks.expect(seen, "another browser finds the level on its Online tab", repr(names()))
+        check_card_counts(page, checks)
         time.sleep(0.5)
         browser.screenshot(os.path.join(shots, "web-online-shared.png"))
     finally:

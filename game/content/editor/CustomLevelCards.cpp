@@ -268,7 +268,8 @@ void BuildCardTitle(GameObject& card, ChooseCustomLvlItem& item, float nameWidth
     item.txtAuthor->minFontSize = kMinAuthorFont;
 }
 
-LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card, const engine::Template* add) {
+LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card, const engine::Template* add,
+                              float cardHeight) {
     GameObject& view = kit::MakeRect(content, "LevelList",
                                      {{0, 0}, {1, 1}, {0, -kHeaderHeight * 0.5f}, {0, -kHeaderHeight}, {0.5f, 0.5f}});
     view.GetComponent<engine::RectTransform>()->clipChildren = true;
@@ -279,7 +280,7 @@ LV_CustomLevel& BuildCardList(GameObject& content, const engine::Template& card,
     auto& list = view.AddComponent<LV_CustomLevel>();
     list.scrollRect = &scroll;
     list.hasAddItem = add != nullptr;
-    list.parameters = {&card, add, kCardHeight, kAddHeight};
+    list.parameters = {&card, add, cardHeight, kAddHeight};
     list.spacing = kCardGap;
     list.padding = {0.0f, 0.0f, 10.0f, 24.0f};
     return list;

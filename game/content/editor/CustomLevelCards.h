@@ -47,8 +47,9 @@ engine::Image& Picture(engine::GameObject& parent, const std::string& name, cons
 engine::GameObject& BuildCardFace(engine::GameObject& root, ChooseCustomLvlItem& item);
 /// The name and author lines of a card, the name nameWidth wide.
 void BuildCardTitle(engine::GameObject& card, ChooseCustomLvlItem& item, float nameWidth);
-/// A scrolling list of cards below the bar: card for each level, then add (when not null) at the end.
-LV_CustomLevel& BuildCardList(engine::GameObject& content, const engine::Template& card, const engine::Template* add);
+/// A scrolling list of cards below the bar: card (cardHeight tall) for each level, then add (when not null) at the end.
+LV_CustomLevel& BuildCardList(engine::GameObject& content, const engine::Template& card, const engine::Template* add,
+                              float cardHeight = kCardHeight);
 /// The dark bar above a list, named name, leaving roomRight reference pixels free at its right;
 /// returns it (its children go on it).
 engine::GameObject& BuildHeaderBar(engine::GameObject& content, const std::string& name, float roomRight = 0.0f);

@@ -12,6 +12,7 @@
 #include "game/content/base/Blocks.h"
 #include "game/content/base/Player.h"
 #include "game/content/base/PopupKit.h"
+#include "game/content/base/ReplayContent.h"
 #include "game/content/editor/EditorBlocks.h"
 #include "game/editor/EditBlockOnMenu.h"
 #include "game/editor/EditModeController.h"
@@ -287,9 +288,11 @@ void BuildPreviewMode(GameObject& root) {
     preview.cfgBlocks = &PlayableBlocks();
     preview.playerPrefab = &PlayerTemplate();
     preview.startPlayerPosY = 1.0f;
+    preview.ghostPrefab = &GhostTemplate();
     GameObject& canvas = MakeModeCanvas(root, "PreviewCanvas");
     GameObject& label = kit::MakeRect(canvas, "LevelLabel", Place::At({0.5f, 1.0f}, {0, kHudRowY}, {560, 124}));
     Picture(label, "Pill", Place::Stretch(), kPill, kit::RoundedSprite(0.5f));
+    preview.objLevelLabel = &label;
     preview.txtLevelName = &kit::MakeText(label, "TxtLevelName", {{0, 0}, {1, 1}, {0, 0}, {-60, 0}, {0.5f, 0.5f}}, "",
                                           56.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     preview.txtLevelName->richText = false;

@@ -15,8 +15,10 @@
 #include "game/look/MenuKit.h"
 #include "game/look/OnlineIcons.h"
 #include "game/look/Palette.h"
+#include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
 #include "game/online/ChooseOnlineLvlItem.h"
+#include "game/online/MyOnlineDb.h"
 #include "game/online/TabCustomOnlineMode.h"
 
 namespace game {
@@ -29,6 +31,20 @@ using namespace cards;
 
 constexpr float kSpinSpeed = -300.0f;  // degrees per second, clockwise
 constexpr float kInfoRowY = 172.0f;    // from the card's top
+// The counts and the record of a level-share server, in two rows between the info row and the buttons.
+constexpr float kExtraHeight = 120.0f;
+constexpr float kStatsRowY = 232.0f;
+constexpr float kRecordRowY = 298.0f;
+constexpr float kStatsFont = 34.0f;
+// The verified badge across the foot of the thumbnail, which sits in the middle of the card whatever its height.
+constexpr float kBadgeY = -120.0f;
+
+/// Whether the cards show a level-share server's counts (the sharing service keeps them there): only then are they
+/// tall enough for the two rows.
+bool CardsShowStats() {
+    const MyOnlineDb* db = MyOnlineDb::Instance.Get();
+    return db != nullptr && !db->NeedsConnection() && !db->checksProofs;
+}
 
 /// An icon and a count, side by side in the card's column.
 engine::Text& MakeCount(GameObject& card, const std::string& name, float x, const sprites::SpritePtr& icon,
@@ -39,6 +55,47 @@ engine::Text& MakeCount(GameObject& card, const std::string& name, float x, cons
                       40.0f, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
     text.wordWrap = false;
     return text;
+}
+
+/// The counts with the heart, and the record with its watch button; hidden until a server's answer fills them.
+void BuildStatsRows(GameObject& card, ChooseOnlineLvlItem& item) {
+    const engine::Ref<ChooseOnlineLvlItem> self(&item);
+    GameObject& stats = kit::MakeRect(card, "Stats", InColumn(300.0f, kStatsRowY, {600, 56}));
+    item.objStats = &stats;
+    item.txtStats = &kit::MakeText(stats, "TxtStats", {{0, 0}, {1, 1}, {-90, 0}, {-180, 0}, {0.5f, 0.5f}}, "",
+                                   kStatsFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    item.txtStats->wordWrap = false;
+    item.txtLikes = &kit::MakeText(stats, "TxtLikes", Place::At({1.0f, 0.5f}, {-130, 0}, {100, 56}), "0", kStatsFont,
+                                   palette::kDanger, engine::TextAlignment::MiddleRight, true);
+    item.txtLikes->wordWrap = false;
+    item.btnLike = &menukit::MakeIconButton(
+        stats, "BtnLike", Place::At({1.0f, 0.5f}, {-40, 0}, {80, 56}), palette::kDanger, palette::kDangerDark,
+        sprites::IconHeart(), 0.6f,
+        [self] {
+            if (self) self->OnBtnClicked_like();
+        },
+        false);
+    // Grey until this device has cleared the level, and once it has liked it.
+    for (engine::Image* img : item.btnLike->gameObject().GetComponentsInChildren<engine::Image>(true)) {
+        img->gameObject().AddComponent<UIGrayscale>();
+    }
+
+    GameObject& record = kit::MakeRect(card, "Record", InColumn(300.0f, kRecordRowY, {600, 56}));
+    item.objRecord = &record;
+    Picture(record, "Ico", Place::At({0.0f, 0.5f}, {22, 0}, {44, 44}), palette::kAmber, sprites::IconTrophy());
+    item.txtRecord = &kit::MakeText(record, "TxtRecord", {{0, 0}, {1, 1}, {-10, 0}, {-140, 0}, {0.5f, 0.5f}}, "",
+                                    kStatsFont, palette::kTextDark, engine::TextAlignment::MiddleLeft, true);
+    item.txtRecord->richText = false;
+    item.txtRecord->wordWrap = false;
+    menukit::MakeIconButton(
+        record, "BtnWatchRecord", Place::At({1.0f, 0.5f}, {-40, 0}, {80, 56}), palette::kAmber, palette::kAmberDark,
+        sprites::IconReplay(), 0.7f,
+        [self] {
+            if (self) self->OnBtnClicked_watchRecord();
+        },
+        false);
+    stats.SetActive(false);
+    record.SetActive(false);
 }
 
 void BuildOnlineCard(GameObject& root) {
@@ -52,7 +109,7 @@ void BuildOnlineCard(GameObject& root) {
 
     // A level the server kept verified: the badge across the foot of the thumbnail, and its proof to watch at the
     // end of the row.
-    GameObject& badge = kit::MakeRect(card, "Verified", Place::At({0.0f, 0.0f}, {140, 44}, {214, 54}));
+    GameObject& badge = kit::MakeRect(card, "Verified", Place::At({0.0f, 0.5f}, {140, kBadgeY}, {214, 54}));
     Picture(badge, "Pill", Place::Stretch(), palette::kGo, kit::RoundedSprite(0.5f));
     Picture(badge, "Ico", Place::At({0.0f, 0.5f}, {30, 0}, {34, 34}), palette::kText, sprites::IconCheck());
     kit::MakeText(badge, "Label", {{0, 0}, {1, 1}, {20, 0}, {-50, 0}, {0.5f, 0.5f}}, "Verified", 30.0f, palette::kText,
@@ -87,6 +144,7 @@ void BuildOnlineCard(GameObject& root) {
                               },
                               false)
                               .gameObject();
+    BuildStatsRows(card, item);
 }
 
 /// The bar over the list: a globe and what the list holds.
@@ -125,7 +183,8 @@ const engine::Template& OnlineLevelCardTemplate() {
 
 void BuildOnlineLevelsContent(GameObject& content, TabCustomOnlineMode& tab) {
     BuildHeader(content);
-    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr);
+    LV_CustomLevel& list = BuildCardList(content, OnlineLevelCardTemplate(), nullptr,
+                                         CardsShowStats() ? kCardHeight + kExtraHeight : kCardHeight);
     list.itemNamePrefix = "OnlineLevel";
     tab.lvLevels = &list;
     tab.txtDownloading = &BuildWaiting(content);

@@ -43,6 +43,7 @@ public:
     bool holdGets = false, holdSets = false, holdCheck = false;
 
     int gets = 0;                                        ///< reads and queries asked for
+    int queries = 0;                                     ///< queries (ordered reads, as a download asks) asked for
     int sets = 0;                                        ///< sets and pushes asked for
     std::vector<std::string> setPaths;                   ///< the path of every set asked for
     std::vector<std::map<std::string, DbJson>> updates;  ///< every multi-path update, relative paths as given
@@ -121,6 +122,7 @@ private:
     }
     DbTask<DataSnapshot> DoGet(const engine::db::DbPath& path, std::optional<engine::db::DbQuerySpec> query) override {
         ++gets;
+        if (query) ++queries;
         if (failNextGet) return Failed<DataSnapshot>(failNextGet);
         const engine::db::DbReference ref = At(path);
         auto read = [ref, query] {

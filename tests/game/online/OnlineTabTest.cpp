@@ -97,7 +97,7 @@ TEST_F(OnlineTab, TheWaitingMessageShowsUntilTheDownloadThenTheLevelsMinusHidden
     engine_.Step(20);
     EXPECT_TRUE(Listing());
     EXPECT_EQ(Names(), (std::vector<std::string>{"Alpha", "Gamma"}));
-    EXPECT_EQ(db_->gets, 1);
+    EXPECT_EQ(db_->queries, 1);
 }
 
 TEST_F(OnlineTab, ShowingItTwiceDuringADownloadStartsOneQuery) {
@@ -108,7 +108,7 @@ TEST_F(OnlineTab, ShowingItTwiceDuringADownloadStartsOneQuery) {
     Click("TabMyLevels");
     Click("TabOnline");
     engine_.Step(10);
-    EXPECT_EQ(db_->gets, 1);
+    EXPECT_EQ(db_->queries, 1);
     db_->ReleaseGets();
     ASSERT_TRUE(UntilListed());
     EXPECT_EQ(Names(), std::vector<std::string>{"Alpha"});
@@ -310,7 +310,7 @@ TEST_F(OnlineTab, AHostileBatchKeepsTheGameRunningAndShowsTheRest) {
     EXPECT_TRUE(Logged("[OnlineDb] skipped level a8-badname"));
 
     // The game plays on: the huge level is played and left again.
-    Tab().lvLevels->scrollRect->SetVerticalNormalizedPosition(1.0f);
+    Tab().lvLevels->scrollRect->SetVerticalNormalizedPosition(0.5f);
     engine_.Step(5);
     Press(3, "BtnPlay");
     ASSERT_TRUE(StepUntilScene(menutest::kGameplay));
