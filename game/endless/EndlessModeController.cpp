@@ -161,6 +161,7 @@ void EndlessModeController::StartGame() {
     numSpawnedLayers = 0;
     isRevived = false;
     playerDist = INT_MIN;  // so that the first frame's height always counts
+    distAtFirstFall = INT_MIN;
     SpawnLayersOfCourse();
     SpawnPlayer();
     MyPlayer* body = player.Get();
@@ -249,6 +250,7 @@ void EndlessModeController::OnFail() {
 }
 
 void EndlessModeController::OnRevive() {
+    if (!isRevived) distAtFirstFall = playerDist;
     recorder.NoteRevive();
     isRevived = true;
     Revive();

@@ -72,8 +72,13 @@ void EndlessModeController::ShowResultPopup() {
     const bool keepable = !recorder.ScreenChanged();
     if (!keepable)
         engine::log::Info("replay", "the screen changed shape during the ", course.Describe(), " run: it is not kept");
-    if (keepable && (!daily || DateNumber(TodayText()) == static_cast<int>(course.content))) {
-        ReplayBook::Offer(run, recorder.Track());
+    const bool today = !daily || DateNumber(TodayText()) == static_cast<int>(course.content);
+    if (keepable && today) ReplayBook::Offer(run, recorder.Track());
+    // The day's board takes a revived run's climb up to its first fall: the revive's advertisement is not seen there.
+    const int boardDist = isRevived ? distAtFirstFall : playerDist;
+    if (daily && result.newBest && keepable && today && boardDist > 0 && dailyBoard.post && dailyBoard.available &&
+        dailyBoard.available()) {
+        dailyBoard.post(run, boardDist);
     }
     if (keepable) {
         lastRun = run;
@@ -109,6 +114,11 @@ void EndlessModeController::ShowResult(const ResultShown& result) {
         if (auto* popup = popups->ShowPopup<PopupDailyClimbResult>()) {
             popup->SetData(result.dist, result.maxDist, result.yesterday, result.newBest, replay, home);
             popup->SetWatch(std::move(watch));
+            std::function<void()> board;
+            if (dailyBoard.open && dailyBoard.available && dailyBoard.available()) {
+                board = [open = dailyBoard.open, date = DateText(static_cast<int>(course.content))] { open(date); };
+            }
+            popup->SetBoard(std::move(board));
         }
         return;
     }

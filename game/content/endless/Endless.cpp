@@ -22,6 +22,7 @@
 #include "game/look/Sprites.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
+#include "game/online/PopupDailyBoard.h"
 #include "game/util/ObjectPool.h"
 
 namespace game {
@@ -122,6 +123,7 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     controller.blocksDistance = kTuning.blocksDistance;
     controller.obstacleRateMaxPercent = kTuning.obstacleRateMaxPercent;
     controller.obstacleRateMaxLayers = kTuning.obstacleRateMaxLayers;
+    controller.dailyBoard = {PopupDailyBoard::Available, PopupDailyBoard::Post, PopupDailyBoard::Open};
 });
 
 const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root) {
@@ -195,9 +197,17 @@ const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root
     popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "BEST TODAY", -280.0f, 80.0f, -170.0f, 340.0f, 32.0f);
     popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "BEST YESTERDAY", -280.0f, 80.0f, 170.0f, 340.0f, 32.0f);
     const engine::Ref<PopupDailyClimbResult> self(&popup);
-    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+    // The day's board beside the watch, where there is one; the watch alone takes the row otherwise.
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-200, 345}, {380, 150}), [self] {
         if (self) self->OnBtnClicked_watch();
     });
+    popup.btnBoard = &popupkit::MakeIconButton(
+        card, "BtnBoard", Place::At({0.5f, 0.0f}, {200, 345}, {380, 150}), "Board", sprites::IconTrophy(), palette::kGo,
+        palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClicked_board();
+        },
+        false);
     popupkit::AddHomeReplay(card, popup);
 });
 
