@@ -162,6 +162,7 @@ void EndlessModeController::StartGame() {
     isRevived = false;
     playerDist = INT_MIN;  // so that the first frame's height always counts
     distAtFirstFall = INT_MIN;
+    ticksAtFirstFall = 0;
     SpawnLayersOfCourse();
     SpawnPlayer();
     MyPlayer* body = player.Get();
@@ -250,7 +251,10 @@ void EndlessModeController::OnFail() {
 }
 
 void EndlessModeController::OnRevive() {
-    if (!isRevived) distAtFirstFall = playerDist;
+    if (!isRevived) {
+        distAtFirstFall = playerDist;
+        ticksAtFirstFall = recorder.TicksToLastInPlay();
+    }
     recorder.NoteRevive();
     isRevived = true;
     Revive();

@@ -183,6 +183,7 @@ private:
     std::optional<engine::Vector2> basicBlockSize;
     int playerDist = INT_MIN;
     int distAtFirstFall = INT_MIN;  // playerDist when the revive was taken: what a board counts of a revived run
+    size_t ticksAtFirstFall = 0;    // the recording's ticks up to the body's first fall
     std::string catalogueError;     // why the authored catalogue was replaced, empty when it was not
     ReplayIdentity course = ReplayIdentity::Endless();
     engine::Random courseRandom;  // the daily course's own generator

@@ -1,5 +1,7 @@
 // The endless controller's replays and results: a watched run handed over, the daily course's own
 // generator, and the result popups of the endless and the daily climb.
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/data/DailyClimbData.h"
@@ -75,10 +77,17 @@ void EndlessModeController::ShowResultPopup() {
     const bool today = !daily || DateNumber(TodayText()) == static_cast<int>(course.content);
     if (keepable && today) ReplayBook::Offer(run, recorder.Track());
     // The day's board takes a revived run's climb up to its first fall: the revive's advertisement is not seen there.
+    // It gets the run cut where the body was last in play before that fall, as a run that ended there is.
     const int boardDist = isRevived ? distAtFirstFall : playerDist;
     if (daily && result.newBest && keepable && today && boardDist > 0 && dailyBoard.post && dailyBoard.available &&
         dailyBoard.available()) {
-        dailyBoard.post(run, boardDist);
+        Replay boardRun = run;
+        if (isRevived) {
+            boardRun.ticks.resize(std::min(boardRun.ticks.size(), ticksAtFirstFall));
+            boardRun.revives.clear();
+            boardRun.outcome = {false, 0, distAtFirstFall, boardRun.PlayedTicks()};
+        }
+        dailyBoard.post(boardRun, boardDist);
     }
     if (keepable) {
         lastRun = run;
