@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "db/DbValue.h"
@@ -150,6 +151,34 @@ TEST_P(DailyBoardTest, RealRunsCountOncePerDeviceAndAreRankedBestFirst) {
     board = Board(".json");
     EXPECT_EQ(board.value("count", 0), 2);
     EXPECT_EQ(board["entries"][1], (DbJson{{"holder", "Bo"}, {"distance", d}}));
+}
+
+// Runs of several devices played and written at once: each played on a game of its own, none lost.
+TEST_P(DailyBoardTest, RunsOfManyDevicesAtOnceAllCount) {
+    const Climb& climb = TodaysClimb();
+    ASSERT_GT(climb.distance, 8);
+    constexpr int kDevices = 4;
+    std::vector<int> statuses(kDevices, 0);
+    std::vector<std::thread> posts;
+    for (int n = 0; n < kDevices; ++n) {
+        posts.emplace_back([&, n] {
+            httplib::Client client(server_->Url());
+            client.set_read_timeout(60, 0);
+            client.set_default_headers({{"Authorization", test::Bearer(10 + n)}});
+            const auto got =
+                client.Post("/daily/" + game::TodayText() + "/runs.json",
+                            RunBody(climb.text, climb.distance - 2 * n, test::Numbered("P", n)), "application/json");
+            statuses[static_cast<size_t>(n)] = got ? got->status : 0;
+        });
+    }
+    for (std::thread& post : posts) post.join();
+    EXPECT_EQ(statuses, std::vector<int>(kDevices, 200));
+    const DbJson board = Board(".json");
+    ASSERT_EQ(board.value("count", 0), kDevices) << board.dump();
+    for (int n = 0; n < kDevices; ++n) {
+        EXPECT_EQ(board["entries"][static_cast<size_t>(n)],
+                  (DbJson{{"holder", test::Numbered("P", n)}, {"distance", climb.distance - 2 * n}}));
+    }
 }
 
 TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
