@@ -54,7 +54,8 @@ DailyRunCheck CheckDailyRun(int date, std::string_view replayText, int claimedMe
         return Refuse("the replay is " + why);
     }
     const float aspect = static_cast<float>(replay.screenHeight) / static_cast<float>(replay.screenWidth);
-    if (aspect < limits.minAspect || aspect > limits.maxAspect) return Refuse("the replay's screen is not a phone's");
+    if (aspect < limits.minAspect || aspect > limits.maxAspect)
+        return Refuse("the replay's screen is not one the game is played on");
     if (static_cast<int64_t>(replay.ticks.size()) > limits.maxTicks) {
         return Refuse("the replay runs longer than allowed");
     }

@@ -112,6 +112,7 @@ TEST_F(DailyBoardRoad, TheDaysBestGoesToTheBoardWhichShowsThePlacesAndTheRank) {
     }
 
     ASSERT_TRUE(run.IsShown("PopupDailyClimbResult/Content/BtnBoard"));
+    EXPECT_EQ(run.Shot(test::ScreenshotPath("daily-result-board.png"))["ok"], true);
     ASSERT_EQ(run.Click("PopupDailyClimbResult/Content/BtnBoard")["ok"], true);
     ASSERT_TRUE(run.AwaitInRealTime(
         [&] { return run.Find("PopupDailyBoard/Content/TxtYou")["text"].get<std::string>().rfind("You:", 0) == 0; },

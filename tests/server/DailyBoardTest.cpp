@@ -194,6 +194,9 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
     Replay revived = climb.replay;
     revived.revives.push_back({climb.replay.PlayedTicks(), climb.replay.random});
     revived.ticks.insert(revived.ticks.end(), 6000, {SteerState::Right, false});
+    Replay sliver = climb.replay;
+    sliver.screenWidth = Replay::kMinScreen;
+    sliver.screenHeight = Replay::kMaxScreen;
     std::string damaged = climb.text;
     damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == 'A' ? 'B' : 'A';
     const struct {
@@ -208,6 +211,7 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
         {"a replay of another day", RunBody(otherDay.ToText(), 5), "the replay is"},
         {"a replay of the endless climb", RunBody(Replay::FromSteering(ReplayIdentity::Endless(), 1, idle).ToText(), 5),
          "the replay is"},
+        {"a screen no game is played on", RunBody(sliver.ToText(), 5), "screen"},
         {"a damaged replay", RunBody(damaged, climb.distance), "cannot be read"},
         {"an oversized replay", RunBody(std::string(70 * 1024, 'A'), climb.distance), "too large"},
         {"no distance", R"({"replay":"x","holder":"Ann"})", "distance"},

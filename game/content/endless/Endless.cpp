@@ -301,7 +301,8 @@ ListEndlessBlockConfig& EndlessCatalogue() {
     // the block below them, but that band is narrower than a riding platform or a circle, an
     // obstacle that cannot fit beside it stands anywhere, and a turret's bullets fly across the
     // whole field: spiked rope bars and bullets do cross the column above a platform.
-    static ListEndlessBlockConfig catalogue = [] {
+    // One per thread: drawing fills its scratch list, and the server plays daily runs on several threads at once.
+    static thread_local ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {
             StartingBase(Id::BounceBlockAzure),
