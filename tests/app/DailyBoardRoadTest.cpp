@@ -47,14 +47,16 @@ protected:
     }
     void TearDown() override { std::filesystem::remove_all(root_); }
 
-    /// Opens the day's climb from the endless tab and lets the bot climb until the result shows.
-    static bool ClimbOnce(ProgramRun& run) {
+    /// Opens the day's climb from the endless tab (boardOnTab, if given, tells whether the tab offered the day's
+    /// board) and lets the bot climb until the result shows.
+    static bool ClimbOnce(ProgramRun& run, bool* boardOnTab = nullptr) {
         if (!run.StepUntil([&] { return run.State()["scene"] == kMenu; })) return false;
         run.Step(40);
         if (run.Click("MenuCanvas/BtnPlay")["ok"] != true) return false;
         run.Step(20);
         if (run.Click("TabBar/TabEndless")["ok"] != true) return false;
         run.Step(20);
+        if (boardOnTab) *boardOnTab = run.IsShown("BtnBoard");
         if (run.Click("BtnDaily")["ok"] != true) return false;
         game::EndlessBot bot;
         for (int i = 0; i < 60000; ++i) {
@@ -117,7 +119,7 @@ TEST_F(DailyBoardRoad, TheDaysBestGoesToTheBoardWhichShowsThePlacesAndTheRank) {
     ASSERT_TRUE(run.AwaitInRealTime(
         [&] { return run.Find("PopupDailyBoard/Content/TxtYou")["text"].get<std::string>().rfind("You:", 0) == 0; },
         20000));
-    run.Step(30);
+    (void)run.AwaitInRealTime([] { return false; }, 300);  // the popup's opening runs in real time
     const std::string holders = run.Find("PopupDailyBoard/Content/Plate/TxtHolders")["text"];
     EXPECT_EQ(holders, "<color=yellow>Maya</color>\nKim\nSam\nLee");
     EXPECT_EQ(run.Find("PopupDailyBoard/Content/TxtYou")["text"],
@@ -125,11 +127,31 @@ TEST_F(DailyBoardRoad, TheDaysBestGoesToTheBoardWhichShowsThePlacesAndTheRank) {
     EXPECT_EQ(run.Find("PopupDailyBoard/Content/Plate/TxtStatus")["text"], "");
     EXPECT_EQ(run.Shot(test::ScreenshotPath("daily-board.png"))["ok"], true);
 
+    // Home: the endless tab opens the same board.
+    ASSERT_EQ(run.Click("PopupDailyBoard/Content/BtnClose")["ok"], true);
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return !run.HasPopup("PopupDailyBoard"); }, 5000));  // its closing
+    run.Step(10);
+    ASSERT_EQ(run.Click("PopupDailyClimbResult/Content/BtnHome")["ok"], true);
+    ASSERT_TRUE(run.StepUntil([&] { return run.State()["scene"] == kMenu && run.HasPopup("PopupGameModes"); }, 1200));
+    run.Step(40);
+    ASSERT_TRUE(run.IsShown("BtnBoard")) << "the endless tab offers the day's board";
+    EXPECT_EQ(run.Shot(test::ScreenshotPath("daily-board-tab.png"))["ok"], true);
+    ASSERT_EQ(run.Click("BtnBoard")["ok"], true);
+    ASSERT_TRUE(run.AwaitInRealTime(
+        [&] {
+            return run.Find("PopupDailyBoard/Content/TxtYou")["text"].get<std::string>().rfind("You: <color=yellow>#1",
+                                                                                               0) == 0;
+        },
+        20000));
+
     // The server goes away: the next read says so on the popup, and the game goes on.
     server.KillNow();
+    (void)run.AwaitInRealTime([] { return false; }, 300);  // the popup's opening runs in real time
     ASSERT_EQ(run.Click("PopupDailyBoard/Content/BtnClose")["ok"], true);
-    run.Step(40);
-    ASSERT_EQ(run.Click("PopupDailyClimbResult/Content/BtnBoard")["ok"], true);
+    ASSERT_TRUE(run.AwaitInRealTime([&] { return !run.HasPopup("PopupDailyBoard"); }, 5000));  // its closing
+    run.Step(10);
+    const Json again = run.Click("BtnBoard");
+    ASSERT_EQ(again["ok"], true) << again.dump();
     ASSERT_TRUE(run.AwaitInRealTime(
         [&] {
             return run.Find("PopupDailyBoard/Content/Plate/TxtStatus")["text"] ==
@@ -141,7 +163,9 @@ TEST_F(DailyBoardRoad, TheDaysBestGoesToTheBoardWhichShowsThePlacesAndTheRank) {
 
 TEST_F(DailyBoardRoad, WithoutAServerTheDailyClimbHasNoBoard) {
     ProgramRun run(root_ / "player");
-    ASSERT_TRUE(ClimbOnce(run));
+    bool boardOnTab = true;
+    ASSERT_TRUE(ClimbOnce(run, &boardOnTab));
+    EXPECT_FALSE(boardOnTab) << "nor does its tab";
     EXPECT_FALSE(run.IsShown("PopupDailyClimbResult/Content/BtnBoard"));
     EXPECT_TRUE(run.IsShown("PopupDailyClimbResult/Content/BtnWatchReplay"));
     EXPECT_EQ(game::DailyClimbData::Load().Of(game::TodayText()).boardBest, 0);

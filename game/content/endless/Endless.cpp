@@ -13,6 +13,7 @@
 #include "game/content/base/PopupKit.h"
 #include "game/content/base/ReplayContent.h"
 #include "game/content/base/TabUnlocks.h"
+#include "game/data/DailyClimbData.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
@@ -276,6 +277,12 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
                                   34.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     tab.txtDaily->wordWrap = false;
     tab.txtDaily->minFontSize = 26.0f;  // "Today: 466m, 12 tries" stays on the pill
+    // The day's board beside the day's line, where a level-share server keeps one.
+    tab.objBoard = &kit::MakeButton(
+                        content, "BtnBoard", Place::At({0.5f, 0.0f}, {-215, 70}, {400, 66}), "Daily board",
+                        palette::kMetal, palette::kMetalDark, [] { PopupDailyBoard::Open(TodayText()); }, 34.0f)
+                        .gameObject();
+    tab.boardAvailable = PopupDailyBoard::Available;
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
