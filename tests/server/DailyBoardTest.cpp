@@ -76,8 +76,9 @@ const Climb& TodaysClimb() {
     return climb;
 }
 
+// The date of the climb (a test run across midnight still posts it to its own day).
 int Today() {
-    return game::DateNumber(game::TodayText());
+    return static_cast<int>(TodaysClimb().replay.identity.content);
 }
 
 DbJson Parsed(const httplib::Result& got) {
@@ -106,7 +107,9 @@ protected:
         const auto got = Device(n).Post("/daily/" + game::DateText(date) + "/runs.json", body, "application/json");
         return {got ? got->status : 0, Parsed(got)};
     }
-    DbJson Board(const std::string& ask = "") { return Parsed(Device(1).Get("/daily/" + game::TodayText() + ask)); }
+    DbJson Board(const std::string& ask = "") {
+        return Parsed(Device(1).Get("/daily/" + game::DateText(Today()) + ask));
+    }
 
     test::TempFolder folder_;
     std::unique_ptr<test::RunningServer> server_;
@@ -166,7 +169,7 @@ TEST_P(DailyBoardTest, RunsOfManyDevicesAtOnceAllCount) {
             client.set_read_timeout(60, 0);
             client.set_default_headers({{"Authorization", test::Bearer(10 + n)}});
             const auto got =
-                client.Post("/daily/" + game::TodayText() + "/runs.json",
+                client.Post("/daily/" + game::DateText(Today()) + "/runs.json",
                             RunBody(climb.text, climb.distance - 2 * n, test::Numbered("P", n)), "application/json");
             statuses[static_cast<size_t>(n)] = got ? got->status : 0;
         });
@@ -188,7 +191,7 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
     const std::vector<SteerState> idle(600, SteerState::None);
     const std::vector<SteerState> left(3000, SteerState::Left);
     const Replay otherDay = Replay::FromSteering(
-        ReplayIdentity::Daily(game::DateNumber(game::PreviousDate(game::TodayText()).value_or(""))), 1, idle);
+        ReplayIdentity::Daily(game::DateNumber(game::PreviousDate(game::DateText(Today())).value_or(""))), 1, idle);
     // A revive after the first fall, with the climb going on: the server sees no advertisement, so it counts
     // nothing past the fall.
     Replay revived = climb.replay;
@@ -231,7 +234,7 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
     EXPECT_EQ(farBack.first, 400);
     EXPECT_NE(farBack.second.value("error", std::string()).find("not being played now"), std::string::npos);
     EXPECT_EQ(Device(1).Post("/daily/2027-13-45/runs.json", "{}", "application/json")->status, 405);
-    EXPECT_EQ(Device(1).Put("/daily/" + game::TodayText() + "/runs.json", "{}", "application/json")->status, 405);
+    EXPECT_EQ(Device(1).Put("/daily/" + game::DateText(Today()) + "/runs.json", "{}", "application/json")->status, 405);
     // The board's own nodes are neither read nor written through the tree.
     EXPECT_EQ(Device(1)
                   .Put("/daily-boards/" + std::to_string(today) + ".json",
@@ -240,14 +243,14 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
               403);
     EXPECT_EQ(Device(1).Get("/daily-boards/" + std::to_string(today) + ".json")->status, 400);
     httplib::Client anonymous(server_->Url());
-    EXPECT_EQ(
-        anonymous
-            .Post("/daily/" + game::TodayText() + "/runs.json", RunBody(climb.text, climb.distance), "application/json")
-            ->status,
-        401);
+    EXPECT_EQ(anonymous
+                  .Post("/daily/" + game::DateText(Today()) + "/runs.json", RunBody(climb.text, climb.distance),
+                        "application/json")
+                  ->status,
+              401);
     for (const char* ask : {".json?limit=0", ".json?limit=101", ".json?limit=x", ".json?orderBy=%22a%22",
                             ".json?distance=1&distance=2", "/runs.json", "/at/x.json"}) {
-        EXPECT_EQ(Device(1).Get("/daily/" + game::TodayText() + ask)->status, 400) << ask;
+        EXPECT_EQ(Device(1).Get("/daily/" + game::DateText(Today()) + ask)->status, 400) << ask;
     }
     EXPECT_EQ(Device(1).Get("/daily.json")->status, 400);
     EXPECT_EQ(Board(".json").value("count", -1), 0) << "nothing was stored";
@@ -267,7 +270,7 @@ TEST(DailyBoardLimits, AFloodOfRunsFromOneDeviceIsCutOffAndOthersGoOn) {
     const test::RunningServer server(test::FreshStore(StoreKind::Sqlite, folder), nullptr, {}, limits);
     httplib::Client flood(server.Url());
     flood.set_default_headers({{"Authorization", test::Bearer(1)}});
-    const std::string path = "/daily/" + game::TodayText() + "/runs.json";
+    const std::string path = "/daily/" + game::DateText(Today()) + "/runs.json";
     for (int i = 0; i < 3; ++i) EXPECT_EQ(flood.Post(path, "{}", "application/json")->status, 400);
     const auto cut = flood.Post(path, "{}", "application/json");
     ASSERT_TRUE(cut);
