@@ -6,6 +6,8 @@ namespace levelshare {
 struct ApiLimits {
     /// Writes per minute of one device (its signed secret); a burst of a minute's worth is allowed.
     int writesPerMinute = 60;
+    /// Daily runs per minute of one device: each is played on the real game before it counts.
+    int dailyRunsPerMinute = 6;
     /// Requests per minute of one address, reads and writes.
     int requestsPerMinute = 600;
     /// Levels one device may create.

@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
 #include "server/AccessLog.h"
+#include "server/DailyBoard.h"
 #include "server/DeviceOwner.h"
 #include "server/HttpServer.h"
 #include "server/LevelStats.h"
@@ -300,6 +301,7 @@ void LevelShareServer::SetLimits(const ApiLimits& limits) {
     limits_ = limits;
     perAddress_ = std::make_unique<RateLimiter>(limits.requestsPerMinute);
     perOwner_ = std::make_unique<RateLimiter>(limits.writesPerMinute);
+    dailyRuns_ = std::make_unique<RateLimiter>(limits.dailyRunsPerMinute);
 }
 
 std::string LevelShareServer::Sender(const HttpRequest& request) const {
@@ -321,6 +323,11 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
             throw BadRequest{"the request body is larger than 262144 bytes"};
         }
         const DbPath path = RequestPath(request.path);
+        const bool daily = !path.IsRoot() && path.Keys().front() == DailyBoard::kNode;
+        if (daily && request.method == "GET") {
+            ReadDaily(path, request, response);
+            return;
+        }
         const Query query = ReadQuery(request);
         const std::string& method = request.method;
         if (method == "GET") {
@@ -345,6 +352,10 @@ void LevelShareServer::Handle(const HttpRequest& request, HttpResponse& response
         if (!owner) throw ApiRefusal{401, "writes are signed: Authorization: Bearer <the device's secret>"};
         if (const int wait = perOwner_->Take(*owner)) {
             throw ApiRefusal{429, "too many writes from this device; try again later", wait};
+        }
+        if (daily) {
+            WriteDaily(path, request, *owner, response);
+            return;
         }
         if (const auto kind = LevelStats::KindOf(path); kind && method == "POST") {
             WriteStats(*kind, path, request, *owner, response);
@@ -419,6 +430,51 @@ void LevelShareServer::WriteStats(LevelStats::Kind kind, const DbPath& path, con
     const engine::db::JsonTreeStore::Planner planner = [&](const engine::db::JsonTreeStore::Reader& read) {
         LevelStats stats(read, today);
         plan = record ? stats.KeepRecord(*record) : stats.Count(kind, key, owner);
+        return plan.values;
+    };
+    stores_->Write(planner, SharedLevelRows::Check);
+    Answer(response, 200, plan.answer);
+}
+
+}  // namespace levelshare
+
+namespace levelshare {
+
+void LevelShareServer::ReadDaily(const DbPath& path, const HttpRequest& request, HttpResponse& response) {
+    const std::optional<DailyBoard::BoardRead> read = DailyBoard::BoardReadOf(path);
+    DailyBoard::ReadAsk ask = DailyBoard::ReadAskOf(UrlParameters(request.target));
+    if (read->at) ask.distance = read->at;
+    DbJson board;
+    {
+        auto store = stores_->Acquire();
+        board = store->Read(DailyBoard::BoardPath(read->date));
+    }
+    Answer(response, 200, DailyBoard::Answer(read->date, board, ask.limit, ask.distance));
+}
+
+void LevelShareServer::WriteDaily(const DbPath& path, const HttpRequest& request, const std::string& owner,
+                                  HttpResponse& response) {
+    const std::optional<int> date = DailyBoard::RunsDateOf(path);
+    if (!date || request.method != "POST") {
+        throw ApiRefusal{405, "a daily run is a POST of daily/<YYYY-MM-DD>/runs.json"};
+    }
+    DailyBoard::CheckDateIsNear(*date, std::chrono::system_clock::now());
+    // Each run is played on the real game: a device gets a few a minute, beside its other writes.
+    if (const int wait = dailyRuns_->Take(owner)) {
+        throw ApiRefusal{429, "too many daily runs from this device; try again later", wait};
+    }
+    const DbJson body = RequestJson(request);
+    DbJson board;
+    {
+        auto store = stores_->Acquire();
+        board = store->Read(DailyBoard::BoardPath(*date));
+    }
+    const DailyBoard::CheckedRun run = DailyBoard::ReadRun(*date, owner, body, board);
+    // Played with no store held; the write checks again that the run still enters the board.
+    DailyBoard::CheckRun(run);
+    LevelWrites::Plan plan;
+    const engine::db::JsonTreeStore::Planner planner = [&](const engine::db::JsonTreeStore::Reader& read) {
+        plan = DailyBoard(read).Keep(run);
         return plan.values;
     };
     stores_->Write(planner, SharedLevelRows::Check);

@@ -32,7 +32,8 @@ struct ServingOptions {
 /// Serves a JSON tree over the REST protocol of hosted realtime JSON tree databases (GET, PUT, POST, PATCH and
 /// DELETE of /path.json; GET with orderBy="child"&limitToFirst=n), keeping it in a StorePool. It serves the reads
 /// the game makes (one level, or the shared levels by a child with a limit) and the writes of signed devices
-/// (see LevelWrites), and the counts and records kept under each level (see LevelStats); every write is checked with
+/// (see LevelWrites), the counts and records kept under each level (see LevelStats) and the daily boards (see
+/// DailyBoard); every write is checked with
 /// game::SharedLevelValidator before it commits. A refused request gets 400, 401, 403, 405 or 429 with {"error": "..."}
 /// and stores nothing. Connections are served by an HttpServer; the answers of reads are kept in an AnswerCache in
 /// front of the handlers, which every successful write empties (a cached answer is only ever a read's: writes always
@@ -74,6 +75,11 @@ private:
     /// A signed POST of a level's play, clear, like or record, answered in response.
     void WriteStats(LevelStats::Kind kind, const engine::db::DbPath& path, const HttpRequest& request,
                     const std::string& owner, HttpResponse& response);
+    /// A read of a daily board (see DailyBoard).
+    void ReadDaily(const engine::db::DbPath& path, const HttpRequest& request, HttpResponse& response);
+    /// A signed POST of a daily run, played on the real game before it counts.
+    void WriteDaily(const engine::db::DbPath& path, const HttpRequest& request, const std::string& owner,
+                    HttpResponse& response);
     /// The address a request's limits count against.
     [[nodiscard]] std::string Sender(const HttpRequest& request) const;
 
@@ -84,6 +90,7 @@ private:
     ApiLimits limits_;
     std::unique_ptr<RateLimiter> perAddress_ = std::make_unique<RateLimiter>(limits_.requestsPerMinute);
     std::unique_ptr<RateLimiter> perOwner_ = std::make_unique<RateLimiter>(limits_.writesPerMinute);
+    std::unique_ptr<RateLimiter> dailyRuns_ = std::make_unique<RateLimiter>(limits_.dailyRunsPerMinute);
     AnswerCache cache_;
     std::function<int()> today_;
     std::unique_ptr<HttpServer> http_;

@@ -43,6 +43,7 @@ constexpr const char* kServeOnly[] = {"--port",
                                       "--allow-origin",
                                       "--port-file",
                                       "--writes-per-minute",
+                                      "--daily-runs-per-minute",
                                       "--levels-per-owner",
                                       "--requests-per-minute",
                                       "--trust-forwarded-for"};
@@ -123,6 +124,11 @@ std::unique_ptr<CLI::App> MakeApp(ServerOptions& options) {
     app->add_option("--writes-per-minute", options.limits.writesPerMinute,
                     "writes one device may make a minute, a minute's worth at once (default 60;\n"
                     "0: no limit); more are answered 429 with Retry-After")
+        ->type_name("N")
+        ->check(NumberFrom(0, 1000000));
+    app->add_option("--daily-runs-per-minute", options.limits.dailyRunsPerMinute,
+                    "daily climbs one device may send a minute, each played on the game before it\n"
+                    "counts (default 6; 0: no limit); more are answered 429 with Retry-After")
         ->type_name("N")
         ->check(NumberFrom(0, 1000000));
     app->add_option("--requests-per-minute", options.limits.requestsPerMinute,

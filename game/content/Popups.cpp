@@ -15,6 +15,7 @@
 #include "game/content/editor/NameDialog.h"
 #include "game/content/editor/VerifyPopup.h"
 #include "game/content/endless/Endless.h"
+#include "game/content/online/DailyBoardPopup.h"
 #include "game/content/online/SharePopups.h"
 #include "game/editor/PopupBlockOnMenuAction.h"
 #include "game/editor/PopupBlockOnSceneAction.h"
@@ -31,6 +32,7 @@
 #include "game/look/Sprites.h"
 #include "game/look/UiKit.h"
 #include "game/normal/PopupPlayPassNormalMode.h"
+#include "game/online/PopupDailyBoard.h"
 #include "game/online/PopupNotEligibleShare.h"
 #include "game/online/PopupShareLevel.h"
 #include "game/ui/ObjStarFly.h"
@@ -252,6 +254,7 @@ const PopupPrefabConfig& PopupCatalogue() {
         c.Add<PopupPlayFailEndlessResult>(PopupPlayFailEndlessResultTemplate());
         c.Add<PopupPlayFailEndlessRevive>(PopupPlayFailEndlessReviveTemplate());
         c.Add<PopupDailyClimbResult>(PopupDailyClimbResultTemplate());
+        c.Add<PopupDailyBoard>(PopupDailyBoardTemplate());
         c.Add<PopupPause>(kPause);
         c.Add<PopupGameModes>(GameModesPopupTemplate());
         c.Add<PopupPlayPassPreviewMode>(PopupPlayPassPreviewModeTemplate());

@@ -48,14 +48,14 @@ DailyClimbDay DailyClimbData::Of(std::string_view date) const {
     for (const DailyClimbDay& day : listDays) {
         if (day.date == date) return day;
     }
-    return {std::string(date), 0, 0};
+    return {std::string(date), 0, 0, 0};
 }
 
 DailyClimbDay& DailyClimbData::Day(std::string_view date) {
     for (DailyClimbDay& day : listDays) {
         if (day.date == date) return day;
     }
-    listDays.push_back({std::string(date), 0, 0});
+    listDays.push_back({std::string(date), 0, 0, 0});
     // Oldest first; a clock set back may add an earlier day, which sorts into its place.
     std::sort(listDays.begin(), listDays.end(),
               [](const DailyClimbDay& a, const DailyClimbDay& b) { return a.date < b.date; });
@@ -76,6 +76,11 @@ bool DailyClimbData::OfferDistance(std::string_view date, int distance) {
     if (day.date != date || distance <= day.best) return false;
     day.best = distance;
     return true;
+}
+
+void DailyClimbData::NoteOnBoard(std::string_view date, int distance) {
+    DailyClimbDay& day = Day(date);
+    if (day.date == date) day.boardBest = std::max(day.boardBest, static_cast<int32_t>(distance));
 }
 
 DailyClimbData DailyClimbData::Load() {

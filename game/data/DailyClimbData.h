@@ -12,9 +12,10 @@ namespace game {
 
 /// One day of the daily climb.
 struct DailyClimbDay {
-    std::string date;      ///< the local date, "YYYY-MM-DD"
-    int32_t attempts = 0;  ///< runs started that day
-    int32_t best = 0;      ///< the day's best distance, whole metres
+    std::string date;       ///< the local date, "YYYY-MM-DD"
+    int32_t attempts = 0;   ///< runs started that day
+    int32_t best = 0;       ///< the day's best distance, whole metres
+    int32_t boardBest = 0;  ///< the distance the day's board (on a level-share server) took from this device
 
     bool operator==(const DailyClimbDay&) const = default;
 };
@@ -34,6 +35,8 @@ struct DailyClimbData {
     void CountAttempt(std::string_view date);
     /// Keeps `distance` as the best of `date` when it beats it; true when it was kept.
     bool OfferDistance(std::string_view date, int distance);
+    /// Notes that the board of `date` took `distance` from this device (a better one than before).
+    void NoteOnBoard(std::string_view date, int distance);
 
     /// The record kept in the store (empty when there is none, or it cannot be read).
     [[nodiscard]] static DailyClimbData Load();
@@ -46,7 +49,7 @@ private:
     DailyClimbDay& Day(std::string_view date);
 };
 
-UPB_JSON_RECORD(DailyClimbDay, date, attempts, best)
+UPB_JSON_RECORD(DailyClimbDay, date, attempts, best, boardBest)
 UPB_JSON_RECORD(DailyClimbData, listDays)
 
 /// The local date of the game's clock now, "YYYY-MM-DD".

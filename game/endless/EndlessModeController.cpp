@@ -33,7 +33,7 @@ namespace {
 /// Stands in for an endless catalogue that failed its check: the basic block in every role, so a
 /// course can always be made (an obstacle of it is one more platform, never a trap).
 ListEndlessBlockConfig& FallbackCatalogue() {
-    static ListEndlessBlockConfig fallback = [] {
+    static thread_local ListEndlessBlockConfig fallback = [] {  // per thread, as the catalogue it stands in for
         ListEndlessBlockConfig c;
         c.listBlocks.push_back({BuildingBlockId::BounceBlockAzure, true, true, false, false, true});
         return c;
@@ -161,6 +161,8 @@ void EndlessModeController::StartGame() {
     numSpawnedLayers = 0;
     isRevived = false;
     playerDist = INT_MIN;  // so that the first frame's height always counts
+    distAtFirstFall = INT_MIN;
+    ticksAtFirstFall = 0;
     SpawnLayersOfCourse();
     SpawnPlayer();
     MyPlayer* body = player.Get();
@@ -249,6 +251,10 @@ void EndlessModeController::OnFail() {
 }
 
 void EndlessModeController::OnRevive() {
+    if (!isRevived) {
+        distAtFirstFall = playerDist;
+        ticksAtFirstFall = recorder.TicksToLastInPlay();
+    }
     recorder.NoteRevive();
     isRevived = true;
     Revive();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <climits>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,6 +51,15 @@ public:
     float obstacleRateMaxLayers = 1.0f;                  ///< layers over which the chance rises from 0
     float returnFadeTime = 0.3f;  ///< seconds a fallen platform takes to fade in again at its resting place
     const engine::Template* ghostPrefab = nullptr;  ///< the ghost of the best run (a GhostBody)
+
+    /// The daily climb's board, where one can be reached (a level-share server); set by the mode's template, since
+    /// the board's service sits above the modes. Each may be empty.
+    struct DailyBoardHooks {
+        std::function<bool()> available;                            ///< whether a board can be reached now
+        std::function<void(const Replay& run, int distance)> post;  ///< sends a run that set the day's best
+        std::function<void(const std::string& date)> open;          ///< shows the board of a date ("YYYY-MM-DD")
+    };
+    DailyBoardHooks dailyBoard;
 
     /// Whether the next runs are the day's climb (set by the endless tab before the mode starts): a
     /// course made from the date, the same for every player that day, with the day's best kept.
@@ -172,7 +182,9 @@ private:
     float maxBlockHeight = -1.0f;
     std::optional<engine::Vector2> basicBlockSize;
     int playerDist = INT_MIN;
-    std::string catalogueError;  // why the authored catalogue was replaced, empty when it was not
+    int distAtFirstFall = INT_MIN;  // playerDist when the revive was taken: what a board counts of a revived run
+    size_t ticksAtFirstFall = 0;    // the recording's ticks up to the body's first fall
+    std::string catalogueError;     // why the authored catalogue was replaced, empty when it was not
     ReplayIdentity course = ReplayIdentity::Endless();
     engine::Random courseRandom;  // the daily course's own generator
     ReplayRecorder recorder;

@@ -1,5 +1,7 @@
 // The endless controller's replays and results: a watched run handed over, the daily course's own
 // generator, and the result popups of the endless and the daily climb.
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/log/Log.h"
 #include "game/data/DailyClimbData.h"
@@ -72,8 +74,20 @@ void EndlessModeController::ShowResultPopup() {
     const bool keepable = !recorder.ScreenChanged();
     if (!keepable)
         engine::log::Info("replay", "the screen changed shape during the ", course.Describe(), " run: it is not kept");
-    if (keepable && (!daily || DateNumber(TodayText()) == static_cast<int>(course.content))) {
-        ReplayBook::Offer(run, recorder.Track());
+    const bool today = !daily || DateNumber(TodayText()) == static_cast<int>(course.content);
+    if (keepable && today) ReplayBook::Offer(run, recorder.Track());
+    // The day's board takes a revived run's climb up to its first fall: the revive's advertisement is not seen there.
+    // It gets the run cut where the body was last in play before that fall, as a run that ended there is.
+    const int boardDist = isRevived ? distAtFirstFall : playerDist;
+    if (daily && result.newBest && keepable && today && boardDist > 0 && dailyBoard.post && dailyBoard.available &&
+        dailyBoard.available()) {
+        Replay boardRun = run;
+        if (isRevived) {
+            boardRun.ticks.resize(std::min(boardRun.ticks.size(), ticksAtFirstFall));
+            boardRun.revives.clear();
+            boardRun.outcome = {false, 0, distAtFirstFall, boardRun.PlayedTicks()};
+        }
+        dailyBoard.post(boardRun, boardDist);
     }
     if (keepable) {
         lastRun = run;
@@ -109,6 +123,11 @@ void EndlessModeController::ShowResult(const ResultShown& result) {
         if (auto* popup = popups->ShowPopup<PopupDailyClimbResult>()) {
             popup->SetData(result.dist, result.maxDist, result.yesterday, result.newBest, replay, home);
             popup->SetWatch(std::move(watch));
+            std::function<void()> board;
+            if (dailyBoard.open && dailyBoard.available && dailyBoard.available()) {
+                board = [open = dailyBoard.open, date = DateText(static_cast<int>(course.content))] { open(date); };
+            }
+            popup->SetBoard(std::move(board));
         }
         return;
     }

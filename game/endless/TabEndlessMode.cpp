@@ -24,6 +24,7 @@ void TabEndlessMode::InitContent() {
                           : "Today: <color=yellow>" + std::to_string(today.best) + "</color>m, " +
                                 std::to_string(today.attempts) + (today.attempts == 1 ? " try" : " tries");
     }
+    if (engine::GameObject* board = objBoard.Get()) board->SetActive(boardAvailable && boardAvailable());
 }
 
 void TabEndlessMode::OnBtnClicked_play() {

@@ -42,6 +42,8 @@ public:
     [[nodiscard]] const GhostTrack& Track() const { return track_; }
     /// Ticks of play (game time running) noted so far.
     [[nodiscard]] int PlayedTicks() const { return played_; }
+    /// Ticks noted up to the last one with the body in play (where a run cut at its last fall ends).
+    [[nodiscard]] size_t TicksToLastInPlay() const { return lastInPlay_; }
     /// Whole metres the body rose above where it was at the first tick, at the most.
     [[nodiscard]] int ClimbedMetres() const;
     /// The screen changed shape during the run (a window resized): the view, and with it the endless

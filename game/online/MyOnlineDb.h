@@ -82,6 +82,34 @@ public:
     /// Reads the run of the shared level's record; done gets nothing when there is none or it cannot be read.
     void FetchRecordRun(const std::string& key, std::function<void(std::optional<Replay>)> done);
 
+    // --- the daily climb's board, on a level-share server (MyOnlineDbDaily.cpp) ---
+    /// One place of a daily board.
+    struct DailyBoardEntry {
+        std::string holder;
+        int distance = 0;
+    };
+    /// A daily board as read: its first places, how many climbed that day, and the rank of the distance asked
+    /// about (0 when none was).
+    struct DailyBoardView {
+        std::vector<DailyBoardEntry> entries;
+        int count = 0;
+        int rank = 0;
+    };
+    /// Places a board read shows.
+    static constexpr int kDailyBoardPlaces = 25;
+    /// Whether the daily climb has a board here: on a level-share server only.
+    [[nodiscard]] bool KeepsDailyBoard() const { return KeepsLevelStats(); }
+    /// Uploads run, a climb of the daily course of date ("YYYY-MM-DD") claiming distance metres (the server plays
+    /// it again), with holder's name; done gets, on the main thread, whether the board took it and why not.
+    void UploadDailyRun(const std::string& date, const Replay& run, int distance, const std::string& holder,
+                        std::function<void(bool taken, const std::string& why)> done);
+    /// Reads the first places of the board of date and the rank of distance (0: none); done gets nothing when the
+    /// board cannot be read.
+    void FetchDailyBoard(const std::string& date, int distance,
+                         std::function<void(std::optional<DailyBoardView>)> done);
+    /// The board read from its answer's JSON; entries that cannot be read are left out.
+    [[nodiscard]] static DailyBoardView DailyBoardFromJson(const engine::db::DbJson& answer);
+
     /// Whether the start-up check succeeded (uploads and downloads can run).
     [[nodiscard]] bool IsReady() const { return dbCustomLvl.IsValid(); }
     /// Whether a download query is outstanding.
@@ -113,6 +141,10 @@ private:
                                   std::function<void(bool taken, const std::string& error)> done);
     engine::Routine DoFetchLevelStats(std::string key, std::function<void(std::optional<SharedLevelStats>)> done);
     engine::Routine DoFetchRecordRun(std::string key, std::function<void(std::optional<Replay>)> done);
+    engine::Routine DoUploadDailyRun(std::string date, std::string body,
+                                     std::function<void(bool taken, const std::string& why)> done);
+    engine::Routine DoFetchDailyBoard(std::string date, int distance,
+                                      std::function<void(std::optional<DailyBoardView>)> done);
     void Log(const std::string& line, engine::log::Level level = engine::log::Level::Info) const;
     /// The key a level without one is shared under: made at its first try and kept until a share succeeds, so a
     /// retry after a share that timed out but landed replaces that node instead of making a second one.

@@ -23,7 +23,7 @@ std::string Fields(const ServerOptions& o) {
     text << " portFile=" << o.portFile << " log=" << static_cast<int>(o.logLevel) << " file=" << o.file
          << " key=" << o.key << " help=" << !o.help.empty() << " writes=" << o.limits.writesPerMinute
          << " requests=" << o.limits.requestsPerMinute << " levels=" << o.limits.levelsPerOwner
-         << " forwarded=" << o.limits.trustForwardedFor;
+         << " daily=" << o.limits.dailyRunsPerMinute << " forwarded=" << o.limits.trustForwardedFor;
     return text.str();
 }
 
@@ -61,9 +61,10 @@ TEST(ServerOptions, ReadsGoodCommandLines) {
              o.portFile = "/tmp/port";
          })},
         {{"--writes-per-minute", "5", "--requests-per-minute", "0", "--levels-per-owner", "1000",
-          "--trust-forwarded-for"},
+          "--daily-runs-per-minute", "2", "--trust-forwarded-for"},
          With([](ServerOptions& o) {
              o.limits.writesPerMinute = 5;
+             o.limits.dailyRunsPerMinute = 2;
              o.limits.requestsPerMinute = 0;
              o.limits.levelsPerOwner = 1000;
              o.limits.trustForwardedFor = true;

@@ -65,6 +65,7 @@ levelshare::ApiLimits RunningServer::NoRateLimits() {
     levelshare::ApiLimits limits;
     limits.writesPerMinute = 0;
     limits.requestsPerMinute = 0;
+    limits.dailyRunsPerMinute = 0;
     return limits;
 }
 

@@ -13,6 +13,7 @@
 #include "game/content/base/PopupKit.h"
 #include "game/content/base/ReplayContent.h"
 #include "game/content/base/TabUnlocks.h"
+#include "game/data/DailyClimbData.h"
 #include "game/endless/EndlessModeController.h"
 #include "game/endless/PopupDailyClimbResult.h"
 #include "game/endless/PopupPlayFailEndlessResult.h"
@@ -22,6 +23,7 @@
 #include "game/look/Sprites.h"
 #include "game/look/UIGrayscale.h"
 #include "game/look/UiKit.h"
+#include "game/online/PopupDailyBoard.h"
 #include "game/util/ObjectPool.h"
 
 namespace game {
@@ -122,6 +124,7 @@ const engine::Template kEndlessMode("EndlessMode", [](GameObject& root) {
     controller.blocksDistance = kTuning.blocksDistance;
     controller.obstacleRateMaxPercent = kTuning.obstacleRateMaxPercent;
     controller.obstacleRateMaxLayers = kTuning.obstacleRateMaxLayers;
+    controller.dailyBoard = {PopupDailyBoard::Available, PopupDailyBoard::Post, PopupDailyBoard::Open};
 });
 
 const engine::Template kRevive("PopupPlayFailEndlessRevive", [](GameObject& root) {
@@ -195,9 +198,17 @@ const engine::Template kDailyResult("PopupDailyClimbResult", [](GameObject& root
     popup.txtDayBest = &MakeScoreRow(plate, "TxtDayBest", "BEST TODAY", -280.0f, 80.0f, -170.0f, 340.0f, 32.0f);
     popup.txtYesterday = &MakeScoreRow(plate, "TxtYesterday", "BEST YESTERDAY", -280.0f, 80.0f, 170.0f, 340.0f, 32.0f);
     const engine::Ref<PopupDailyClimbResult> self(&popup);
-    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {0, 345}, {560, 150}), [self] {
+    // The day's board beside the watch, where there is one; the watch alone takes the row otherwise.
+    popup.btnWatch = &popupkit::AddWatch(card, Place::At({0.5f, 0.0f}, {-200, 345}, {380, 150}), [self] {
         if (self) self->OnBtnClicked_watch();
     });
+    popup.btnBoard = &popupkit::MakeIconButton(
+        card, "BtnBoard", Place::At({0.5f, 0.0f}, {200, 345}, {380, 150}), "Board", sprites::IconTrophy(), palette::kGo,
+        palette::kGoDark,
+        [self] {
+            if (self) self->OnBtnClicked_board();
+        },
+        false);
     popupkit::AddHomeReplay(card, popup);
 });
 
@@ -266,6 +277,12 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
                                   34.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
     tab.txtDaily->wordWrap = false;
     tab.txtDaily->minFontSize = 26.0f;  // "Today: 466m, 12 tries" stays on the pill
+    // The day's board beside the day's line, where a level-share server keeps one.
+    tab.objBoard = &kit::MakeButton(
+                        content, "BtnBoard", Place::At({0.5f, 0.0f}, {-215, 70}, {400, 66}), "Daily board",
+                        palette::kMetal, palette::kMetalDark, [] { PopupDailyBoard::Open(TodayText()); }, 34.0f)
+                        .gameObject();
+    tab.boardAvailable = PopupDailyBoard::Available;
 
     // The lock panel looks like those of the other mode tabs.
     GameObject& lock = kit::MakeRect(tabRoot, "Lock", Place::Stretch());
@@ -291,7 +308,8 @@ ListEndlessBlockConfig& EndlessCatalogue() {
     // the block below them, but that band is narrower than a riding platform or a circle, an
     // obstacle that cannot fit beside it stands anywhere, and a turret's bullets fly across the
     // whole field: spiked rope bars and bullets do cross the column above a platform.
-    static ListEndlessBlockConfig catalogue = [] {
+    // One per thread: drawing fills its scratch list, and the server plays daily runs on several threads at once.
+    static thread_local ListEndlessBlockConfig catalogue = [] {
         ListEndlessBlockConfig c;
         c.listBlocks = {
             StartingBase(Id::BounceBlockAzure),
