@@ -93,6 +93,10 @@ public:
     /// The screens a replay is played on, pixels a side (as the command line's --screen takes).
     static constexpr int kMinScreen = 64;
     static constexpr int kMaxScreen = 8192;
+    /// The tallest screen a run is checked on, height over width (5:2): a taller view than any phone's would see
+    /// more of the course above than a player ever does. Wide windows show no view wider than the game's widest.
+    static constexpr int kTallestScreenHeight = 5;
+    static constexpr int kTallestScreenWidth = 2;
 
     ReplayIdentity identity;
     Random random{};                           ///< the shared random generator as the run began
@@ -113,6 +117,11 @@ public:
 
     /// Ticks in which game time ran.
     [[nodiscard]] int PlayedTicks() const;
+    /// Whether the run was played on a screen taller than kTallestScreenHeight:kTallestScreenWidth.
+    [[nodiscard]] bool ScreenTallerThanAPhone() const {
+        return static_cast<int64_t>(screenHeight) * kTallestScreenWidth >
+               static_cast<int64_t>(screenWidth) * kTallestScreenHeight;
+    }
     /// The steering of tick `tick` (from 1); none past the end.
     [[nodiscard]] SteerState SteerAt(int tick) const;
 

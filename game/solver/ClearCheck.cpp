@@ -12,10 +12,6 @@ namespace {
 
 constexpr uint64_t kStartSeed = 1;  // as LevelPlay starts every level, and the online list starts a shared one
 constexpr int kTicksPerTimeCheck = 256;
-// The tallest screen a run is played on, height over width: a taller view than any phone's would see more of the
-// level than a player ever does.
-constexpr int kTallestScreen = 5;  // over kTallestScreenPer
-constexpr int kTallestScreenPer = 2;
 
 ClearCheck Refuse(std::string reason) {
     return {false, 0, std::move(reason)};
@@ -39,8 +35,7 @@ ClearCheck CheckClear(const CustomLevelDataItem& level, std::string_view replayT
     }
     if (static_cast<int64_t>(replay.ticks.size()) > limits.maxTicks)
         return Refuse("the replay runs longer than allowed");
-    if (static_cast<int64_t>(replay.screenHeight) * kTallestScreenPer >
-        static_cast<int64_t>(replay.screenWidth) * kTallestScreen) {
+    if (replay.ScreenTallerThanAPhone()) {
         return Refuse("the replay was played on a screen taller than a phone's");
     }
 

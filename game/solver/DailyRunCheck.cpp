@@ -53,9 +53,7 @@ DailyRunCheck CheckDailyRun(int date, std::string_view replayText, int claimedMe
     if (std::string why = replay.CheckCourse(ReplayIdentity::Daily(date)); !why.empty()) {
         return Refuse("the replay is " + why);
     }
-    const float aspect = static_cast<float>(replay.screenHeight) / static_cast<float>(replay.screenWidth);
-    if (aspect < limits.minAspect || aspect > limits.maxAspect)
-        return Refuse("the replay's screen is not one the game is played on");
+    if (replay.ScreenTallerThanAPhone()) return Refuse("the replay was played on a screen taller than a phone's");
     if (static_cast<int64_t>(replay.ticks.size()) > limits.maxTicks) {
         return Refuse("the replay runs longer than allowed");
     }

@@ -11,10 +11,6 @@ struct DailyRunLimits {
     std::size_t maxTextBytes = 64 * 1024;  ///< a climb of half an hour takes a few kilobytes
     int maxTicks = 30 * 60 * 60;           ///< half an hour of ticks, those standing still included
     double maxMs = 20'000.0;               ///< wall time for the play
-    /// The screens taken, as height over width: from a wide window (the game shows no view wider than its widest
-    /// anyway) to a phone taller than any sold.
-    float minAspect = 0.25f;
-    float maxAspect = 4.0f;
 };
 
 /// What playing a daily run again showed.

@@ -214,7 +214,7 @@ TEST_P(DailyBoardTest, ForgedRunsAreRefusedWithAReasonAndStoreNothing) {
         {"a replay of another day", RunBody(otherDay.ToText(), 5), "the replay is"},
         {"a replay of the endless climb", RunBody(Replay::FromSteering(ReplayIdentity::Endless(), 1, idle).ToText(), 5),
          "the replay is"},
-        {"a screen no game is played on", RunBody(sliver.ToText(), 5), "screen"},
+        {"a screen taller than a phone's", RunBody(sliver.ToText(), 5), "taller"},
         {"a damaged replay", RunBody(damaged, climb.distance), "cannot be read"},
         {"an oversized replay", RunBody(std::string(70 * 1024, 'A'), climb.distance), "too large"},
         {"no distance", R"({"replay":"x","holder":"Ann"})", "distance"},
