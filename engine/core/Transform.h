@@ -81,6 +81,15 @@ public:
         if (dirty_) Recompute();
         return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_, tz_ + lossyScale_.z * p.z};
     }
+    /// Maps `count` local points in the plane to world points, as TransformPoint maps their x and y.
+    void TransformPoints(const Vector2* local, Vector2* world, int count) const {
+        if (dirty_) Recompute();
+        const float a = a_, b = b_, c = c_, d = d_, tx = tx_, ty = ty_;  // `world` may not alias these
+        for (int i = 0; i < count; ++i) {
+            const Vector2 p = local[i];
+            world[i] = {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+        }
+    }
     /// World point to local point.
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
     /// Local direction (scaled and rotated) to world.

@@ -17,7 +17,7 @@ void BoxCollider2D::WorldCorners(Vector2 (&world)[4]) const {
     // from a rotated parent with uneven scale.
     const Vector2 local[4] = {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy},
                               offset_ + Vector2{-hx, hy}};
-    for (int i = 0; i < 4; ++i) world[i] = t.TransformPoint(Vector3(local[i])).XY();
+    t.TransformPoints(local, world, 4);
 }
 
 }  // namespace engine
