@@ -81,14 +81,17 @@ public:
         if (dirty_) Recompute();
         return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_, tz_ + lossyScale_.z * p.z};
     }
-    /// Maps `count` local points in the plane to world points, as TransformPoint maps their x and y.
-    void TransformPoints(const Vector2* local, Vector2* world, int count) const {
+    /// The corners of the local rectangle from `lo` to `hi` in world space, in order around it from
+    /// `lo`, each as TransformPoint maps it; the corners share their products, worked out once.
+    void TransformRect(Vector2 lo, Vector2 hi, Vector2 (&world)[4]) const {
         if (dirty_) Recompute();
-        const float a = a_, b = b_, c = c_, d = d_, tx = tx_, ty = ty_;  // `world` may not alias these
-        for (int i = 0; i < count; ++i) {
-            const Vector2 p = local[i];
-            world[i] = {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
-        }
+        const float ax0 = a_ * lo.x, ax1 = a_ * hi.x, bx0 = b_ * lo.x, bx1 = b_ * hi.x;
+        const float cy0 = c_ * lo.y, cy1 = c_ * hi.y, dy0 = d_ * lo.y, dy1 = d_ * hi.y;
+        const float tx = tx_, ty = ty_;
+        world[0] = {ax0 + cy0 + tx, bx0 + dy0 + ty};
+        world[1] = {ax1 + cy0 + tx, bx1 + dy0 + ty};
+        world[2] = {ax1 + cy1 + tx, bx1 + dy1 + ty};
+        world[3] = {ax0 + cy1 + tx, bx0 + dy1 + ty};
     }
     /// World point to local point.
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
