@@ -128,8 +128,14 @@ private:
     mutable Vector3 lossyScale_{1.0f, 1.0f, 1.0f};
     mutable float la_ = 1, lb_ = 0, lc_ = 0, ld_ = 1;  // local rotation and scale as a 2x2 map
     mutable bool localLinearDirty_ = true;             // la_..ld_ are stale
+    // The world linear part (a_..d_, worldRotation_, lossyScale_) is stale: the local rotation or
+    // scale changed, or the parent did. A move that only translates leaves it as it is, and a
+    // child then recomputes only its position.
+    mutable bool worldLinearStale_ = true;
     mutable bool dirty_ = true;
     mutable uint32_t version_ = 0;
+    mutable uint32_t linearVersion_ = 0;        // changes whenever the world linear part is recomputed
+    mutable uint32_t parentLinearVersion_ = 0;  // the parent's linearVersion_ this one's was made from
 
     // Kept by the physics system while colliders of this object are registered: they are linked from
     // colliders_, and the first change that makes the world placement stale puts this transform once on
