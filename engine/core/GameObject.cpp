@@ -95,7 +95,8 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     siblingOrder_ = ++engine_->nextSiblingOrder_;
     (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
-    transform_.dirty_ = false;  // force MarkDirty to walk the subtree
+    transform_.dirty_ = false;            // force MarkDirty to walk the subtree
+    transform_.worldLinearStale_ = true;  // composed with another parent's from now on
     transform_.MarkDirty();
 
     if (worldPositionStays) {

@@ -68,12 +68,14 @@ void Transform::SetLocalPosition(Vector3 p) {
 void Transform::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
     localLinearDirty_ = true;
+    worldLinearStale_ = true;
     MarkDirty();
 }
 
 void Transform::SetLocalScale(Vector3 s) {
     localScale_ = s;
     localLinearDirty_ = true;
+    worldLinearStale_ = true;
     MarkDirty();
 }
 
@@ -92,25 +94,35 @@ void Transform::Recompute() const {
     const Transform* parent = Parent();
     if (parent) {
         if (parent->dirty_) parent->Recompute();
-        a_ = parent->a_ * la + parent->c_ * lb;
-        b_ = parent->b_ * la + parent->d_ * lb;
-        c_ = parent->a_ * lc + parent->c_ * ld;
-        d_ = parent->b_ * lc + parent->d_ * ld;
+        // Made from the same values as last time, the linear part would come out the same.
+        if (worldLinearStale_ || parentLinearVersion_ != parent->linearVersion_) {
+            a_ = parent->a_ * la + parent->c_ * lb;
+            b_ = parent->b_ * la + parent->d_ * lb;
+            c_ = parent->a_ * lc + parent->c_ * ld;
+            d_ = parent->b_ * lc + parent->d_ * ld;
+            worldRotation_ = parent->worldRotation_ + localRotation_;
+            lossyScale_ = Vector3::Scale(parent->lossyScale_, localScale_);
+            parentLinearVersion_ = parent->linearVersion_;
+            worldLinearStale_ = false;
+            ++linearVersion_;
+        }
         tx_ = parent->a_ * localPosition_.x + parent->c_ * localPosition_.y + parent->tx_;
         ty_ = parent->b_ * localPosition_.x + parent->d_ * localPosition_.y + parent->ty_;
         tz_ = parent->tz_ + parent->lossyScale_.z * localPosition_.z;
-        worldRotation_ = parent->worldRotation_ + localRotation_;
-        lossyScale_ = Vector3::Scale(parent->lossyScale_, localScale_);
     } else {
-        a_ = la;
-        b_ = lb;
-        c_ = lc;
-        d_ = ld;
+        if (worldLinearStale_) {
+            a_ = la;
+            b_ = lb;
+            c_ = lc;
+            d_ = ld;
+            worldRotation_ = localRotation_;
+            lossyScale_ = localScale_;
+            worldLinearStale_ = false;
+            ++linearVersion_;
+        }
         tx_ = localPosition_.x;
         ty_ = localPosition_.y;
         tz_ = localPosition_.z;
-        worldRotation_ = localRotation_;
-        lossyScale_ = localScale_;
     }
     dirty_ = false;
     ++version_;

@@ -81,6 +81,18 @@ public:
         if (dirty_) Recompute();
         return {a_ * p.x + c_ * p.y + tx_, b_ * p.x + d_ * p.y + ty_, tz_ + lossyScale_.z * p.z};
     }
+    /// The corners of the local rectangle from `lo` to `hi` in world space, in order around it from
+    /// `lo`, each as TransformPoint maps it; the corners share their products, worked out once.
+    void TransformRect(Vector2 lo, Vector2 hi, Vector2 (&world)[4]) const {
+        if (dirty_) Recompute();
+        const float ax0 = a_ * lo.x, ax1 = a_ * hi.x, bx0 = b_ * lo.x, bx1 = b_ * hi.x;
+        const float cy0 = c_ * lo.y, cy1 = c_ * hi.y, dy0 = d_ * lo.y, dy1 = d_ * hi.y;
+        const float tx = tx_, ty = ty_;
+        world[0] = {ax0 + cy0 + tx, bx0 + dy0 + ty};
+        world[1] = {ax1 + cy0 + tx, bx1 + dy0 + ty};
+        world[2] = {ax1 + cy1 + tx, bx1 + dy1 + ty};
+        world[3] = {ax0 + cy1 + tx, bx0 + dy1 + ty};
+    }
     /// World point to local point.
     [[nodiscard]] Vector3 InverseTransformPoint(Vector3 world) const;
     /// Local direction (scaled and rotated) to world.
@@ -116,8 +128,14 @@ private:
     mutable Vector3 lossyScale_{1.0f, 1.0f, 1.0f};
     mutable float la_ = 1, lb_ = 0, lc_ = 0, ld_ = 1;  // local rotation and scale as a 2x2 map
     mutable bool localLinearDirty_ = true;             // la_..ld_ are stale
+    // The world linear part (a_..d_, worldRotation_, lossyScale_) is stale: the local rotation or
+    // scale changed, or the parent did. A move that only translates leaves it as it is, and a
+    // child then recomputes only its position.
+    mutable bool worldLinearStale_ = true;
     mutable bool dirty_ = true;
     mutable uint32_t version_ = 0;
+    mutable uint32_t linearVersion_ = 0;        // changes whenever the world linear part is recomputed
+    mutable uint32_t parentLinearVersion_ = 0;  // the parent's linearVersion_ this one's was made from
 
     // Kept by the physics system while colliders of this object are registered: they are linked from
     // colliders_, and the first change that makes the world placement stale puts this transform once on

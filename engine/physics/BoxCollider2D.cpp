@@ -6,18 +6,8 @@ namespace engine {
 
 ColliderShape2D BoxCollider2D::BuildBoxShape() const {
     Vector2 world[4];
-    WorldCorners(world);
+    WorldCorners(transform(), world);
     return ColliderShape2D::MakeQuad(world);
-}
-
-void BoxCollider2D::WorldCorners(Vector2 (&world)[4]) const {
-    const Transform& t = transform();
-    const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
-    // Mapping the corners through the full world transform keeps rotation, scale and any shear
-    // from a rotated parent with uneven scale.
-    const Vector2 local[4] = {offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, -hy}, offset_ + Vector2{hx, hy},
-                              offset_ + Vector2{-hx, hy}};
-    for (int i = 0; i < 4; ++i) world[i] = t.TransformPoint(Vector3(local[i])).XY();
 }
 
 }  // namespace engine

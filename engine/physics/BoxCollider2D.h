@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 
 namespace engine {
@@ -24,8 +25,14 @@ private:
     friend class Collider2D;
     friend class Physics2D;
     [[nodiscard]] ColliderShape2D BuildBoxShape() const;
-    /// The box's corners in world space, in order around it.
-    void WorldCorners(Vector2 (&world)[4]) const;
+    /// The box's corners in world space through `t`, its object's transform, in order around it
+    /// (here, so the trigger pass refreshing moved boxes makes no call per box).
+    void WorldCorners(const Transform& t, Vector2 (&world)[4]) const {
+        const float hx = size_.x * 0.5f, hy = size_.y * 0.5f;
+        // Mapping the corners through the full world transform keeps rotation, scale and any shear
+        // from a rotated parent with uneven scale.
+        t.TransformRect(offset_ + Vector2{-hx, -hy}, offset_ + Vector2{hx, hy}, world);
+    }
 };
 
 }  // namespace engine

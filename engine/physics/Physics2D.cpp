@@ -141,7 +141,7 @@ void Physics2D::Refresh(Collider2D& collider) {
         // Most moved boxes touch no reporter: their corners bound them, and the exact shape
         // (winding, edge normals) is made from the same corners only when a test needs it.
         Vector2(&c)[4] = collider.corners_;
-        static_cast<const BoxCollider2D&>(collider).WorldCorners(c);
+        static_cast<const BoxCollider2D&>(collider).WorldCorners(collider.transform(), c);
         Vector2 min = c[0], max = c[0];
         for (int i = 1; i < 4; ++i) {
             min = {std::min(min.x, c[i].x), std::min(min.y, c[i].y)};

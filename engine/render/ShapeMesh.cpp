@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#include "engine/compat/BitCast.h"
 
 namespace engine {
 
@@ -220,7 +223,22 @@ float ShapeMesh::ScaleOf(const Affine2D& m) {
 
 float ShapeMesh::DetailFor(float pixelsPerUnit) {
     if (!(pixelsPerUnit > 0.0f) || !std::isfinite(pixelsPerUnit)) return 0.0f;  // unknown: full detail
-    return std::exp2(std::ceil(std::log2(pixelsPerUnit)));
+    // Every picture drawn asks, and a frame's pictures share a few scales: the last answers are
+    // kept (the two library calls cost more than the rest of a sprite's placement).
+    struct Answer {
+        uint32_t scaleBits = 0;  // 0.0f, never asked: it returns above
+        float detail = 0.0f;
+    };
+    static constinit thread_local Answer answers[4];
+    static constinit thread_local uint32_t next = 0;
+    const auto bits = compat::BitCast<uint32_t>(pixelsPerUnit);
+    for (const Answer& a : answers) {
+        if (a.scaleBits == bits) return a.detail;
+    }
+    const float detail = std::exp2(std::ceil(std::log2(pixelsPerUnit)));
+    answers[next] = {bits, detail};
+    next = (next + 1) % 4;
+    return detail;
 }
 
 }  // namespace engine

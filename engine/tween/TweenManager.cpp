@@ -1,6 +1,7 @@
 #include "engine/tween/TweenManager.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "engine/core/Component.h"
@@ -29,13 +30,13 @@ TweenManager::~TweenManager() {
 
 TweenSlot* TweenManager::Find(TweenId id) {
     if (id.slot >= slots_.size()) return nullptr;
-    TweenSlot& s = slots_[id.slot];
+    TweenSlot& s = Slot(id.slot);
     return s.generation == id.generation && s.state == SlotState::Active ? &s : nullptr;
 }
 
 bool TweenManager::IsLive(TweenId id) const {
-    return id.slot < slots_.size() && slots_[id.slot].generation == id.generation &&
-           slots_[id.slot].state == SlotState::Active;
+    return id.slot < slots_.size() && Slot(id.slot).generation == id.generation &&
+           Slot(id.slot).state == SlotState::Active;
 }
 
 TweenHandle TweenManager::Create(TweenKind kind, float duration) {
@@ -45,9 +46,9 @@ TweenHandle TweenManager::Create(TweenKind kind, float duration) {
         freeSlots_.pop_back();
     } else {
         index = static_cast<uint32_t>(slots_.size());
-        slots_.emplace_back();
+        slots_.push_back(std::make_unique<TweenSlot>());
     }
-    TweenSlot& s = slots_[index];
+    TweenSlot& s = Slot(index);
     s.state = SlotState::Active;
     s.kind = kind;
     s.duration = NonNegative(duration);
@@ -58,27 +59,27 @@ TweenHandle TweenManager::Create(TweenKind kind, float duration) {
 TweenHandle TweenManager::CreateTransformTween(TweenKind kind, Ref<GameObject> target, float duration) {
     if (target.Get() == nullptr) return {};
     TweenHandle h = Create(kind, duration);
-    slots_[h.id_.slot].object = target;
+    Slot(h.id_.slot).object = target;
     return h;
 }
 
 void TweenManager::MarkDead(uint32_t index) {
-    TweenSlot& s = slots_[index];
+    TweenSlot& s = Slot(index);
     if (s.state != SlotState::Active) return;
     s.state = SlotState::Dead;
     ++s.generation;
     deadSlots_.push_back(index);
     if (s.kind != TweenKind::Sequence) return;
-    for (size_t k = 0; k < slots_[index].entries.size(); ++k) {
-        const TweenId member = slots_[index].entries[k].member;
+    for (size_t k = 0; k < Slot(index).entries.size(); ++k) {
+        const TweenId member = Slot(index).entries[k].member;
         if (IsLive(member)) MarkDead(member.slot);
     }
 }
 
 void TweenManager::Recycle() {
-    std::erase_if(order_, [this](uint32_t i) { return slots_[i].state != SlotState::Active || slots_[i].owned; });
+    std::erase_if(order_, [this](uint32_t i) { return Slot(i).state != SlotState::Active || Slot(i).owned; });
     for (const uint32_t i : deadSlots_) {
-        slots_[i].Reset();
+        Slot(i).Reset();
         freeSlots_.push_back(i);
     }
     deadSlots_.clear();
@@ -98,7 +99,7 @@ int TweenManager::KillTweensOf(const GameObject& obj) {
     const HandleId target = obj.Handle();
     int killed = 0;
     for (uint32_t i = 0; i < slots_.size(); ++i) {
-        const TweenSlot& s = slots_[i];
+        const TweenSlot& s = Slot(i);
         if (s.state != SlotState::Active) continue;
         if (s.object.Id() == target || (s.hasLink && s.link.Id() == target)) {
             MarkDead(i);
@@ -110,7 +111,7 @@ int TweenManager::KillTweensOf(const GameObject& obj) {
 
 size_t TweenManager::ActiveCount() const {
     return static_cast<size_t>(
-        std::count_if(slots_.begin(), slots_.end(), [](const TweenSlot& s) { return s.state == SlotState::Active; }));
+        std::count_if(slots_.begin(), slots_.end(), [](const auto& s) { return s->state == SlotState::Active; }));
 }
 
 // ---------------------------------------------------------------- creation
@@ -144,7 +145,7 @@ TweenHandle TweenManager::Fade(Ref<Component> component, IHasColor* color, float
     Component* c = component.Get();
     if (c == nullptr || color == nullptr) return {};
     const TweenHandle h = Create(TweenKind::Fade, duration);
-    TweenSlot& s = slots_[h.id_.slot];
+    TweenSlot& s = Slot(h.id_.slot);
     s.component = component;
     s.object = Ref<GameObject>(&c->gameObject());
     s.color = color;
@@ -156,7 +157,7 @@ TweenHandle TweenManager::Float(std::function<float()> getter, std::function<voi
                                 float duration) {
     if (!getter || !setter) return {};
     const TweenHandle h = Create(TweenKind::Float, duration);
-    TweenSlot& s = slots_[h.id_.slot];
+    TweenSlot& s = Slot(h.id_.slot);
     s.getter = std::move(getter);
     s.setter = std::move(setter);
     s.toValue = to;
@@ -166,7 +167,7 @@ TweenHandle TweenManager::Float(std::function<float()> getter, std::function<voi
 TweenHandle TweenManager::FloatFromTo(float from, float to, std::function<void(float)> setter, float duration) {
     if (!setter) return {};
     const TweenHandle h = Create(TweenKind::Float, duration);
-    TweenSlot& s = slots_[h.id_.slot];
+    TweenSlot& s = Slot(h.id_.slot);
     s.setter = std::move(setter);
     s.hasFrom = true;
     s.fromValue = from;
@@ -176,7 +177,7 @@ TweenHandle TweenManager::FloatFromTo(float from, float to, std::function<void(f
 
 TweenHandle TweenManager::DelayedCall(float seconds, std::function<void()> action) {
     const TweenHandle h = Create(TweenKind::Call, seconds);
-    slots_[h.id_.slot].action = std::move(action);
+    Slot(h.id_.slot).action = std::move(action);
     return h;
 }
 
@@ -231,13 +232,13 @@ void TweenManager::PlaceEntries(TweenSlot& sequence) {
 }
 
 bool TweenManager::DriveSequence(uint32_t index, float dt) {
-    const uint32_t generation = slots_[index].generation;
-    const float now = slots_[index].elapsed;
-    const size_t count = slots_[index].entries.size();
+    const uint32_t generation = Slot(index).generation;
+    const float now = Slot(index).elapsed;
+    const size_t count = Slot(index).entries.size();
     bool allDone = true;
     for (size_t k = 0; k < count; ++k) {
         // Member callbacks may append to this sequence, so entries are re-read after each step.
-        SequenceEntry& e = slots_[index].entries[k];
+        SequenceEntry& e = Slot(index).entries[k];
         if (e.done) continue;
         if (now < e.start - kTimeSlack) {
             allDone = false;
@@ -248,12 +249,12 @@ bool TweenManager::DriveSequence(uint32_t index, float dt) {
         e.started = true;
         const TweenId member = e.member;
         if (IsLive(member)) Advance(member.slot, memberDt);
-        if (slots_[index].generation != generation) return false;
+        if (Slot(index).generation != generation) return false;
         const bool done = !IsLive(member);
-        slots_[index].entries[k].done = done;
+        Slot(index).entries[k].done = done;
         allDone = allDone && done;
     }
-    const TweenSlot& s = slots_[index];
+    const TweenSlot& s = Slot(index);
     return allDone && count == s.entries.size() && now >= s.sequenceEnd - kTimeSlack;
 }
 
@@ -266,7 +267,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
     const size_t count = order_.size();
     for (size_t i = 0; i < count; ++i) {
         const uint32_t index = order_[i];
-        const TweenSlot& s = slots_[index];
+        const TweenSlot& s = Slot(index);
         if (s.state != SlotState::Active || s.owned) continue;
         Advance(index, s.realtime ? unscaledDeltaTime : deltaTime);
     }
@@ -275,7 +276,7 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
 }
 
 void TweenManager::Advance(uint32_t index, float dt) {
-    TweenSlot& s = slots_[index];  // deque elements stay put while callbacks create tweens
+    TweenSlot& s = Slot(index);  // slots stay put while callbacks create tweens
     const uint32_t generation = s.generation;
     if (s.TargetsGone()) {
         MarkDead(index);
@@ -306,7 +307,7 @@ void TweenManager::Advance(uint32_t index, float dt) {
 }
 
 void TweenManager::Complete(uint32_t index) {
-    TweenSlot& s = slots_[index];
+    TweenSlot& s = Slot(index);
     // Moved out first: the callbacks may kill or create tweens, and the slot is recycled later.
     std::function<void()> action = std::move(s.action);
     std::function<void()> onComplete = std::move(s.onComplete);

@@ -2,8 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -68,6 +68,7 @@ private:
     friend class TweenHandle;
     friend class SequenceHandle;
 
+    [[nodiscard]] TweenSlot& Slot(uint32_t index) const { return *slots_[index]; }
     [[nodiscard]] TweenSlot* Find(TweenId id);
     [[nodiscard]] bool IsLive(TweenId id) const;
     TweenHandle Create(TweenKind kind, float duration);
@@ -83,7 +84,8 @@ private:
 
     Engine* engine_;
     HandleId registryHandle_;
-    std::deque<TweenSlot> slots_;  // a deque keeps slots in place while callbacks add tweens
+    // Each slot on its own, so callbacks that add tweens move none; a slot is reached by one load.
+    std::vector<std::unique_ptr<TweenSlot>> slots_;
     std::vector<uint32_t> order_;  // active top-level slots in creation order
     std::vector<uint32_t> freeSlots_;
     std::vector<uint32_t> deadSlots_;  // ended, recycled after the update so indices stay stable

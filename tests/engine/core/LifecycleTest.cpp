@@ -176,4 +176,42 @@ TEST(Transform, WorldPlacementFollowsParents) {
     EXPECT_NEAR(child.transform().LossyScale().x, 2.0f, 1e-5f);
 }
 
+TEST(Transform, ChangesAboveReachPlacementsAlreadyRead) {
+    // Every placement is read before the change above it, so a turn or scale kept from before shows.
+    Engine engine;
+    GameObject& top = engine.CreateObject("top");
+    GameObject& mid = engine.CreateObject("mid", &top.transform());
+    GameObject& leaf = engine.CreateObject("leaf", &mid.transform());
+    engine::Transform& t = leaf.transform();
+    t.SetLocalPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(t.Position().x, 1.0f, 1e-6f);
+    mid.transform().SetLocalPosition({0.0f, 5.0f, 0.0f});  // a move alone keeps the turn
+    EXPECT_NEAR(t.Position().y, 5.0f, 1e-6f);
+    EXPECT_NEAR(t.Right().x, 1.0f, 1e-6f);
+    top.transform().SetLocalRotation(90.0f);  // a turn two levels up
+    EXPECT_NEAR(t.Position().x, -5.0f, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 1.0f, 1e-5f);
+    EXPECT_NEAR(t.Right().y, 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(t.Rotation(), 90.0f);
+    top.transform().SetLocalScale({2.0f, 2.0f, 1.0f});  // a scale two levels up
+    EXPECT_NEAR(t.Position().x, -10.0f, 1e-5f);
+    EXPECT_NEAR(t.Position().y, 2.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(t.LossyScale().x, 2.0f);
+
+    // Moved, as it stands locally, under a parent whose placement was worked out as often as the
+    // old one's: the turn comes from the new parent.
+    GameObject& turned = engine.CreateObject("turned");
+    turned.transform().SetLocalRotation(90.0f);
+    GameObject& plain = engine.CreateObject("plain");
+    plain.transform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    GameObject& moved = engine.CreateObject("moved", &turned.transform());
+    moved.transform().SetLocalPosition({1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(moved.transform().Right().y, 1.0f, 1e-6f);
+    EXPECT_NEAR(plain.transform().Position().x, 3.0f, 1e-6f);
+    moved.transform().SetParent(&plain.transform(), false);
+    EXPECT_NEAR(moved.transform().Position().x, 4.0f, 1e-6f);
+    EXPECT_NEAR(moved.transform().Right().x, 1.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(moved.transform().Rotation(), 0.0f);
+}
+
 }  // namespace

@@ -246,6 +246,32 @@ TEST_F(TweenTest, UpdatedInCreationOrderAfterSlotReuse) {
     EXPECT_EQ(log, (std::vector<int>{0, 1, 2, 3}));
 }
 
+TEST_F(TweenTest, TweensStartedMidUpdateLeaveTheCallingTweenIntact) {
+    // Each setter call and the delayed call below start more tweens than the pool has ever held,
+    // while the update is still using the tween that made the call.
+    int made = 0, finished = 0;
+    const auto spawn = [&] {
+        for (int i = 0; i < 64; ++i, ++made) {
+            Tweens::FloatFromTo(
+                0.0f, 1.0f, [&](float v) { finished += v == 1.0f ? 1 : 0; }, 0.1f);
+        }
+    };
+    int setterCalls = 0;
+    Tweens::FloatFromTo(
+        0.0f, 1.0f,
+        [&](float) {
+            if (setterCalls++ < 3) spawn();
+        },
+        0.05f)
+        .OnComplete(CountCompletion());
+    Tweens::DelayedCall(0.0f, spawn).OnComplete(CountCompletion());
+    engine.Step(20);
+    EXPECT_EQ(completions, 2);
+    EXPECT_EQ(made, 4 * 64);
+    EXPECT_EQ(finished, made);  // every tween started mid-update ran to its end
+    EXPECT_EQ(engine.tweens().ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, CallbacksCanCreateAndKillTweens) {
     GameObject& other = engine.CreateObject("other");
     int setterCalls = 0;
