@@ -1,5 +1,7 @@
 #include "game/gameplay/SteeringKeys.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -54,6 +56,8 @@ void SteeringKeys::Update() {
             keys[i].held = false;
         }
     }
+    // No key down and none holding a button: nothing to press or lift (most frames of a touch game).
+    if (std::none_of(keys.begin(), keys.end(), [](const Key& k) { return k.held || k.pressing; })) return;
     for (int i = 0; i < kKeys; ++i) {
         Key& key = keys[i];
         UserInputButton* button = ButtonOf(i);
