@@ -39,12 +39,23 @@ EndlessModeController* EndlessBot::FindController() {
     return host ? dynamic_cast<EndlessModeController*>(host->CurrentModeController()) : nullptr;
 }
 
+EndlessModeController* EndlessBot::CurrentController() {
+    const GameModeController* host = GameModeController::Instance.Get();
+    IGameMode* mode = host ? host->CurrentModeController() : nullptr;
+    if (EndlessModeController* last = found_.Get(); last != nullptr && static_cast<IGameMode*>(last) == mode) {
+        return last;
+    }
+    EndlessModeController* controller = mode ? dynamic_cast<EndlessModeController*>(mode) : nullptr;
+    found_ = controller;
+    return controller;
+}
+
 void EndlessBot::Step() {
     ++stats_.frames;
     BindButtons();
     if (closeFullScreenAds) closeFullScreenAds();
     AnswerPopups();
-    EndlessModeController* controller = FindController();
+    EndlessModeController* controller = CurrentController();
     MyPlayer* body = controller ? controller->Player() : nullptr;
     if (controller == nullptr || body == nullptr) return;
     Observe(*controller, *body);
