@@ -115,9 +115,11 @@ void EndlessModeController::ReturnFallenBlocks() {
     if (!GetView(camY, halfHeight)) return;
     const float bottom = camY - halfHeight;
     for (const CourseBlock& entry : listBlocks) {
-        engine::GameObject* block = entry.block.Get();
-        BlockFall* fall = block ? entry.fall.Get() : nullptr;
+        // Most blocks have no fall part: its empty reference is the quickest thing to look at.
+        BlockFall* fall = entry.fall.Get();
         if (fall == nullptr || !fall->IsFalling()) continue;
+        engine::GameObject* block = entry.block.Get();
+        if (block == nullptr) continue;
         // Once out of sight the platform stands at its resting place again: a layer is only
         // 0.74 of a bounce high, so without it a body that missed the layer above would bounce
         // for ever on the one below, two layers short of any way up.
