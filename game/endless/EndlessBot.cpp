@@ -25,11 +25,18 @@ constexpr float kHazardBelow = 0.2f;       // a hazard this little below a platf
 constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the apex can still touch the body
 constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
 
-/// Appends the world positions of the objects tagged `tag` in a block's tree.
+/// Appends the world positions of the active objects tagged `tag` in a block's tree, parents first.
 void CollectTagged(const engine::GameObject& obj, engine::Tag tag, std::vector<engine::Vector2>& out) {
     if (!obj.ActiveInHierarchy()) return;
     if (obj.CompareTag(tag)) out.push_back(obj.transform().Position().XY());
-    for (const auto& child : obj.Children()) CollectTagged(*child, tag, out);
+    // Most parts have no children of their own: they are looked at here rather than in a call each.
+    for (const auto& child : obj.Children()) {
+        if (!child->Children().empty()) {
+            CollectTagged(*child, tag, out);
+        } else if (child->ActiveInHierarchy() && child->CompareTag(tag)) {
+            out.push_back(child->transform().Position().XY());
+        }
+    }
 }
 
 }  // namespace
@@ -39,12 +46,23 @@ EndlessModeController* EndlessBot::FindController() {
     return host ? dynamic_cast<EndlessModeController*>(host->CurrentModeController()) : nullptr;
 }
 
+EndlessModeController* EndlessBot::CurrentController() {
+    const GameModeController* host = GameModeController::Instance.Get();
+    IGameMode* mode = host ? host->CurrentModeController() : nullptr;
+    if (EndlessModeController* last = found_.Get(); last != nullptr && static_cast<IGameMode*>(last) == mode) {
+        return last;
+    }
+    EndlessModeController* controller = mode ? dynamic_cast<EndlessModeController*>(mode) : nullptr;
+    found_ = controller;
+    return controller;
+}
+
 void EndlessBot::Step() {
     ++stats_.frames;
     BindButtons();
     if (closeFullScreenAds) closeFullScreenAds();
     AnswerPopups();
-    EndlessModeController* controller = FindController();
+    EndlessModeController* controller = CurrentController();
     MyPlayer* body = controller ? controller->Player() : nullptr;
     if (controller == nullptr || body == nullptr) return;
     Observe(*controller, *body);

@@ -41,6 +41,8 @@ public:
     [[nodiscard]] static EndlessModeController* FindController();
 
 private:
+    /// FindController, without a cast while the mode stays the same (found_ holds what it found last).
+    [[nodiscard]] EndlessModeController* CurrentController();
     void BindButtons();
     void AnswerPopups();
     void Observe(EndlessModeController& controller, const MyPlayer& body);
@@ -53,6 +55,7 @@ private:
     engine::Ref<UserInputButton> left_;
     engine::Ref<UserInputButton> right_;
     engine::Ref<EndlessModeController> controller_;
+    engine::Ref<EndlessModeController> found_;
     engine::Ref<PopupBase> answered_;  // the popup already answered, while its closing animation runs
     int lastDist_ = INT_MIN;
     int lastLayers_ = 0;

@@ -100,20 +100,26 @@ void EndlessModeController::Update() {
                 .SetRealtime();
         }
     }
+    keptView.kept = false;
+    keptView.ok = GetView(keptView.camY, keptView.halfHeight);
+    keptView.kept = true;
     SpawnLayersOfCourse();
     RemoveObscureBlocks();
     ReturnFallenBlocks();
+    keptView.kept = false;
     if (const MyPlayer* body = player.Get()) SetPlayerDist(TruncateToMetres(body->transform().Position().y));
 }
 
 void EndlessModeController::ReturnFallenBlocks() {
-    float camY = 0.0f;
-    if (!GetCameraY(camY)) return;
-    const float bottom = camY - MyUtils::WindowSizeInWorld().y * 0.5f;
+    float camY = 0.0f, halfHeight = 0.0f;
+    if (!GetView(camY, halfHeight)) return;
+    const float bottom = camY - halfHeight;
     for (const CourseBlock& entry : listBlocks) {
-        engine::GameObject* block = entry.block.Get();
-        BlockFall* fall = block ? entry.fall.Get() : nullptr;
+        // Most blocks have no fall part: its empty reference is the quickest thing to look at.
+        BlockFall* fall = entry.fall.Get();
         if (fall == nullptr || !fall->IsFalling()) continue;
+        engine::GameObject* block = entry.block.Get();
+        if (block == nullptr) continue;
         // Once out of sight the platform stands at its resting place again: a layer is only
         // 0.74 of a bounce high, so without it a body that missed the layer above would bounce
         // for ever on the one below, two layers short of any way up.
@@ -326,7 +332,7 @@ engine::Vector2 EndlessModeController::MeasureTemplate(const engine::Template& t
     return size;
 }
 
-engine::Vector2 EndlessModeController::GetBlockSize(engine::GameObject& block, BuildingBlockId blockId) {
+engine::Vector2 EndlessModeController::MeasureBlockSize(engine::GameObject& block, BuildingBlockId blockId) {
     const auto slot = static_cast<size_t>(blockId);
     if (slot >= blockSizes.size()) return MyUtils::GetSpriteSizeRecursive(block);
     if (!blockSizes[slot]) blockSizes[slot] = MyUtils::GetSpriteSizeRecursive(block);
@@ -343,11 +349,22 @@ bool EndlessModeController::GetCameraY(float& camY) {
     return true;
 }
 
+bool EndlessModeController::GetView(float& camY, float& halfHeight) {
+    if (keptView.kept) {
+        camY = keptView.camY;
+        halfHeight = keptView.halfHeight;
+        return keptView.ok;
+    }
+    if (!GetCameraY(camY)) return false;
+    halfHeight = MyUtils::WindowSizeInWorld().y * 0.5f;
+    return true;
+}
+
 void EndlessModeController::SpawnLayers() {
-    float camY = 0.0f;
+    float camY = 0.0f, halfHeight = 0.0f;
     // Without a positive layer height the course would never reach the horizon.
-    if (!(blocksDistance.y > 0.0f) || !GetCameraY(camY)) return;
-    const float horizon = camY + MyUtils::WindowSizeInWorld().y * 0.5f + MaxBlockHeight() * 0.5f;
+    if (!(blocksDistance.y > 0.0f) || !GetView(camY, halfHeight)) return;
+    const float horizon = camY + halfHeight + MaxBlockHeight() * 0.5f;
     while (BlockYPos() < horizon) SpawnALayer();
 }
 
@@ -429,9 +446,9 @@ float EndlessModeController::CalculateBlockXPos(engine::GameObject& block, Build
 }
 
 void EndlessModeController::RemoveObscureBlocks() {
-    float camY = 0.0f;
-    if (!GetCameraY(camY)) return;
-    const float bottom = camY - MyUtils::WindowSizeInWorld().y * 0.5f;
+    float camY = 0.0f, halfHeight = 0.0f;
+    if (!GetView(camY, halfHeight)) return;
+    const float bottom = camY - halfHeight;
     // Backwards, so an erased entry does not disturb the ones still to be visited.
     for (size_t i = listBlocks.size(); i-- > 0;) {
         engine::GameObject* block = listBlocks[i].block.Get();

@@ -160,7 +160,14 @@ private:
                              const engine::GameObject& baseBlock);
     [[nodiscard]] float CalculateBlockXPos(engine::GameObject& block, BuildingBlockId blockId, bool isBaseBlock,
                                            const engine::GameObject* prev);
-    [[nodiscard]] engine::Vector2 GetBlockSize(engine::GameObject& block, BuildingBlockId blockId);
+    /// The kind's measured size (a block's whole tree); inline, as the course's checks read it for every block
+    /// of every frame.
+    [[nodiscard]] engine::Vector2 GetBlockSize(engine::GameObject& block, BuildingBlockId blockId) {
+        const auto slot = static_cast<size_t>(blockId);
+        if (slot < blockSizes.size() && blockSizes[slot]) return *blockSizes[slot];
+        return MeasureBlockSize(block, blockId);
+    }
+    [[nodiscard]] engine::Vector2 MeasureBlockSize(engine::GameObject& block, BuildingBlockId blockId);
     void RemoveObscureBlocks();
     /// Puts every fall block that has dropped out of the view back at its resting place.
     void ReturnFallenBlocks();
@@ -170,6 +177,9 @@ private:
     [[nodiscard]] engine::Vector2 MeasureTemplate(const engine::Template& tmpl);
     /// The camera's world y, the centre of the view; false without a camera.
     [[nodiscard]] static bool GetCameraY(float& camY);
+    /// The camera's world y and half the view's height (world units); false without a camera. Within
+    /// Update, what it read first (nothing there moves the camera or resizes the view).
+    [[nodiscard]] bool GetView(float& camY, float& halfHeight);
 
     std::vector<CourseBlock> listBlocks;  // creation order
     // First measured instance per kind, looked up several times a frame: a slot per kind, none for an unknown one.
@@ -181,6 +191,13 @@ private:
     bool isRevived = false;
     float maxBlockHeight = -1.0f;
     std::optional<engine::Vector2> basicBlockSize;
+    // The view as GetView read it during this Update (`kept`), or nothing outside one.
+    struct KeptView {
+        bool kept = false;
+        bool ok = false;  // there was a camera
+        float camY = 0.0f;
+        float halfHeight = 0.0f;
+    } keptView;
     int playerDist = INT_MIN;
     int distAtFirstFall = INT_MIN;  // playerDist when the revive was taken: what a board counts of a revived run
     size_t ticksAtFirstFall = 0;    // the recording's ticks up to the body's first fall

@@ -32,8 +32,11 @@ void BlockRopeCircle::Update() {
     for (size_t i = 0; i < movingObj.size(); ++i) {
         // The position comes from the angle before the advance.
         if (engine::GameObject* obj = movingObj[i].Get()) {
-            obj->transform().SetLocalPosition(
-                {std::cos(angle[i]) * movingRadius, std::sin(angle[i]) * movingRadius, 0.0f});
+            // Both at once: the same values as the two calls (GCC makes this call of them natively), with one
+            // reduction of the ever-growing angle instead of two where the C library has no such merge (the browser).
+            float sine = 0.0f, cosine = 0.0f;
+            ::sincosf(angle[i], &sine, &cosine);
+            obj->transform().SetLocalPosition({cosine * movingRadius, sine * movingRadius, 0.0f});
         }
         angle[i] += dt * movingSpeed;
     }

@@ -21,6 +21,31 @@ std::string Suffix(const ReplayIdentity& course) {
     return "UNKNOWN";
 }
 
+/// The last text of each form read and what it decoded to: every run's start reads the kept best
+/// again, mostly unchanged, and decoding it anew cost more than the run's first frames.
+ReplayDecoded DecodeReplay(const std::string& text) {
+    static thread_local std::string lastText;
+    static thread_local ReplayDecoded last;
+    if (text != lastText || lastText.empty()) {
+        last = Replay::FromText(text);
+        lastText = text;
+    }
+    return last;
+}
+
+std::optional<GhostTrack> DecodeTrack(const std::string& text, std::string& why) {
+    static thread_local std::string lastText;
+    static thread_local std::optional<GhostTrack> last;
+    static thread_local std::string lastWhy;
+    if (text != lastText || lastText.empty()) {
+        lastWhy.clear();
+        last = GhostTrack::FromText(text, &lastWhy);
+        lastText = text;
+    }
+    why = lastWhy;
+    return last;
+}
+
 }  // namespace
 
 std::string ReplayBook::ReplayKey(const ReplayIdentity& course) {
@@ -53,7 +78,7 @@ std::optional<Replay> ReplayBook::Best(const ReplayIdentity& course) {
     const std::string key = ReplayKey(course);
     const std::string text = storage->GetText(key);
     if (text.empty()) return std::nullopt;
-    ReplayDecoded decoded = Replay::FromText(text);
+    ReplayDecoded decoded = DecodeReplay(text);
     if (!decoded.replay) {
         engine::log::Warn("replay", key, " is ignored: ", RefusalName(decoded.refusal), " (", decoded.reason, ")");
         return std::nullopt;
@@ -73,7 +98,7 @@ std::optional<GhostTrack> ReplayBook::BestTrack(const ReplayIdentity& course) {
     const std::string text = storage ? storage->GetText(key) : std::string();
     if (text.empty()) return std::nullopt;
     std::string why;
-    std::optional<GhostTrack> track = GhostTrack::FromText(text, &why);
+    std::optional<GhostTrack> track = DecodeTrack(text, why);
     if (!track) engine::log::Warn("replay", key, " is ignored: ", why);
     return track;
 }

@@ -1,5 +1,7 @@
 #include "game/gameplay/SteeringKeys.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/input/Input.h"
 #include "engine/ui/UiSystem.h"
@@ -38,6 +40,16 @@ UserInputButton* SteeringKeys::ButtonOf(int index) const {
 }
 
 void SteeringKeys::Update() {
+    if (idle) {
+        // No key down, none let go of or holding a button: only a key's event this frame makes work.
+        const auto& events = engine().input().FrameEvents();
+        if (std::none_of(events.begin(), events.end(), [](const engine::InputEvent& e) {
+                return (e.type == engine::InputEvent::Type::KeyDown || e.type == engine::InputEvent::Type::KeyUp) &&
+                       IndexOf(e.key) >= 0;
+            })) {
+            return;
+        }
+    }
     for (Key& key : keys) {
         if (key.releaseNext) key.held = key.releaseNext = false;
     }
@@ -54,6 +66,11 @@ void SteeringKeys::Update() {
             keys[i].held = false;
         }
     }
+    // No key down and none holding a button: nothing to press or lift (most frames of a touch game).
+    if (std::none_of(keys.begin(), keys.end(), [](const Key& k) { return k.held || k.pressing; })) {
+        idle = std::none_of(keys.begin(), keys.end(), [](const Key& k) { return k.releaseNext; });
+        return;
+    }
     for (int i = 0; i < kKeys; ++i) {
         Key& key = keys[i];
         UserInputButton* button = ButtonOf(i);
@@ -68,6 +85,7 @@ void SteeringKeys::Update() {
             key.pressing = false;
         }
     }
+    idle = std::none_of(keys.begin(), keys.end(), [](const Key& k) { return k.held || k.pressing || k.releaseNext; });
 }
 
 void SteeringKeys::OnDisable() {
@@ -77,6 +95,7 @@ void SteeringKeys::OnDisable() {
         }
     }
     keys = {};
+    idle = true;
 }
 
 }  // namespace game

@@ -36,6 +36,7 @@ private:
     [[nodiscard]] UserInputButton* ButtonOf(int index) const;
 
     std::array<Key, kKeys> keys{};
+    bool idle = true;  // every key is up and holds nothing: a frame without a key event has nothing to do
 };
 
 }  // namespace game

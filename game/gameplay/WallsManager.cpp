@@ -43,9 +43,13 @@ void WallsManager::Start() {
 }
 
 void WallsManager::Update() {
-    CheckFilledWalls();
-    SetBottomWallPos();
-    RestFarPieces();
+    // The view is read once: nothing below moves the camera or changes its size.
+    float camY = 0.0f;
+    if (!GetCameraY(camY)) return;
+    const float viewHeight = MyUtils::WindowSizeInWorld().y;
+    CheckFilledWalls(camY, viewHeight);
+    SetBottomWallPos(camY, viewHeight);
+    RestFarPieces(camY, viewHeight);
 }
 
 bool WallsManager::GetCameraY(float& camY) {
@@ -56,18 +60,23 @@ bool WallsManager::GetCameraY(float& camY) {
     return true;
 }
 
-void WallsManager::CheckFilledWalls() {
-    float camY = 0.0f;
-    if (isPrefabUnusable || !wallPrefab || !leftWallsParent || !rightWallsParent || !GetCameraY(camY)) return;
-    const float viewHeight = MyUtils::WindowSizeInWorld().y;
+void WallsManager::CheckFilledWalls(float camY, float viewHeight) {
+    if (isPrefabUnusable || !wallPrefab || !leftWallsParent || !rightWallsParent) return;
     if (!topSideWall || !bottomSideWall) {
         CreateWalls(false);
         if (isPrefabUnusable) return;
     }
-    const engine::SpriteRenderer& top = *topSideWall;
-    if (top.transform().Position().y + WorldHeight(top) / 2.0f < camY + viewHeight / 2.0f) CreateWalls(true);
-    const engine::SpriteRenderer& bottom = *bottomSideWall;
-    if (bottom.transform().Position().y - WorldHeight(bottom) / 2.0f > camY - viewHeight / 2.0f) CreateWalls(false);
+    if (topEdge < camY + viewHeight / 2.0f) CreateWalls(true);
+    if (bottomEdge > camY - viewHeight / 2.0f) CreateWalls(false);
+}
+
+void WallsManager::NoteEnds() {
+    if (const engine::SpriteRenderer* top = topSideWall.Get()) {
+        topEdge = top->transform().Position().y + WorldHeight(*top) / 2.0f;
+    }
+    if (const engine::SpriteRenderer* bottom = bottomSideWall.Get()) {
+        bottomEdge = bottom->transform().Position().y - WorldHeight(*bottom) / 2.0f;
+    }
 }
 
 void WallsManager::CreateWalls(bool isTop) {
@@ -83,6 +92,7 @@ void WallsManager::CreateWalls(bool isTop) {
         right.transform().SetLocalPosition({0.0f, y, 0.0f});
         (isTop ? topSideWall : bottomSideWall) = left.GetComponent<engine::SpriteRenderer>();
         AddPair(left, right, isTop);
+        NoteEnds();
         return;
     }
     engine::GameObject& left = engine().Instantiate(*wallPrefab, &leftParent);
@@ -97,10 +107,17 @@ void WallsManager::CreateWalls(bool isTop) {
     }
     topSideWall = renderer;
     bottomSideWall = renderer;
+    NoteEnds();
 }
 
 void WallsManager::AddPair(engine::GameObject& left, engine::GameObject& right, bool isTop) {
-    const PiecePair pair{&left, &right};
+    PiecePair pair{&left, &right};
+    if (auto* renderer = left.GetComponent<engine::SpriteRenderer>()) {
+        const engine::Bounds b = renderer->WorldBounds();
+        pair.look = renderer;
+        pair.low = b.Min().y;
+        pair.high = b.Max().y;
+    }
     if (isTop) {
         pairs.push_back(pair);
         if (awakeHigh == pairs.size() - 1) {
@@ -118,13 +135,10 @@ void WallsManager::AddPair(engine::GameObject& left, engine::GameObject& right, 
     SetAwake(pair, false);
 }
 
-int WallsManager::Side(const PiecePair& pair, float low, float high) const {
-    const engine::GameObject* piece = pair.left.Get();
-    const auto* renderer = piece ? piece->GetComponent<engine::SpriteRenderer>() : nullptr;
-    if (renderer == nullptr) return 0;
-    const engine::Bounds b = renderer->WorldBounds();
-    if (b.Max().y < low) return -1;
-    if (b.Min().y > high) return 1;
+int WallsManager::Side(const PiecePair& pair, float low, float high) {
+    if (!pair.look) return 0;
+    if (pair.high < low) return -1;
+    if (pair.low > high) return 1;
     return 0;
 }
 
@@ -140,10 +154,8 @@ void WallsManager::SetAwake(const PiecePair& pair, bool awake) {
     }
 }
 
-void WallsManager::RestFarPieces() {
-    float camY = 0.0f;
-    if (pairs.empty() || !GetCameraY(camY)) return;
-    const float viewHeight = MyUtils::WindowSizeInWorld().y;
+void WallsManager::RestFarPieces(float camY, float viewHeight) {
+    if (pairs.empty()) return;
     // A view height of margin on each side, and twice the last frame's move on top: the camera's
     // glides move it after this runs, and a piece must wake before it can be seen or touched.
     const float margin = viewHeight * 1.5f + 2.0f * std::fabs(camY - lastRestCamY);
@@ -165,12 +177,11 @@ void WallsManager::RestFarPieces() {
     while (awakeHigh < pairs.size() && Side(pairs[awakeHigh], low, high) == 0) SetAwake(pairs[awakeHigh++], true);
 }
 
-void WallsManager::SetBottomWallPos() {
+void WallsManager::SetBottomWallPos(float camY, float viewHeight) {
     engine::GameObject* floor = bottomWall.Get();
-    float camY = 0.0f;
-    if (!floor || !GetCameraY(camY)) return;
+    if (!floor) return;
     const engine::Vector3 p = floor->transform().Position();
-    floor->transform().SetPosition({p.x, camY - MyUtils::WindowSizeInWorld().y / 2.0f, p.z});
+    floor->transform().SetPosition({p.x, camY - viewHeight / 2.0f, p.z});
 }
 
 }  // namespace game

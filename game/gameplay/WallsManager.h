@@ -31,27 +31,36 @@ private:
     void Start() override;
     void Update() override;
 
-    /// A left piece and the right piece at its height.
+    /// A left piece and the right piece at its height, with the left one's extent in world y, read
+    /// once when stacked: pieces never move once stacked (their columns only move sideways, at Start).
     struct PiecePair {
         engine::Ref<engine::GameObject> left;
         engine::Ref<engine::GameObject> right;
+        engine::Ref<engine::SpriteRenderer> look;  // the left piece's picture, null without one
+        float low = 0.0f;                          // the left picture's world bounds, bottom and top
+        float high = 0.0f;
     };
 
-    void CheckFilledWalls();
+    /// Grows the stack where the view (centre `camY`, height `viewHeight`) passes one of its ends.
+    void CheckFilledWalls(float camY, float viewHeight);
     void CreateWalls(bool isTop);
     /// Records a new pair at the top or the bottom of the stack, awake only when next to the awake ones.
     void AddPair(engine::GameObject& left, engine::GameObject& right, bool isTop);
     /// Wakes the pairs within a view height of the view and puts the ones beyond it to rest.
-    void RestFarPieces();
+    void RestFarPieces(float camY, float viewHeight);
     /// Whether a pair lies wholly below `low` (-1), wholly above `high` (+1) or between (0).
-    [[nodiscard]] int Side(const PiecePair& pair, float low, float high) const;
+    [[nodiscard]] static int Side(const PiecePair& pair, float low, float high);
     static void SetAwake(const PiecePair& pair, bool awake);
-    void SetBottomWallPos();
+    void SetBottomWallPos(float camY, float viewHeight);
+    /// Notes where the stack's end pieces reach, for the per-frame checks.
+    void NoteEnds();
     /// The camera's world y, the centre of the view; false when there is no camera.
     [[nodiscard]] static bool GetCameraY(float& camY);
 
     engine::Ref<engine::SpriteRenderer> topSideWall;     // the highest left piece
     engine::Ref<engine::SpriteRenderer> bottomSideWall;  // the lowest left piece
+    float topEdge = 0.0f;                                // the highest left piece's top, world y
+    float bottomEdge = 0.0f;                             // the lowest left piece's bottom, world y
     float wallWidth = -1.0f;                             // not yet measured while <= 0
     bool isPrefabUnusable = false;                       // the template has no sprite of height: stacking stops
     std::vector<PiecePair> pairs;                        // every pair, lowest first

@@ -119,6 +119,7 @@ void LocalAdNetwork::OnDestroy() {
 }
 
 void LocalAdNetwork::FinishDueLoads(float realDelta) {
+    if (loads_.empty()) return;  // most frames: nothing is loading
     dueLoads_.clear();
     for (PendingLoad& load : loads_) {
         load.remaining -= realDelta;
@@ -133,6 +134,7 @@ void LocalAdNetwork::FinishDueLoads(float realDelta) {
 }
 
 void LocalAdNetwork::DeliverEvents() {
+    if (events_.empty()) return;  // most frames: nothing to deliver
     // Events posted while delivering wait for the next frame.
     delivering_.clear();
     delivering_.swap(events_);
