@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "backends/headless/HeadlessRenderer.h"
@@ -46,8 +47,10 @@ public:
     void SetDebugLogEnabled(bool enabled) override { calls.push_back(enabled ? "DebugLogOn" : "DebugLogOff"); }
     void Activate() override { calls.push_back("Activate"); }
     void Authenticate(game::SignInInteractivity interactivity, std::function<void(SignInStatus)> onStatus) override {
-        calls.push_back(interactivity == game::SignInInteractivity::CanPromptOnce ? "AuthenticatePromptOnce"
-                                                                                  : "AuthenticateOther");
+        // Through a view: GCC 12's optimiser warns, wrongly, about a copy of the ternary's shorter literal.
+        const std::string_view call =
+            interactivity == game::SignInInteractivity::CanPromptOnce ? "AuthenticatePromptOnce" : "AuthenticateOther";
+        calls.emplace_back(call);
         answer = std::move(onStatus);
     }
     void ReportScore(std::string_view id, int64_t score, std::function<void(bool)> onReported) override {
