@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/DailyClimbData.h"
 #include "game/data/MyStorage.h"
@@ -24,7 +25,13 @@ void TabEndlessMode::InitContent() {
                           : "Today: <color=yellow>" + std::to_string(today.best) + "</color>m, " +
                                 std::to_string(today.attempts) + (today.attempts == 1 ? " try" : " tries");
     }
-    if (engine::GameObject* board = objBoard.Get()) board->SetActive(boardAvailable && boardAvailable());
+    const bool board = boardAvailable && boardAvailable();
+    if (engine::GameObject* button = objBoard.Get()) button->SetActive(board);
+    if (engine::RectTransform* text = rectDailyText.Get()) {
+        // Centred on the line, or left of the board's trophy.
+        text->SetAnchoredPosition({board ? -kBoardRoom / 2.0f : 0.0f, text->anchoredPosition.y});
+        text->SetSizeDelta({-kDailyTextInset - (board ? kBoardRoom : 0.0f), text->sizeDelta.y});
+    }
 }
 
 void TabEndlessMode::OnBtnClicked_play() {

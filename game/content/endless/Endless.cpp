@@ -19,6 +19,7 @@
 #include "game/endless/PopupPlayFailEndlessResult.h"
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/endless/TabEndlessMode.h"
+#include "game/look/EffectButtonClick.h"
 #include "game/look/Palette.h"
 #include "game/look/Sprites.h"
 #include "game/look/UIGrayscale.h"
@@ -273,15 +274,24 @@ void BuildEndlessTabContent(GameObject& tabRoot) {
     engine::Image& daily = kit::MakeImage(content, "DailyBadge", Place::At({0.5f, 0.0f}, {215, 70}, {420, 66}),
                                           palette::kInk, kit::RoundedSprite(0.5f));
     daily.raycastTarget = false;
-    tab.txtDaily = &kit::MakeText(daily.gameObject(), "TxtDaily", {{0, 0}, {1, 1}, {0, 0}, {-40, 0}, {0.5f, 0.5f}}, "",
-                                  34.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
-    tab.txtDaily->wordWrap = false;
-    tab.txtDaily->minFontSize = 26.0f;  // "Today: 466m, 12 tries" stays on the pill
-    // The day's board beside the day's line, where a level-share server keeps one.
-    tab.objBoard = &kit::MakeButton(
-                        content, "BtnBoard", Place::At({0.5f, 0.0f}, {-215, 70}, {400, 66}), "Daily board",
-                        palette::kMetal, palette::kMetalDark, [] { PopupDailyBoard::Open(TodayText()); }, 34.0f)
-                        .gameObject();
+    // Where a level-share server keeps the day's board, the whole line opens it, with a trophy at its right end.
+    engine::Image& boardHit =
+        kit::MakeImage(daily.gameObject(), "BtnBoard", Place::Stretch(), engine::Color{0, 0, 0, 0});
+    auto& board = boardHit.gameObject().AddComponent<engine::Button>();
+    board.targetGraphic = &boardHit;
+    board.onClick.AddListener([] { PopupDailyBoard::Open(TodayText()); });
+    boardHit.gameObject().AddComponent<EffectButtonClick>();
+    kit::MakeImage(boardHit.gameObject(), "Trophy", Place::At({1.0f, 0.5f}, {-46, 2}, {46, 46}), palette::kText,
+                   sprites::IconTrophy())
+        .raycastTarget = false;
+    tab.objBoard = &boardHit.gameObject();
+    engine::Text& line = kit::MakeText(daily.gameObject(), "TxtDaily",
+                                       {{0, 0}, {1, 1}, {0, 0}, {-TabEndlessMode::kDailyTextInset, 0}, {0.5f, 0.5f}},
+                                       "", 34.0f, palette::kText, engine::TextAlignment::MiddleCenter, true);
+    tab.txtDaily = &line;
+    tab.rectDailyText = line.gameObject().GetComponent<engine::RectTransform>();
+    line.wordWrap = false;
+    line.minFontSize = 26.0f;  // "Today: 466m, 12 tries" stays on the pill
     tab.boardAvailable = PopupDailyBoard::Available;
 
     // The lock panel looks like those of the other mode tabs.
