@@ -20,7 +20,9 @@
 namespace game {
 
 engine::Camera* MyUtils::MainCamera() {
-    if (!s_mainCamera) s_mainCamera = engine::Camera::Main();
+    // Kept per thread, but a thread may run another game meanwhile (the day's board plays a run in one of its
+    // own): a camera of that game is not this one's, and its view would change what this game does.
+    if (!s_mainCamera || &s_mainCamera->engine() != engine::Engine::Current()) s_mainCamera = engine::Camera::Main();
     return s_mainCamera.Get();
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/Driver.h"
@@ -21,8 +22,10 @@
 #include "game/endless/PopupPlayFailEndlessRevive.h"
 #include "game/flow/GameModeController.h"
 #include "game/flow/SceneIdEnum.h"
+#include "game/gameplay/MyPlayer.h"
 #include "game/gameplay/ReplayBook.h"
 #include "game/gameplay/ReplayPlayback.h"
+#include "game/solver/DailyRunCheck.h"
 #include "game/standins/ads/LocalAdNetwork.h"
 #include "game/ui/PopupManager.h"
 #include "tests/support/LocalNoon.h"
@@ -42,6 +45,27 @@ Popup* OpenPopup() {
 
 game::EndlessModeController* Controller() {
     return EndlessBot::FindController();
+}
+
+/// Where a run's body first left play: the recording's ticks by then, and the heights shown and reached.
+struct Fall {
+    size_t ticks = 0;
+    int dist = 0;
+    float y = 0.0f;
+    bool operator==(const Fall&) const = default;
+};
+
+/// Notes the fall once the body has left play, as this tick leaves it; whether it has.
+bool NoteFall(Fall& fall) {
+    const game::EndlessModeController* c = Controller();
+    const game::MyPlayer* body = c ? c->Player() : nullptr;
+    if (!body || body->gameObject().ActiveInHierarchy()) return false;
+    fall = {c->Recorder().Result().ticks.size(), c->PlayerDist(), body->transform().Position().y};
+    return true;
+}
+
+void PrintTo(const Fall& f, std::ostream* os) {
+    *os << "{ticks " << f.ticks << ", " << f.dist << " m, y " << f.y << "}";
 }
 
 /// The real game on its own in-memory store, booted to the menu; one at a time.
@@ -91,6 +115,15 @@ struct Game {
             engine.Tick();
         }
         return std::nullopt;
+    }
+    /// Runs ticks until a watch has begun and its body has left play; whether it did.
+    bool WatchUntilFirstFall(int limit, Fall& fall) {
+        for (int i = 0; i < limit; ++i) {
+            engine.Tick();
+            const game::EndlessModeController* c = Controller();
+            if (c && c->Watching() && NoteFall(fall)) return true;
+        }
+        return false;
     }
     /// A tap through the driver on a UI object; whether it landed.
     bool Tap(const std::string& target) {
@@ -198,6 +231,67 @@ TEST(EndlessReplay, ARevivedRunPlaysBackWithItsReviveAndItsStillStretches) {
     const std::optional<Replay> again = PlayOnAFreshGame(*run);
     ASSERT_TRUE(again.has_value());
     EXPECT_EQ(*again, *run);
+}
+
+/// The bot's daily climb of 2026-06-01, revived once after its first fall and played on to its end: where
+/// the body first fell, and the run.
+void PlayARevivedDailyClimb(Game& game, Fall& live, std::optional<Replay>& run) {
+    const auto day = test::LocalNoon(2026, 6, 1);
+    game::Clock::now = [day] { return day; };
+    game::EndlessModeController::DailyClimb = true;
+    engine::Random::Global().Seed(9);
+    game::GameModeController::StartGame(game::GameMode::Endless, game::NavGameMode::Endless);
+    EndlessBot bot;
+    bot.closeFullScreenAds = game::LocalAdNetwork::CloseShownFullScreen;
+    bool fell = false;
+    for (int i = 0; i < 60000 && !fell; ++i) {
+        bot.Step();
+        game.engine.Tick();
+        fell = NoteFall(live);
+    }
+    ASSERT_TRUE(fell);
+    ASSERT_GT(live.dist, 0);
+    bool tapped = false;
+    for (int i = 0; i < 1200 && !tapped; ++i) {
+        game.engine.Tick();
+        const auto* popup = OpenPopup<game::PopupPlayFailEndlessRevive>();
+        tapped = popup && popup->btnRevive && popup->btnRevive->interactable &&
+                 game.Tap("PopupPlayFailEndlessRevive/Content/BtnRevive");
+    }
+    ASSERT_TRUE(tapped);
+    game.engine.Step(60 * 6);
+    game::LocalAdNetwork::CloseShownFullScreen();
+    run = game.PlayUntilResult<game::PopupDailyClimbResult>(bot);
+    ASSERT_TRUE(run.has_value());
+    ASSERT_EQ(run->revives.size(), 1u);
+    // The recording goes on past the first fall: the ticks while the revive was offered, and the climb after it.
+    ASSERT_GT(run->ticks.size(), live.ticks);
+    ASSERT_GT(run->outcome.distance, live.dist + 1);
+}
+
+// Watched, a revived run's body falls where and when it first fell, though the ticks after that fall follow.
+TEST(EndlessReplay, ARevivedRunWatchedFallsWhereItFirstFell) {
+    Game game(false);
+    Fall live;
+    std::optional<Replay> run;
+    ASSERT_NO_FATAL_FAILURE(PlayARevivedDailyClimb(game, live, run));
+    game.engine.Step(30);
+    ASSERT_TRUE(game.Tap("PopupDailyClimbResult/Content/BtnWatchReplay"));
+    Fall watched;
+    ASSERT_TRUE(game.WatchUntilFirstFall(static_cast<int>(run->ticks.size()) + 3000, watched));
+    EXPECT_EQ(watched, live);
+}
+
+// The day's board plays the whole revived run without its revive: it falls at the first fall, also while
+// a game is played on the same thread (its view is not the board's).
+TEST(EndlessReplay, TheBoardPlaysARevivedRunToItsFirstFall) {
+    Game game(false);
+    Fall live;
+    std::optional<Replay> run;
+    ASSERT_NO_FATAL_FAILURE(PlayARevivedDailyClimb(game, live, run));
+    const game::solver::DailyRunCheck more = game::solver::CheckDailyRun(20260601, run->ToText(), live.dist + 1);
+    EXPECT_FALSE(more.Holds());
+    EXPECT_EQ(more.distance, live.dist) << more.reason;
 }
 
 // The day's climb: its run is played back the same (on the course of its date, whatever the date now),
