@@ -85,6 +85,10 @@ nlohmann::ordered_json DescribeGameState() {
                        {"tick", watch->TicksDone(*e)},
                        {"ticks", watch->Played().ticks.size()}};
     }
+    // The record's ghost is made beside the game: automation waits for it before racing it.
+    if (const SharedLevelRuns* runs = SharedLevelRuns::Instance.Get(); runs && !runs->RaceReadyKey().empty()) {
+        j["raceReady"] = runs->RaceReadyKey();
+    }
     return j;
 }
 

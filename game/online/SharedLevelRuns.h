@@ -49,6 +49,8 @@ public:
     void OnSharedPlayStarted(const CustomLevelDataItem& level) override;
     void OnSharedLevelCleared(const CustomLevelDataItem& level, const Replay& run) override;
     [[nodiscard]] const GhostTrack* RaceTrack(const CustomLevelDataItem& level) override;
+    /// The key of the level whose record's ghost is made and ready to race; empty while none is.
+    [[nodiscard]] std::string RaceReadyKey() const { return race_ && race_->track ? race_->key : std::string(); }
 
 protected:
     void Awake() override { Instance = this; }

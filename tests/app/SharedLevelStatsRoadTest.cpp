@@ -116,6 +116,8 @@ TEST_F(SharedLevelStatsRoad, ClearsCountTheQuickestHoldsTheRecordAndTwoDevicesAd
     // it starts with the next one.
     ASSERT_TRUE(kim.Click(std::string(kCard) + "/BtnPlay"));
     ASSERT_TRUE(kim.StepUntil([&] { return kim.HasPopup("PopupPlayPassPreviewMode"); }));
+    // The ghost is made on a thread of its own, which a busy machine may not finish within the first attempt.
+    ASSERT_TRUE(kim.StepUntil([&] { return kim.State().value("raceReady", "") == "tower"; }));
     kim.Step(60);
     ASSERT_TRUE(kim.Click("PopupPlayPassPreviewMode/Content/BtnReplay"));
     const auto ghostY = [&] { return kim.Find("Ghost")["position"]["y"].get<double>(); };
