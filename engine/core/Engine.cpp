@@ -51,6 +51,7 @@ GameObject& Engine::CreateObject(std::string name, Transform* parent) {
         obj.activeInHierarchy_ = p.activeInHierarchy_;
         obj.constructing_ = p.constructing_;
         p.children_.push_back(std::move(owned));
+        p.TouchStructure();
     } else {
         roots_.push_back(std::move(owned));
     }
@@ -218,6 +219,7 @@ std::unique_ptr<GameObject> Engine::DetachFromParent(GameObject& obj) {
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &obj; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     list.erase(it);
+    if (obj.parent_ != nullptr) obj.parent_->TouchStructure();
     obj.parent_ = nullptr;
     return owned;
 }

@@ -35,6 +35,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, Component
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;
+    TouchStructure();
     UpdateActivation(parent_ ? parent_->activeInHierarchy_ : true, constructing_);
 }
 
@@ -77,7 +78,9 @@ int GameObject::SiblingIndex() const {
 void GameObject::MoveToLastSibling() {
     auto& list = parent_ ? parent_->children_ : engine_->roots_;
     const auto it = std::find_if(list.begin(), list.end(), [this](const auto& child) { return child.get() == this; });
-    if (it != list.end()) std::rotate(it, it + 1, list.end());
+    if (it == list.end()) return;
+    std::rotate(it, it + 1, list.end());
+    if (parent_ != nullptr) parent_->TouchStructure();
 }
 
 void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
@@ -95,6 +98,7 @@ void GameObject::Reparent(GameObject* newParent, bool worldPositionStays) {
     parent_ = newParent;
     siblingOrder_ = ++engine_->nextSiblingOrder_;
     (newParent ? newParent->children_ : engine_->roots_).push_back(std::move(self));
+    if (newParent != nullptr) newParent->TouchStructure();
     transform_.dirty_ = false;            // force MarkDirty to walk the subtree
     transform_.worldLinearStale_ = true;  // composed with another parent's from now on
     transform_.MarkDirty();

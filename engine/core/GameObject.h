@@ -97,6 +97,10 @@ public:
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
     /// Direct children, in sibling order.
     [[nodiscard]] const std::vector<std::unique_ptr<GameObject>>& Children() const { return children_; }
+    /// Changes whenever an object in this subtree (this one included) is activated or deactivated,
+    /// or gains, loses or reorders a child. What a walk of the subtree found stays true while it
+    /// holds, as long as this object itself is still active in the hierarchy; positions may move.
+    [[nodiscard]] uint32_t StructureVersion() const { return structureVersion_; }
 
 private:
     friend class Engine;
@@ -116,6 +120,10 @@ private:
     void MoveToLastSibling();
     void RefreshActiveInHierarchy(bool parentActive, std::vector<GameObject*>& changed);
     void UpdateActivation(bool parentActive, bool quiet);
+    /// Bumps the structure version of this object and of every ancestor.
+    void TouchStructure() {
+        for (GameObject* o = this; o != nullptr; o = o->parent_) ++o->structureVersion_;
+    }
 
     Engine* engine_;
     Transform transform_;
@@ -125,6 +133,7 @@ private:
     const Template* sourceTemplate_ = nullptr;
     uint64_t siblingOrder_ = 0;  // rises with every attachment, so siblings sort by it (children are only appended)
     int layer_ = 0;
+    uint32_t structureVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool constructing_ = false;  // being built by a template: lifecycle hooks wait until it is done

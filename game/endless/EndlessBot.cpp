@@ -25,18 +25,18 @@ constexpr float kHazardBelow = 0.2f;       // a hazard this little below a platf
 constexpr float kHazardAboveApex = 0.5f;   // a hazard this little above the apex can still touch the body
 constexpr float kRiskPenalty = 50.0f;      // a risky platform is chosen only when no other is in reach
 
-/// Appends the world positions of the active objects tagged `tag` in a block's tree, parents first.
-void CollectTagged(const engine::GameObject& obj, engine::Tag tag, std::vector<engine::Vector2>& out) {
+/// Appends the active objects tagged as hazards or platforms in a block's tree, parents first.
+void CollectParts(const engine::GameObject& obj, std::vector<const engine::GameObject*>& hazards,
+                  std::vector<const engine::GameObject*>& platforms) {
     if (!obj.ActiveInHierarchy()) return;
-    if (obj.CompareTag(tag)) out.push_back(obj.transform().Position().XY());
-    // Most parts have no children of their own: they are looked at here rather than in a call each.
-    for (const auto& child : obj.Children()) {
-        if (!child->Children().empty()) {
-            CollectTagged(*child, tag, out);
-        } else if (child->ActiveInHierarchy() && child->CompareTag(tag)) {
-            out.push_back(child->transform().Position().XY());
-        }
-    }
+    if (obj.CompareTag(tags::kDestroyBlock)) hazards.push_back(&obj);
+    if (obj.CompareTag(tags::kBounce)) platforms.push_back(&obj);
+    for (const auto& child : obj.Children()) CollectParts(*child, hazards, platforms);
+}
+
+/// Appends the world positions of `objects`.
+void AppendPositions(const std::vector<const engine::GameObject*>& objects, std::vector<engine::Vector2>& out) {
+    for (const engine::GameObject* obj : objects) out.push_back(obj->transform().Position().XY());
 }
 
 }  // namespace
@@ -143,28 +143,40 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
     const engine::GameObject* current = nullptr;
     int nextLayer = INT_MAX;
     hazards_.clear();
+    size_t slot = 0;
+    size_t nextSlot = 0;
+    size_t currentSlot = 0;
     for (const EndlessModeController::CourseBlock& entry : controller.ListBlocks()) {
         const engine::GameObject* block = entry.block.Get();
         if (block == nullptr) continue;
-        CollectTagged(*block, tags::kDestroyBlock, hazards_);
+        const size_t here = slot++;
+        if (block->ActiveInHierarchy()) AppendPositions(PartsOf(*block, here).hazards, hazards_);
         if (entry.isObstacle) continue;
-        if (entry.layer == lastLayer_) current = block;
+        if (entry.layer == lastLayer_) {
+            current = block;
+            currentSlot = here;
+        }
         // A platform that has fallen away is no way up; the layer after it may still be.
         const BlockFall* fall = entry.fall.Get();
         if (entry.layer > lastLayer_ && entry.layer < nextLayer && !(fall && fall->IsFalling())) {
             nextLayer = entry.layer;
             next = block;
+            nextSlot = here;
         }
     }
     const float v = body.VVel();
     const float apex = p.y + (v > 0.0f && body.vAcc > 0.0f ? v * v / (2.0f * body.vAcc) : 0.0f);
     const engine::GameObject* target = next;
     // Fallen past the next layer: the only hope is the platform it came from.
-    if (target == nullptr || (v < 0.0f && apex < target->transform().Position().y)) target = current;
+    size_t targetSlot = nextSlot;
+    if (target == nullptr || (v < 0.0f && apex < target->transform().Position().y)) {
+        target = current;
+        targetSlot = currentSlot;
+    }
     if (target == nullptr) return p.x;
 
     platforms_.clear();
-    CollectTagged(*target, tags::kBounce, platforms_);
+    if (target->ActiveInHierarchy()) AppendPositions(PartsOf(*target, targetSlot).platforms, platforms_);
     const float reachY = v > 0.0f ? apex - kRiseMargin : p.y - kFallMargin;
     float bestX = target->transform().Position().x;
     float bestScore = 1.0e9f;
@@ -182,6 +194,35 @@ float EndlessBot::ChooseTargetX(const EndlessModeController& controller, const M
         }
     }
     return bestX;
+}
+
+const EndlessBot::BlockParts& EndlessBot::RefreshParts(const engine::GameObject& block, size_t slot) {
+    // parts_ follows the course's order; a block that moved (or came back from the pool) brings
+    // what was found for it along to its slot, and the slot's old entry is kept further on.
+    const engine::HandleId id = block.Handle();
+    if (slot >= parts_.size()) parts_.resize(slot + 1);
+    BlockParts& parts = parts_[slot];
+    if (parts.block != id) {
+        const auto found =
+            std::find_if(parts_.begin(), parts_.end(), [&](const BlockParts& p) { return p.block == id; });
+        if (found != parts_.end()) {
+            std::swap(parts, *found);
+        } else {
+            if (engine::HandleRegistry::IsAlive(parts.block)) parts_.push_back(std::move(parts));
+            BlockParts& fresh = parts_[slot];  // push_back may have moved the vector
+            fresh = BlockParts{};
+            fresh.block = id;
+            fresh.version = block.StructureVersion() - 1;  // never walked yet
+        }
+    }
+    BlockParts& entry = parts_[slot];
+    if (entry.version != block.StructureVersion()) {
+        entry.version = block.StructureVersion();
+        entry.hazards.clear();
+        entry.platforms.clear();
+        CollectParts(block, entry.hazards, entry.platforms);
+    }
+    return entry;
 }
 
 }  // namespace game

@@ -51,6 +51,23 @@ private:
     /// Where to steer: a platform of the next layer the body can still reach.
     [[nodiscard]] float ChooseTargetX(const EndlessModeController& controller, const MyPlayer& body);
 
+    /// The tagged parts of one block's tree as a walk found them, kept while the tree stays as it was.
+    struct BlockParts {
+        engine::HandleId block;
+        uint32_t version = 0;
+        std::vector<const engine::GameObject*> hazards;
+        std::vector<const engine::GameObject*> platforms;
+    };
+    /// The parts of an active block at `slot` of the course, walked again only when its tree has changed.
+    const BlockParts& PartsOf(const engine::GameObject& block, size_t slot) {
+        if (slot < parts_.size()) {
+            const BlockParts& parts = parts_[slot];
+            if (parts.block == block.Handle() && parts.version == block.StructureVersion()) return parts;
+        }
+        return RefreshParts(block, slot);
+    }
+    const BlockParts& RefreshParts(const engine::GameObject& block, size_t slot);
+
     SteeringBot steering_;
     engine::Ref<UserInputButton> left_;
     engine::Ref<UserInputButton> right_;
@@ -62,6 +79,7 @@ private:
     float lastVVel_ = 0.0f;
     int lastLayer_ = -1;  // layer of the block last bounced on in this run
     Stats stats_;
+    std::vector<BlockParts> parts_;           // per course block, in the course's order
     std::vector<engine::Vector2> hazards_;    // scratch: hazards of the course this frame
     std::vector<engine::Vector2> platforms_;  // scratch: platforms of the target block
 };
