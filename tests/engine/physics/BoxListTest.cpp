@@ -1,9 +1,9 @@
-#include "engine/physics/BoxList.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
+
+#include "engine/physics/BoxList.h"
 
 namespace {
 
