@@ -18,8 +18,10 @@ Component::~Component() {
 }
 
 void Component::Update() {
-    // Only a class without an Update of its own gets here: the engine stops calling its kind.
+    // Only a class without an Update of its own gets here: the engine stops calling its kind, and
+    // this one leaves the list now, so the frame's loop need not ask after every call.
     if (class_ != nullptr) class_->updateIsEmpty.store(true, std::memory_order_relaxed);
+    if (inUpdateList_ && owner_ != nullptr) owner_->engine().updates_.Remove(*this);
 }
 
 void Component::SetEnabled(bool enabled) {

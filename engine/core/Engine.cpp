@@ -422,8 +422,7 @@ void Engine::RunUpdatePhase() {
     // Objects are only freed at the end of the frame, so these pointers stay valid here.
     for (Component* c : updateSnapshot_) {
         if (!c->enabledCalled_ || c->owner_->destroyPending_ || !c->IsActiveAndEnabled()) continue;
-        c->Update();
-        if (c->class_ != nullptr && c->class_->UpdateIsEmpty()) updates_.Remove(*c);
+        c->Update();  // the base Update takes its component off the list itself
     }
 }
 

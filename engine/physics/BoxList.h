@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -15,7 +16,7 @@ namespace engine {
 class BoxList {
 public:
     /// Number of boxes.
-    [[nodiscard]] size_t Size() const { return minX_.size(); }
+    [[nodiscard]] size_t Size() const { return size_; }
     /// Adds a box at the end.
     void PushBack(Vector2 min, Vector2 max);
     /// Replaces box i.
@@ -31,8 +32,9 @@ public:
     /// Calls `visit(i)` for every box touching [lo, hi] (edges touching count), in index order.
     template <class Visit>
     void ForEachTouching(Vector2 lo, Vector2 hi, Visit&& visit) {
-        const size_t n = Size();
-        hits_.resize(n);
+        // The columns run on to a whole block with boxes that touch nothing, so both passes go
+        // by whole blocks and need no loop for a remainder.
+        const size_t n = (size_ + kBlock - 1) / kBlock * kBlock;
         const float* minX = minX_.data();
         const float* minY = minY_.data();
         const float* maxX = maxX_.data();
@@ -42,17 +44,18 @@ public:
             hit[i] =
                 static_cast<uint8_t>((minX[i] <= hi.x) & (lo.x <= maxX[i]) & (minY[i] <= hi.y) & (lo.y <= maxY[i]));
         }
-        size_t i = 0;
-        for (; i + 8 <= n; i += 8) {  // most of the list misses: skip it eight flags at a time
+        for (size_t i = 0; i < n; i += 8) {  // most of the list misses: eight flags at a time
             uint64_t word = 0;
             std::memcpy(&word, hit + i, sizeof(word));
-            if (word == 0) continue;
-            for (size_t k = i; k < i + 8; ++k) {
-                if (hit[k] != 0) visit(k);
+            if constexpr (std::endian::native == std::endian::little) {
+                // A flag is 0 or 1, so each set bit is one hit: byte k holds box i + k.
+                for (; word != 0; word &= word - 1) visit(i + static_cast<size_t>(std::countr_zero(word)) / 8);
+            } else {
+                if (word == 0) continue;
+                for (size_t k = i; k < i + 8; ++k) {
+                    if (hit[k] != 0) visit(k);
+                }
             }
-        }
-        for (; i < n; ++i) {
-            if (hit[i] != 0) visit(i);
         }
     }
 
@@ -61,7 +64,10 @@ private:
     std::vector<float> minY_;
     std::vector<float> maxX_;
     std::vector<float> maxY_;
-    std::vector<uint8_t> hits_;  // scratch, kept for the next search
+    /// Boxes go in blocks of this many; the slots past size_ hold boxes that touch nothing.
+    static constexpr size_t kBlock = 16;
+    size_t size_ = 0;
+    std::vector<uint8_t> hits_;  // scratch, as long as the columns
 };
 
 }  // namespace engine

@@ -7,10 +7,16 @@
 namespace engine {
 
 ColliderShape2D CircleCollider2D::BuildCircleShape() const {
+    ColliderShape2D shape;
+    PlaceShape(shape);
+    return shape;
+}
+
+void CircleCollider2D::PlaceShape(ColliderShape2D& shape) const {
     const Transform& t = transform();
     const Vector3 scale = t.LossyScale();
     const float factor = std::fmax(std::fabs(scale.x), std::fabs(scale.y));
-    return ColliderShape2D::MakeCircle(t.TransformPoint(Vector3(offset_)).XY(), radius_ * factor);
+    shape.PlaceCircle(t.TransformPoint(Vector3(offset_)).XY(), radius_ * factor);
 }
 
 }  // namespace engine

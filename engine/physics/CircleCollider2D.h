@@ -22,7 +22,10 @@ private:
     float radius_ = 0.5f;
 
     friend class Collider2D;
+    friend class Physics2D;
     [[nodiscard]] ColliderShape2D BuildCircleShape() const;
+    /// Brings `shape` (this collider's own, a circle or empty) up to date with the transform.
+    void PlaceShape(ColliderShape2D& shape) const;
 };
 
 }  // namespace engine

@@ -96,15 +96,24 @@ ColliderShape2D ColliderShape2D::MakeQuad(const Vector2 (&corners)[4]) {
 }
 
 ColliderShape2D ColliderShape2D::MakeCircle(Vector2 circleCenter, float circleRadius) {
-    if (!IsFinite(circleCenter) || !std::isfinite(circleRadius) || !(circleRadius > 0.0f))
-        return MakeEmpty(circleCenter);
     ColliderShape2D s;
-    s.kind = Kind::Circle;
-    s.center = circleCenter;
-    s.radius = circleRadius;
-    s.min = circleCenter - Vector2{circleRadius, circleRadius};
-    s.max = circleCenter + Vector2{circleRadius, circleRadius};
+    s.PlaceCircle(circleCenter, circleRadius);
     return s;
+}
+
+void ColliderShape2D::PlaceCircle(Vector2 circleCenter, float circleRadius) {
+    if (!IsFinite(circleCenter) || !std::isfinite(circleRadius) || !(circleRadius > 0.0f)) {
+        kind = Kind::Empty;
+        center = IsFinite(circleCenter) ? circleCenter : Vector2{};
+        radius = 0.0f;
+        min = max = center;
+        return;
+    }
+    kind = Kind::Circle;
+    center = circleCenter;
+    radius = circleRadius;
+    min = circleCenter - Vector2{circleRadius, circleRadius};
+    max = circleCenter + Vector2{circleRadius, circleRadius};
 }
 
 ColliderShape2D ColliderShape2D::MakeEmpty(Vector2 at) {

@@ -31,6 +31,9 @@ struct ColliderShape2D {
     [[nodiscard]] static ColliderShape2D MakeQuad(const Vector2 (&corners)[4]);
     /// A circle; Empty if the radius is not positive or a value is non-finite.
     [[nodiscard]] static ColliderShape2D MakeCircle(Vector2 circleCenter, float circleRadius);
+    /// Makes this shape what MakeCircle gives, in place: for a shape that holds a circle or nothing,
+    /// so the quad fields are already unused (a moving circle is refreshed without a whole new shape).
+    void PlaceCircle(Vector2 circleCenter, float circleRadius);
     /// A shape that touches nothing, with a point-sized box at `at` (or the origin if non-finite).
     [[nodiscard]] static ColliderShape2D MakeEmpty(Vector2 at);
 

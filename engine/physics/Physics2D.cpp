@@ -151,7 +151,8 @@ void Physics2D::Refresh(Collider2D& collider) {
         collider.shapeStale_ = true;
         return;
     }
-    collider.shape_ = collider.BuildWorldShape();
+    // A circle's shape is its centre and radius: set in place, not made anew and copied.
+    static_cast<const CircleCollider2D&>(collider).PlaceShape(collider.shape_);
     collider.shapeStale_ = false;
     boxes_.Set(slot, collider.shape_.min, collider.shape_.max);
 }
