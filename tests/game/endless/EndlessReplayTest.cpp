@@ -135,6 +135,19 @@ struct Game {
         return reply.value("ok", false);
     }
 
+    /// Taps the revive popup's button once it takes taps (its video is loaded); whether it was tapped.
+    bool TapRevive() {
+        for (int i = 0; i < 1200; ++i) {
+            engine.Tick();
+            const auto* popup = OpenPopup<game::PopupPlayFailEndlessRevive>();
+            if (popup && popup->btnRevive && popup->btnRevive->interactable &&
+                Tap("PopupPlayFailEndlessRevive/Content/BtnRevive")) {
+                return true;
+            }
+        }
+        return false;
+    }
+
     engine::MemorySettingsStore settings;
     engine::Engine engine;
 };
@@ -207,14 +220,7 @@ TEST(EndlessReplay, ARevivedRunPlaysBackWithItsReviveAndItsStillStretches) {
             }
         }
         ASSERT_TRUE(offered);
-        bool tapped = false;
-        for (int i = 0; i < 1200 && !tapped; ++i) {
-            game.engine.Tick();
-            const auto* popup = OpenPopup<game::PopupPlayFailEndlessRevive>();
-            tapped = popup && popup->btnRevive && popup->btnRevive->interactable &&
-                     game.Tap("PopupPlayFailEndlessRevive/Content/BtnRevive");
-        }
-        ASSERT_TRUE(tapped);
+        ASSERT_TRUE(game.TapRevive());
         // The video plays to its reward, then is closed; the body comes back.
         game.engine.Step(60 * 6);
         game::LocalAdNetwork::CloseShownFullScreen();
@@ -251,14 +257,7 @@ void PlayARevivedDailyClimb(Game& game, Fall& live, std::optional<Replay>& run) 
     }
     ASSERT_TRUE(fell);
     ASSERT_GT(live.dist, 0);
-    bool tapped = false;
-    for (int i = 0; i < 1200 && !tapped; ++i) {
-        game.engine.Tick();
-        const auto* popup = OpenPopup<game::PopupPlayFailEndlessRevive>();
-        tapped = popup && popup->btnRevive && popup->btnRevive->interactable &&
-                 game.Tap("PopupPlayFailEndlessRevive/Content/BtnRevive");
-    }
-    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(game.TapRevive());
     game.engine.Step(60 * 6);
     game::LocalAdNetwork::CloseShownFullScreen();
     run = game.PlayUntilResult<game::PopupDailyClimbResult>(bot);
