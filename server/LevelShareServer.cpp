@@ -436,12 +436,10 @@ void LevelShareServer::WriteStats(LevelStats::Kind kind, const DbPath& path, con
     Answer(response, 200, plan.answer);
 }
 
-}  // namespace levelshare
-
-namespace levelshare {
-
+// The daily board's requests.
 void LevelShareServer::ReadDaily(const DbPath& path, const HttpRequest& request, HttpResponse& response) {
     const std::optional<DailyBoard::BoardRead> read = DailyBoard::BoardReadOf(path);
+    if (!read) throw ApiRefusal{400, "not a daily board"};
     DailyBoard::ReadAsk ask = DailyBoard::ReadAskOf(UrlParameters(request.target));
     if (read->at) ask.distance = read->at;
     DbJson board;
