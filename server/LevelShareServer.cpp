@@ -7,6 +7,7 @@
 #include "engine/log/Log.h"
 #include "game/online/SharedLevelValidator.h"
 #include "server/AccessLog.h"
+#include "server/ApiRequest.h"
 #include "server/DailyBoard.h"
 #include "server/DeviceOwner.h"
 #include "server/HttpServer.h"
@@ -26,66 +27,10 @@ namespace {
 // Bodies up to this size are read and then refused with 400; larger ones get the 400 unread (see HttpServer).
 constexpr std::size_t kReadLimitBytes = 4u << 20;
 
-// A request the server refuses with 400.
-struct BadRequest {
-    std::string why;
-};
-
-void Answer(HttpResponse& response, int status, const DbJson& body) {
-    response.status = status;
-    response.SetContent(engine::db::DumpDbJson(body), "application/json; charset=utf-8");
-}
-
-void AnswerError(HttpResponse& response, int status, const std::string& why) {
-    Answer(response, status, DbJson{{"error", why}});
-}
-
-DbPath RequestPath(const std::string& target) {
-    constexpr std::string_view kSuffix = ".json";
-    if (!target.ends_with(kSuffix)) throw BadRequest{"paths end in .json, e.g. /custom-levels.json"};
-    std::string error;
-    auto path = DbPath::Parse(std::string_view(target).substr(0, target.size() - kSuffix.size()), &error);
-    if (!path) throw BadRequest{error};
-    return *path;
-}
-
-DbJson RequestJson(const HttpRequest& request) {
-    std::string error;
-    auto body = engine::db::ParseDbJson(request.body, error);
-    if (!body) throw BadRequest{error};
-    return std::move(*body);
-}
-
-// A body that is written as a whole at a node of the given depth.
-DbJson RequestValue(const HttpRequest& request, std::size_t depth) {
-    DbJson value = RequestJson(request);
-    if (auto problem = engine::db::CheckDbValue(value, depth)) throw BadRequest{*problem};
-    return value;
-}
-
 struct Query {
     std::optional<DbPath> orderBy;
     std::optional<int64_t> limit;
 };
-
-// The parameters of the URL's query only, never those of a form-encoded body: clients such as curl -d declare
-// JSON bodies so.
-std::vector<std::pair<std::string, std::string>> UrlParameters(const std::string& target) {
-    std::vector<std::pair<std::string, std::string>> parameters;
-    const std::size_t question = target.find('?');
-    if (question == std::string::npos) return parameters;
-    std::string_view query = std::string_view(target).substr(question + 1);
-    while (!query.empty()) {
-        const std::string_view pair = query.substr(0, query.find('&'));
-        query.remove_prefix(std::min(pair.size() + 1, query.size()));
-        if (pair.empty()) continue;
-        const std::size_t equals = pair.find('=');
-        parameters.emplace_back(
-            PercentDecoded(pair.substr(0, equals), true),
-            equals == std::string_view::npos ? std::string() : PercentDecoded(pair.substr(equals + 1), true));
-    }
-    return parameters;
-}
 
 Query ReadQuery(const HttpRequest& request) {
     Query query;
